@@ -1,0 +1,52 @@
+#pragma once
+// The game window: SDL2 window with an OpenGL ES 3.0 context loaded through
+// libepoxy. Headless runs use SDL's offscreen video driver (EGL on Mesa).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace qm {
+
+struct WindowOptions {
+    std::string title = "Quennemarch";
+    int width = 1280;
+    int height = 720;
+    bool headless = false;
+    bool vsync = true;
+};
+
+class GlWindow {
+public:
+    GlWindow() = default;
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    // Opens the window and its context; on failure returns false and sets Error().
+    bool Open(const WindowOptions& options);
+    void Close();
+    bool IsOpen() const { return _window != nullptr; }
+    const std::string& Error() const { return _error; }
+
+    // Pumps window events; returns false once the user asked to quit.
+    bool PumpEvents();
+    void Clear(float r, float g, float b, float a);
+    void Present();
+    int Width() const;
+    int Height() const;
+
+    // Reads the back buffer (RGBA, top row first).
+    std::vector<uint8_t> ReadPixels(int& width, int& height) const;
+    // Writes the current frame as PNG; false with Error() on failure.
+    bool SaveScreenshot(const std::string& path);
+
+private:
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    bool _sdlStarted = false;
+    std::string _error;
+};
+
+}  // namespace qm
