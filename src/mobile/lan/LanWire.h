@@ -1,0 +1,127 @@
+#pragma once
+// The one TCP connection between the two phones of a LAN co-op game. The
+// host listens and keeps at most one partner; the joiner connects. After the
+// handshake a receive task and a send task move length-prefixed messages
+// between the socket and the main thread: snapshots and input through
+// latest-only slots, everything else through bounded queues, and the state
+// of the connection as text events. The main thread polls Events() and
+// TryRead() once per frame.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "mobile/lan/LanCodec.h"
+#include "mobile/lan/LanConcurrent.h"
+#include "mobile/lan/LanStream.h"
+
+namespace qm {
+
+class LanWire {
+public:
+    static constexpr uint16_t Port = 45826;
+    static constexpr int32_t Protocol = 3;
+    static constexpr int32_t MaxPacket = 4194304;
+
+    static constexpr uint8_t Hello = 1;
+    static constexpr uint8_t Welcome = 2;
+    static constexpr uint8_t Input = 3;
+    static constexpr uint8_t Frame = 4;
+    static constexpr uint8_t Command = 5;
+    static constexpr uint8_t Reject = 6;
+    static constexpr uint8_t Heartbeat = 7;
+    static constexpr uint8_t Keyframe = 8;
+
+    static constexpr std::string_view Tag = "QUENNEMARCH_LAN";
+    static constexpr int32_t HelloLimit = 512;
+    static constexpr int32_t WelcomeLimit = 1024;
+    // Messages that may wait in each direction.
+    static constexpr size_t QueueLimit = 128;
+    static constexpr size_t InputSize = 12;
+    static constexpr size_t CommandSize = 2;
+
+    // Ports, addresses and time-outs; the defaults are the protocol's.
+    struct Options {
+        uint16_t port = Port;                       // host listens, joiner connects
+        std::string listenAddress = "0.0.0.0";      // host's listening address
+        std::chrono::milliseconds handshakeTimeout{5000};  // host: whole Hello read
+        std::chrono::milliseconds sendTimeout{5000};
+        std::chrono::milliseconds connectTimeout{6000};
+        std::chrono::milliseconds replyTimeout{6000};      // joiner: wait for Welcome
+        std::chrono::milliseconds silenceTimeout{15000};   // drop after this long without a byte
+        std::chrono::milliseconds heartbeatInterval{1000};
+        std::chrono::milliseconds idleWait{20};
+        size_t eventLimit = 256;                    // oldest events drop beyond this
+    };
+
+    LanWire(std::string build, std::string pin) : LanWire(std::move(build), std::move(pin), Options{}) {}
+    LanWire(std::string build, std::string pin, Options options);
+    ~LanWire();
+    LanWire(const LanWire&) = delete;
+    LanWire& operator=(const LanWire&) = delete;
+
+    // Listens on every IPv4 address (Options::listenAddress), backlog 2, and
+    // starts accepting. Throws SocketException when the port cannot be opened.
+    void Host();
+    // Throws ArgumentException "请输入房主显示的 IPv4 地址。" for anything but a
+    // usable IPv4 unicast address; then connects in the background.
+    void Join(std::string_view address);
+
+    bool Connected() const;
+    bool IsHost() const;
+    double SilenceSeconds() const;
+    // The host's listening port (useful when Options::port is 0).
+    uint16_t LocalPort() const;
+
+    // Main thread. Dropped unless connected; throws ArgumentException
+    // "Invalid packet length" for an empty or oversized payload and
+    // IOException "发送队列过载。" when 128 messages already wait.
+    void Send(LanPacket payload);
+    // Main thread: queued messages first, then on the host the newest Input,
+    // on the joiner the newest Keyframe, then the newest Frame.
+    bool TryRead(LanPacket& payload);
+    // The type byte followed by what the writer writes.
+    static LanPacket Message(uint8_t type, const std::function<void(LanWriter&)>& body = {});
+
+    ConcurrentQueue<std::string>& Events();
+    ConcurrentQueue<LanPacket>& Incoming();
+
+    uint64_t BytesSent() const;
+    uint64_t BytesReceived() const;
+
+    // A room code: six digits, leading zeros kept, from four secure random
+    // bytes read as a little-endian number modulo 1,000,000.
+    static std::string NewRoomCode();
+    static std::string RoomCode(std::span<const uint8_t, 4> randomBytes);
+
+    // Stops every task and closes the sockets; no event is raised afterwards.
+    void Dispose();
+
+    // Framing: a 4-byte little-endian signed length, then the payload.
+    static void WritePacket(LanStream& stream, std::span<const uint8_t> payload);
+    // Throws InvalidDataException "Packet length outside limits" for a length
+    // outside 1 to limit, EndOfStreamException when the peer closes.
+    static LanPacket ReadPacket(LanStream& stream, int32_t limit);
+    static void ReadExactly(LanStream& stream, std::span<uint8_t> buffer);
+
+private:
+    struct Shared;
+    struct Connection;
+
+    static void Accept(const std::shared_ptr<Shared>& s);
+    static void JoinTask(const std::shared_ptr<Shared>& s, std::array<uint8_t, 4> address);
+    static void StartLoops(const std::shared_ptr<Shared>& s, const std::shared_ptr<Connection>& c);
+    static void Receive(const std::shared_ptr<Shared>& s, const std::shared_ptr<Connection>& c);
+    static void SendLoop(const std::shared_ptr<Shared>& s, const std::shared_ptr<Connection>& c);
+    static void DisconnectPeer(Shared& s, const std::shared_ptr<Connection>& c, const std::string& reason, bool announce = true);
+    static void Handshake(const std::shared_ptr<Shared>& s, const std::shared_ptr<Connection>& c);
+
+    std::shared_ptr<Shared> _s;
+};
+
+}  // namespace qm

@@ -1,0 +1,143 @@
+#pragma once
+// Loopback helpers for the wire tests: fast time-outs, event waits and a raw
+// TCP peer that speaks the framing by hand.
+#include <arpa/inet.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mobile/lan/LanErrors.h"
+#include "mobile/lan/LanHandshake.h"
+#include "mobile/lan/LanSocket.h"
+#include "mobile/lan/LanWire.h"
+
+namespace qm::test {
+
+using namespace std::chrono_literals;
+
+inline LanWire::Options FastOptions() {
+    LanWire::Options o;
+    o.port = 0;
+    o.listenAddress = "127.0.0.1";
+    o.handshakeTimeout = 1000ms;
+    o.sendTimeout = 1000ms;
+    o.connectTimeout = 1000ms;
+    o.replyTimeout = 1000ms;
+    o.silenceTimeout = 2000ms;
+    o.heartbeatInterval = 100ms;
+    o.idleWait = 5ms;
+    return o;
+}
+
+// Polls until cond holds or the time is up.
+template <typename F>
+bool Eventually(F cond, std::chrono::milliseconds timeout = 3000ms) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        if (cond()) return true;
+        std::this_thread::sleep_for(2ms);
+    }
+    return cond();
+}
+
+// The first event starting with prefix; the events before it go to `skipped`.
+inline std::optional<std::string> WaitEvent(LanWire& wire, std::string_view prefix,
+                                            std::chrono::milliseconds timeout = 3000ms,
+                                            std::vector<std::string>* skipped = nullptr) {
+    std::optional<std::string> found;
+    Eventually(
+        [&] {
+            std::string e;
+            while (wire.Events().TryDequeue(e)) {
+                if (e.rfind(prefix, 0) == 0) {
+                    found = e;
+                    return true;
+                }
+                if (skipped) skipped->push_back(e);
+            }
+            return false;
+        },
+        timeout);
+    return found;
+}
+
+inline std::vector<std::string> DrainEvents(LanWire& wire) {
+    std::vector<std::string> list;
+    std::string e;
+    while (wire.Events().TryDequeue(e)) list.push_back(e);
+    return list;
+}
+
+inline std::optional<LanPacket> WaitRead(LanWire& wire, std::chrono::milliseconds timeout = 3000ms) {
+    LanPacket p;
+    if (Eventually([&] { return wire.TryRead(p); }, timeout)) return p;
+    return std::nullopt;
+}
+
+// A TCP peer on loopback that writes and reads frames directly.
+class RawPeer {
+public:
+    explicit RawPeer(uint16_t port) : _socket(Socket::Create(SOCK_STREAM)), _stream(_socket, _stop) {
+        sockaddr_in a = MakeAddress({127, 0, 0, 1}, port);
+        if (::connect(_socket.Fd(), reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) throw SocketException(errno);
+        _stream.SetReceiveTimeout(3000ms);
+    }
+    void Send(const LanPacket& payload) { LanWire::WritePacket(_stream, payload); }
+    void SendRaw(const LanPacket& bytes) { _stream.Write(bytes); }
+    LanPacket Read(int32_t limit = LanWire::MaxPacket) { return LanWire::ReadPacket(_stream, limit); }
+    void SetReceiveTimeout(std::chrono::milliseconds t) { _stream.SetReceiveTimeout(t); }
+    // True once the host closed its end (a read sees the end or a reset).
+    bool ClosedByPeer() {
+        try {
+            for (;;) Read();
+        } catch (const EndOfStreamException&) {
+            return true;
+        } catch (const SocketException&) {
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    // Hello, then the host's Welcome.
+    void Handshake(std::string_view build, std::string_view pin) {
+        Send(LanHandshake::HelloMessage(build, pin));
+        LanHandshake::CheckReply(Read(LanWire::WelcomeLimit), build);
+    }
+    Socket& Sock() { return _socket; }
+
+private:
+    StopSignal _stop;
+    Socket _socket;
+    SocketStream _stream;
+};
+
+// A listener on loopback standing in for a host.
+class RawListener {
+public:
+    RawListener() : _socket(Socket::Create(SOCK_STREAM)) {
+        _socket.Bind(MakeAddress({127, 0, 0, 1}, 0));
+        if (::listen(_socket.Fd(), 4) != 0) throw SocketException(errno);
+    }
+    uint16_t Port() const { return _socket.LocalPort(); }
+    // The next connection, as a stream owner.
+    struct Peer {
+        StopSignal stop;
+        Socket socket;
+        SocketStream stream{socket, stop};
+        explicit Peer(int fd) : socket(fd) { stream.SetReceiveTimeout(3000ms); }
+    };
+    std::unique_ptr<Peer> Accept() {
+        int fd = ::accept(_socket.Fd(), nullptr, nullptr);
+        if (fd < 0) throw SocketException(errno);
+        return std::make_unique<Peer>(fd);
+    }
+
+private:
+    Socket _socket;
+};
+
+}  // namespace qm::test
