@@ -1,0 +1,17 @@
+#pragma once
+// Every engine value type and the random generator.
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/math/ColorBlock.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Plane.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector2Int.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector3Int.h"
+#include "engine/math/Vector4.h"

@@ -1,0 +1,264 @@
+#include "engine/math/Matrix4x4.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "engine/math/MathDetail.h"
+#include "engine/math/Plane.h"
+
+namespace qm {
+
+namespace {
+
+// Column-major element table: index = column * 4 + row.
+constexpr float Matrix4x4::* ELEMENTS[] = {
+    &Matrix4x4::m00, &Matrix4x4::m10, &Matrix4x4::m20, &Matrix4x4::m30,
+    &Matrix4x4::m01, &Matrix4x4::m11, &Matrix4x4::m21, &Matrix4x4::m31,
+    &Matrix4x4::m02, &Matrix4x4::m12, &Matrix4x4::m22, &Matrix4x4::m32,
+    &Matrix4x4::m03, &Matrix4x4::m13, &Matrix4x4::m23, &Matrix4x4::m33,
+};
+
+int FlatIndex(int row, int column) {
+    if (row < 0 || row > 3 || column < 0 || column > 3) detail::ThrowBadIndex("Matrix4x4");
+    return column * 4 + row;
+}
+
+bool Finite(const Matrix4x4& m) {
+    for (int i = 0; i < 16; ++i) {
+        if (!std::isfinite(m[i])) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+float Matrix4x4::operator[](int index) const { return detail::Component(*this, ELEMENTS, index, "Matrix4x4"); }
+float& Matrix4x4::operator[](int index) { return detail::Component(*this, ELEMENTS, index, "Matrix4x4"); }
+float Matrix4x4::operator()(int row, int column) const { return (*this)[FlatIndex(row, column)]; }
+float& Matrix4x4::operator()(int row, int column) { return (*this)[FlatIndex(row, column)]; }
+
+Vector4 Matrix4x4::GetColumn(int index) const {
+    return {(*this)(0, index), (*this)(1, index), (*this)(2, index), (*this)(3, index)};
+}
+Vector4 Matrix4x4::GetRow(int index) const {
+    return {(*this)(index, 0), (*this)(index, 1), (*this)(index, 2), (*this)(index, 3)};
+}
+void Matrix4x4::SetColumn(int index, const Vector4& column) {
+    for (int r = 0; r < 4; ++r) (*this)(r, index) = column[r];
+}
+void Matrix4x4::SetRow(int index, const Vector4& row) {
+    for (int c = 0; c < 4; ++c) (*this)(index, c) = row[c];
+}
+
+Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+    // Unchecked column-major copies keep the inner loop free of index checks.
+    float x[16], y[16], r[16];
+    for (int i = 0; i < 16; ++i) {
+        x[i] = a.*ELEMENTS[i];
+        y[i] = b.*ELEMENTS[i];
+    }
+    for (int c = 0; c < 4; ++c) {
+        for (int row = 0; row < 4; ++row) {
+            r[c * 4 + row] = x[row] * y[c * 4] + x[4 + row] * y[c * 4 + 1] + x[8 + row] * y[c * 4 + 2] +
+                             x[12 + row] * y[c * 4 + 3];
+        }
+    }
+    Matrix4x4 result;
+    for (int i = 0; i < 16; ++i) result.*ELEMENTS[i] = r[i];
+    return result;
+}
+
+Vector4 operator*(const Matrix4x4& m, const Vector4& v) {
+    return {m.m00 * v.x + m.m01 * v.y + m.m02 * v.z + m.m03 * v.w,
+            m.m10 * v.x + m.m11 * v.y + m.m12 * v.z + m.m13 * v.w,
+            m.m20 * v.x + m.m21 * v.y + m.m22 * v.z + m.m23 * v.w,
+            m.m30 * v.x + m.m31 * v.y + m.m32 * v.z + m.m33 * v.w};
+}
+
+bool operator==(const Matrix4x4& a, const Matrix4x4& b) {
+    for (int c = 0; c < 4; ++c) {
+        if (!(a.GetColumn(c) == b.GetColumn(c))) return false;
+    }
+    return true;
+}
+
+Matrix4x4 Matrix4x4::transpose() const {
+    Matrix4x4 t;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) t(c, r) = (*this)(r, c);
+    }
+    return t;
+}
+
+namespace {
+// Cofactor expansion in double; returns the determinant and fills the adjugate.
+double Adjugate(const Matrix4x4& m, double adj[16]) {
+    double a[16];
+    for (int i = 0; i < 16; ++i) a[i] = m[i]; // a[c * 4 + r]
+    auto e = [&](int r, int c) { return a[c * 4 + r]; };
+    auto minor3 = [&](int skipRow, int skipColumn) {
+        double s[9];
+        int k = 0;
+        for (int r = 0; r < 4; ++r) {
+            if (r == skipRow) continue;
+            for (int c = 0; c < 4; ++c) {
+                if (c == skipColumn) continue;
+                s[k++] = e(r, c);
+            }
+        }
+        return s[0] * (s[4] * s[8] - s[5] * s[7]) - s[1] * (s[3] * s[8] - s[5] * s[6]) +
+               s[2] * (s[3] * s[7] - s[4] * s[6]);
+    };
+    double det = 0.0;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            const double cofactor = ((r + c) % 2 == 0 ? 1.0 : -1.0) * minor3(r, c);
+            // adjugate(c, r) = cofactor(r, c)
+            adj[r * 4 + c] = cofactor;
+            if (r == 0) det += e(0, c) * cofactor;
+        }
+    }
+    return det;
+}
+} // namespace
+
+float Matrix4x4::determinant() const {
+    double adj[16];
+    return static_cast<float>(Adjugate(*this, adj));
+}
+
+Matrix4x4 Matrix4x4::inverse() const {
+    if (!Finite(*this)) return zero;
+    double adj[16];
+    const double det = Adjugate(*this, adj);
+    if (det == 0.0 || !std::isfinite(det)) return zero;
+    Matrix4x4 result;
+    for (int i = 0; i < 16; ++i) {
+        const float value = static_cast<float>(adj[i] / det);
+        if (!std::isfinite(value)) return zero;
+        result[i] = value;
+    }
+    return result;
+}
+
+Quaternion Matrix4x4::rotation() const {
+    return Quaternion::LookRotation(Vector3(m02, m12, m22), Vector3(m01, m11, m21));
+}
+
+Vector3 Matrix4x4::lossyScale() const {
+    const Vector3 c0(m00, m10, m20), c1(m01, m11, m21), c2(m02, m12, m22);
+    const float sx = c0.magnitude();
+    const bool mirrored = Vector3::Dot(Vector3::Cross(c0, c1), c2) < 0.0f;
+    return {mirrored ? -sx : sx, c1.magnitude(), c2.magnitude()};
+}
+
+bool Matrix4x4::isIdentity() const { return *this == identity; }
+
+bool Matrix4x4::ValidTRS() const {
+    if (!Finite(*this)) return false;
+    if (m30 != 0.0f || m31 != 0.0f || m32 != 0.0f || m33 != 1.0f) return false;
+    const Vector3 c[] = {{m00, m10, m20}, {m01, m11, m21}, {m02, m12, m22}};
+    float length[3];
+    for (int i = 0; i < 3; ++i) {
+        length[i] = c[i].magnitude();
+        if (!(length[i] > 0.0f)) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        if (Mathf::Abs(Vector3::Dot(c[i], c[j])) > 1e-4f * length[i] * length[j]) return false;
+    }
+    return true;
+}
+
+Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
+    const Vector3 v = MultiplyPoint3x4(p);
+    const float w = m30 * p.x + m31 * p.y + m32 * p.z + m33;
+    if (w == 0.0f) return v;
+    return v / w;
+}
+
+Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& p) const {
+    return {m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
+            m20 * p.x + m21 * p.y + m22 * p.z + m23};
+}
+
+Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
+    return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z,
+            m20 * v.x + m21 * v.y + m22 * v.z};
+}
+
+Plane Matrix4x4::TransformPlane(const Plane& plane) const {
+    // Planes transform by the inverse transpose; a point on the plane maps as a point.
+    const Matrix4x4 it = inverse().transpose();
+    const Vector3 normal = it.MultiplyVector(plane.normal);
+    const Vector3 point = MultiplyPoint(-plane.normal * plane.distance);
+    return Plane(normal, point);
+}
+
+void Matrix4x4::SetTRS(const Vector3& position, const Quaternion& q, const Vector3& scale) {
+    *this = TRS(position, q, scale);
+}
+
+Matrix4x4 Matrix4x4::Rotate(const Quaternion& q) { return TRS(Vector3::zero, q, Vector3::one); }
+Matrix4x4 Matrix4x4::Translate(const Vector3& v) { return TRS(v, Quaternion::identity, Vector3::one); }
+Matrix4x4 Matrix4x4::Scale(const Vector3& v) { return TRS(Vector3::zero, Quaternion::identity, v); }
+
+Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& q, const Vector3& scale) {
+    const Vector3 c0 = q * Vector3::right * scale.x, c1 = q * Vector3::up * scale.y, c2 = q * Vector3::forward * scale.z;
+    return {{c0.x, c0.y, c0.z, 0.0f}, {c1.x, c1.y, c1.z, 0.0f}, {c2.x, c2.y, c2.z, 0.0f},
+            {position.x, position.y, position.z, 1.0f}};
+}
+
+Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float zNear, float zFar) {
+    const float w = right - left, h = top - bottom, d = zFar - zNear;
+    if (w == 0.0f || h == 0.0f || d == 0.0f) return identity;
+    Matrix4x4 m = identity;
+    m.m00 = 2.0f / w;
+    m.m11 = 2.0f / h;
+    m.m22 = -2.0f / d;
+    m.m03 = -(right + left) / w;
+    m.m13 = -(top + bottom) / h;
+    m.m23 = -(zFar + zNear) / d;
+    return m;
+}
+
+Matrix4x4 Matrix4x4::Frustum(float left, float right, float bottom, float top, float zNear, float zFar) {
+    const float w = right - left, h = top - bottom, d = zFar - zNear;
+    if (w == 0.0f || h == 0.0f || d == 0.0f) return identity;
+    Matrix4x4 m;
+    m.m00 = 2.0f * zNear / w;
+    m.m02 = (right + left) / w;
+    m.m11 = 2.0f * zNear / h;
+    m.m12 = (top + bottom) / h;
+    m.m22 = -(zFar + zNear) / d;
+    m.m23 = -2.0f * zFar * zNear / d;
+    m.m32 = -1.0f;
+    return m;
+}
+
+Matrix4x4 Matrix4x4::Perspective(float fov, float aspect, float zNear, float zFar) {
+    const float tangent = Mathf::Tan(fov * Mathf::Deg2Rad * 0.5f);
+    if (!(tangent > 0.0f) || !std::isfinite(tangent) || aspect == 0.0f) return identity;
+    const float top = zNear * tangent;
+    const float right = top * aspect;
+    return Frustum(-right, right, -top, top, zNear, zFar);
+}
+
+Matrix4x4 Matrix4x4::LookAt(const Vector3& from, const Vector3& to, const Vector3& up) {
+    return TRS(from, Quaternion::LookRotation(to - from, up), Vector3::one);
+}
+
+std::string Matrix4x4::ToString() const {
+    std::string text;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            text += MathFormat::Fixed((*this)(r, c), 5);
+            text += c < 3 ? "\t" : "\n";
+        }
+    }
+    return text;
+}
+
+std::ostream& operator<<(std::ostream& out, const Matrix4x4& m) { return detail::Print(out, m); }
+
+} // namespace qm

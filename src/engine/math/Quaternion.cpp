@@ -1,0 +1,223 @@
+#include "engine/math/Quaternion.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "engine/math/MathDetail.h"
+
+namespace qm {
+
+namespace {
+
+constexpr float Quaternion::* MEMBERS[] = {&Quaternion::x, &Quaternion::y, &Quaternion::z, &Quaternion::w};
+
+// Double-precision working form.
+struct DQuat {
+    double x, y, z, w;
+};
+
+DQuat Mul(const DQuat& a, const DQuat& b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+Quaternion ToFloat(const DQuat& q) {
+    return {static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z), static_cast<float>(q.w)};
+}
+
+// Rotation from an orthonormal basis (columns right, up, forward).
+Quaternion FromBasis(const Vector3& r, const Vector3& u, const Vector3& f) {
+    const double m00 = r.x, m10 = r.y, m20 = r.z;
+    const double m01 = u.x, m11 = u.y, m21 = u.z;
+    const double m02 = f.x, m12 = f.y, m22 = f.z;
+    const double trace = m00 + m11 + m22;
+    DQuat q{};
+    if (trace > 0.0) {
+        const double s = std::sqrt(trace + 1.0) * 2.0;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25 * s};
+    } else if (m00 > m11 && m00 > m22) {
+        const double s = std::sqrt(1.0 + m00 - m11 - m22) * 2.0;
+        q = {0.25 * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        const double s = std::sqrt(1.0 + m11 - m00 - m22) * 2.0;
+        q = {(m01 + m10) / s, 0.25 * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        const double s = std::sqrt(1.0 + m22 - m00 - m11) * 2.0;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25 * s, (m10 - m01) / s};
+    }
+    return ToFloat(q).normalized();
+}
+
+// Degrees into [0, 360).
+float WrapDegrees(double degrees) {
+    double a = std::fmod(degrees, 360.0);
+    if (a < 0.0) a += 360.0;
+    const float f = static_cast<float>(a);
+    // Rounding up to 360 and -0 both become 0.
+    return f >= 360.0f || f == 0.0f ? 0.0f : f;
+}
+
+DQuat AxisAngleD(double ax, double ay, double az, double radians) {
+    const double s = std::sin(radians * 0.5);
+    return {ax * s, ay * s, az * s, std::cos(radians * 0.5)};
+}
+
+} // namespace
+
+float Quaternion::operator[](int index) const { return detail::Component(*this, MEMBERS, index, "Quaternion"); }
+float& Quaternion::operator[](int index) { return detail::Component(*this, MEMBERS, index, "Quaternion"); }
+
+Quaternion Quaternion::normalized() const {
+    const float m = Mathf::Sqrt(Dot(*this, *this));
+    if (!(m >= Mathf::Epsilon) || m == Mathf::Infinity) return identity;
+    return {x / m, y / m, z / m, w / m};
+}
+
+void Quaternion::Normalize() { *this = normalized(); }
+
+Quaternion Quaternion::Euler(float ex, float ey, float ez) {
+    const double toRad = static_cast<double>(Mathf::Deg2Rad);
+    const DQuat qx = AxisAngleD(1, 0, 0, ex * toRad);
+    const DQuat qy = AxisAngleD(0, 1, 0, ey * toRad);
+    const DQuat qz = AxisAngleD(0, 0, 1, ez * toRad);
+    return ToFloat(Mul(Mul(qy, qx), qz));
+}
+
+Vector3 Quaternion::eulerAngles() const {
+    const double n = static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z +
+                     static_cast<double>(w) * w;
+    if (n == 0.0) return Vector3::zero;
+    const double s = 2.0 / n;
+    const double qx = x, qy = y, qz = z, qw = w;
+    // Rotation matrix elements of R = Ry * Rx * Rz that the decomposition reads.
+    const double m00 = 1.0 - s * (qy * qy + qz * qz);
+    const double m02 = s * (qx * qz + qw * qy);
+    const double m10 = s * (qx * qy + qw * qz);
+    const double m11 = 1.0 - s * (qx * qx + qz * qz);
+    const double m12 = s * (qy * qz - qw * qx);
+    const double m20 = s * (qx * qz - qw * qy);
+    const double m22 = 1.0 - s * (qx * qx + qy * qy);
+    const double sinX = -m12 < -1.0 ? -1.0 : (-m12 > 1.0 ? 1.0 : -m12);
+    const double toDeg = 180.0 / 3.14159265358979323846;
+    const double ax = std::asin(sinX);
+    double ay, az;
+    if (std::fabs(sinX) < 0.9999995) {
+        ay = std::atan2(m02, m22);
+        az = std::atan2(m10, m11);
+    } else {
+        // Gimbal lock: z is fixed at 0 and y carries the combined turn.
+        ay = std::atan2(-m20, m00);
+        az = 0.0;
+    }
+    return {WrapDegrees(ax * toDeg), WrapDegrees(ay * toDeg), WrapDegrees(az * toDeg)};
+}
+
+void Quaternion::SetEulerAngles(const Vector3& euler) { *this = Euler(euler); }
+
+Quaternion Quaternion::AngleAxis(float angle, const Vector3& axis) {
+    const Vector3 n = axis.normalized();
+    if (n == Vector3::zero) return identity;
+    return ToFloat(AxisAngleD(n.x, n.y, n.z, static_cast<double>(angle) * Mathf::Deg2Rad));
+}
+
+void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const {
+    const Quaternion q = normalized();
+    const double w1 = q.w < -1.0f ? -1.0 : (q.w > 1.0f ? 1.0 : q.w);
+    angle = static_cast<float>(2.0 * std::acos(w1)) * Mathf::Rad2Deg;
+    const double s = std::sqrt(1.0 - w1 * w1);
+    if (s < 1e-6) {
+        axis = Vector3::right;
+        return;
+    }
+    axis = Vector3(static_cast<float>(q.x / s), static_cast<float>(q.y / s), static_cast<float>(q.z / s)).normalized();
+}
+
+Quaternion Quaternion::FromToRotation(const Vector3& fromDirection, const Vector3& toDirection) {
+    const Vector3 from = fromDirection.normalized();
+    const Vector3 to = toDirection.normalized();
+    if (from == Vector3::zero || to == Vector3::zero) return identity;
+    const float d = Vector3::Dot(from, to);
+    if (d >= 1.0f - 1e-6f) return identity;
+    if (d <= -1.0f + 1e-6f) {
+        Vector3 axis = Vector3::Cross(Vector3::right, from);
+        if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::up, from);
+        axis.Normalize();
+        return {axis.x, axis.y, axis.z, 0.0f};
+    }
+    const Vector3 c = Vector3::Cross(from, to);
+    return Quaternion(c.x, c.y, c.z, 1.0f + d).normalized();
+}
+
+void Quaternion::SetFromToRotation(const Vector3& fromDirection, const Vector3& toDirection) {
+    *this = FromToRotation(fromDirection, toDirection);
+}
+
+Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& upwards) {
+    const Vector3 f = forward.normalized();
+    if (f == Vector3::zero) return identity;
+    Vector3 right = Vector3::Cross(upwards.normalized(), f);
+    if (right.sqrMagnitude() < 1e-10f) return FromToRotation(Vector3::forward, f);
+    right.Normalize();
+    const Vector3 up = Vector3::Cross(f, right);
+    return FromBasis(right, up, f);
+}
+
+void Quaternion::SetLookRotation(const Vector3& view, const Vector3& up) { *this = LookRotation(view, up); }
+
+float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
+    const float d = Mathf::Min(Mathf::Abs(Dot(a, b)), 1.0f);
+    return d > 0.999999f ? 0.0f : Mathf::Acos(d) * 2.0f * Mathf::Rad2Deg;
+}
+
+Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
+    const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
+    const float u = 1.0f - t, v = t * sign;
+    return Quaternion(a.x * u + b.x * v, a.y * u + b.y * v, a.z * u + b.z * v, a.w * u + b.w * v).normalized();
+}
+
+Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
+
+Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
+    const Quaternion qa = a.normalized();
+    Quaternion qb = b.normalized();
+    double cosine = Dot(qa, qb);
+    if (cosine < 0.0) {
+        qb = {-qb.x, -qb.y, -qb.z, -qb.w};
+        cosine = -cosine;
+    }
+    double wa, wb;
+    if (cosine > 0.9995) {
+        // Nearly equal: the normalised lerp is accurate and avoids dividing by sin ~ 0.
+        wa = 1.0 - t;
+        wb = t;
+    } else {
+        const double omega = std::acos(cosine);
+        const double sine = std::sin(omega);
+        wa = std::sin((1.0 - t) * omega) / sine;
+        wb = std::sin(t * omega) / sine;
+    }
+    return ToFloat({qa.x * wa + qb.x * wb, qa.y * wa + qb.y * wb, qa.z * wa + qb.z * wb, qa.w * wa + qb.w * wb})
+        .normalized();
+}
+
+Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
+
+Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta) {
+    const float angle = Angle(from, to);
+    if (angle == 0.0f) return to;
+    return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
+}
+
+std::string Quaternion::ToString() const { return ToString(5); }
+std::string Quaternion::ToString(int decimals) const {
+    const float values[] = {x, y, z, w};
+    return MathFormat::Tuple(values, 4, decimals);
+}
+
+std::ostream& operator<<(std::ostream& out, const Quaternion& q) { return detail::Print(out, q); }
+
+} // namespace qm

@@ -1,0 +1,106 @@
+#pragma once
+// Rotation quaternion stored x, y, z, w. Angles at this API are in degrees.
+// a * b applies b first; q * v rotates v (q assumed unit). Euler(x, y, z)
+// applies z, then x, then y (q = Ry * Rx * Rz).
+//
+// Degenerate inputs:
+// - Normalize of a zero, NaN or infinite quaternion gives identity.
+// - Inverse is the conjugate; it equals the true inverse only for unit quaternions.
+// - AngleAxis with a zero (or NaN) axis gives identity.
+// - LookRotation: zero forward gives identity; forward parallel to up (or a zero
+//   up) gives FromToRotation(+z, forward).
+// - FromToRotation: a zero vector gives identity; opposite vectors turn 180 degrees
+//   about normalize(cross(+x, from)), or normalize(cross(+y, from)) when from lies
+//   along x.
+// - eulerAngles returns each angle in [0, 360); at gimbal lock (x = ±90 degrees)
+//   z is 0 and the whole turn about the vertical goes into y. A zero quaternion
+//   gives (0, 0, 0); NaN components give NaN angles.
+// - == is approximate: Dot(a, b) > 0.999999 (q and -q are different).
+#include <iosfwd>
+#include <string>
+
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector3.h"
+
+namespace qm {
+
+struct Quaternion {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 0.0f;
+
+    constexpr Quaternion() = default;
+    constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+
+    static const Quaternion identity;
+
+    // Component 0..3 (x, y, z, w); anything else throws IndexOutOfRangeException.
+    float operator[](int index) const;
+    float& operator[](int index);
+
+    constexpr void Set(float newX, float newY, float newZ, float newW) { x = newX; y = newY; z = newZ; w = newW; }
+
+    // Euler angles in degrees, each in [0, 360).
+    Vector3 eulerAngles() const;
+    void SetEulerAngles(const Vector3& euler);
+    Quaternion normalized() const;
+    void Normalize();
+    // Angle in degrees in [0, 360] and unit axis; identity gives angle 0 and axis +x.
+    void ToAngleAxis(float& angle, Vector3& axis) const;
+    void SetFromToRotation(const Vector3& fromDirection, const Vector3& toDirection);
+    void SetLookRotation(const Vector3& view, const Vector3& up = Vector3::up);
+
+    // "(x.xxxxx, y.yyyyy, z.zzzzz, w.wwwww)" with five decimals, or the given number.
+    std::string ToString() const;
+    std::string ToString(int decimals) const;
+
+    static constexpr float Dot(const Quaternion& a, const Quaternion& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
+    // Rotation angle between a and b in degrees, [0, 180].
+    static float Angle(const Quaternion& a, const Quaternion& b);
+    static Quaternion AngleAxis(float angle, const Vector3& axis);
+    static Quaternion Euler(float x, float y, float z);
+    static Quaternion Euler(const Vector3& euler) { return Euler(euler.x, euler.y, euler.z); }
+    static Quaternion FromToRotation(const Vector3& fromDirection, const Vector3& toDirection);
+    static Quaternion LookRotation(const Vector3& forward, const Vector3& upwards = Vector3::up);
+    static constexpr Quaternion Inverse(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
+    static Quaternion Normalize(const Quaternion& q) { return q.normalized(); }
+    // Normalised linear interpolation along the short way; t clamped to [0, 1].
+    static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
+    static Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
+    // Spherical interpolation along the short way; t clamped to [0, 1]. The ends
+    // are normalised first (so a zero end counts as identity).
+    static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+    static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
+    // Turns from towards to by at most maxDegreesDelta (a negative delta turns away).
+    static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta);
+};
+
+inline constexpr Quaternion Quaternion::identity{0.0f, 0.0f, 0.0f, 1.0f};
+
+// Hamilton product: applies b, then a.
+constexpr Quaternion operator*(const Quaternion& a, const Quaternion& b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+            a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
+            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+constexpr Quaternion& operator*=(Quaternion& a, const Quaternion& b) { return a = a * b; }
+
+// Rotates v by q (the rotation-matrix form; q is taken to be unit).
+constexpr Vector3 operator*(const Quaternion& q, const Vector3& v) {
+    const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+    const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+    const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    return {(1.0f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
+            (xy + wz) * v.x + (1.0f - (xx + zz)) * v.y + (yz - wx) * v.z,
+            (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z};
+}
+
+constexpr bool operator==(const Quaternion& a, const Quaternion& b) { return Quaternion::Dot(a, b) > 0.999999f; }
+std::ostream& operator<<(std::ostream& out, const Quaternion& q);
+
+} // namespace qm

@@ -1,0 +1,3 @@
+#pragma once
+// Ray2D lives with Ray.
+#include "engine/math/Ray.h"
