@@ -1,11 +1,11 @@
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/render/GlWindow.h"
 
 namespace {
@@ -15,6 +15,9 @@ bool HasDisplay() {
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
+
+// Background of the cemetery sky until the level renders.
+constexpr float CLEAR_COLOR[4] = {0.18f, 0.20f, 0.26f, 1.0f};
 
 }  // namespace
 
@@ -43,26 +46,39 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quennemarch: %s\n", window.Error().c_str());
         return 1;
     }
+    EngineHooks::render.Subscribe([&window] {
+        window.Clear(CLEAR_COLOR[0], CLEAR_COLOR[1], CLEAR_COLOR[2], CLEAR_COLOR[3]);
+    });
 
-    // Background of the cemetery sky until the level renders.
-    const float clear[4] = {0.18f, 0.20f, 0.26f, 1.0f};
+    EngineOptions eo;
+    if (opt.fixedDt) eo.fixedFrameDelta = static_cast<float>(*opt.fixedDt);
+    Engine::Start(eo);
+
+    int exitCode = 0;
     long frame = 0;
-    auto last = std::chrono::steady_clock::now();
-    while (window.PumpEvents()) {
-        window.Clear(clear[0], clear[1], clear[2], clear[3]);
+    using Clock = std::chrono::steady_clock;
+    auto previous = Clock::now();
+    while (!Application::quitRequested()) {
+        if (!window.PumpEvents()) Application::Quit();
+        auto now = Clock::now();
+        float delta = opt.fixedDt ? static_cast<float>(*opt.fixedDt)
+                                  : std::chrono::duration<float>(now - previous).count();
+        previous = now;
+        Engine::Frame(delta);
         ++frame;
         bool lastFrame = opt.frames && frame >= *opt.frames;
         if (lastFrame && !opt.screenshot.empty() && !window.SaveScreenshot(opt.screenshot)) {
             std::fprintf(stderr, "quennemarch: %s\n", window.Error().c_str());
-            return 1;
+            exitCode = 1;
         }
         window.Present();
         if (lastFrame) break;
-        if (!opt.fixedDt && opt.headless) {
-            // Headless runs without vsync: keep to about 60 frames a second.
-            last += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(last);
+        if (opt.headless && !opt.fixedDt) {
+            // Without vsync, keep a headless run to about 60 frames a second.
+            std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
         }
     }
-    return 0;
+    Engine::Shutdown();
+    window.Close();
+    return exitCode != 0 ? exitCode : Application::exitCode();
 }

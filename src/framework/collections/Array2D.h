@@ -1,0 +1,68 @@
+#pragma once
+// Rectangular arrays of two and three dimensions, stored flat with dimension 0
+// varying fastest. Element access outside the extents throws.
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Exceptions.h"
+
+namespace qm {
+
+namespace detail {
+
+template <class T, int Rank>
+class MultiArray {
+public:
+    int GetLength(int dimension) const {
+        if (dimension < 0 || dimension >= Rank) throw IndexOutOfRangeException();
+        return _lengths[dimension];
+    }
+    int Length() const { return static_cast<int>(_data.size()); }
+    std::vector<T>& Data() { return _data; }
+    const std::vector<T>& Data() const { return _data; }
+
+protected:
+    MultiArray() = default;
+    void Allocate(const int (&lengths)[Rank]) {
+        std::size_t total = 1;
+        for (int d = 0; d < Rank; ++d) {
+            if (lengths[d] < 0) throw ArgumentOutOfRangeException("length", "Arrays must have non-negative lengths.");
+            _lengths[d] = lengths[d];
+            total *= static_cast<std::size_t>(lengths[d]);
+        }
+        _data.assign(total, T{});
+    }
+    std::size_t Flat(const int (&index)[Rank]) const {
+        std::size_t flat = 0;
+        for (int d = Rank - 1; d >= 0; --d) {
+            if (index[d] < 0 || index[d] >= _lengths[d]) throw IndexOutOfRangeException();
+            flat = flat * static_cast<std::size_t>(_lengths[d]) + static_cast<std::size_t>(index[d]);
+        }
+        return flat;
+    }
+
+    int _lengths[Rank] = {};
+    std::vector<T> _data;
+};
+
+}  // namespace detail
+
+template <class T>
+class Array2D : public detail::MultiArray<T, 2> {
+public:
+    Array2D() = default;
+    Array2D(int width, int height) { this->Allocate({width, height}); }
+    T& operator()(int x, int y) { return this->_data[this->Flat({x, y})]; }
+    const T& operator()(int x, int y) const { return this->_data[this->Flat({x, y})]; }
+};
+
+template <class T>
+class Array3D : public detail::MultiArray<T, 3> {
+public:
+    Array3D() = default;
+    Array3D(int width, int height, int depth) { this->Allocate({width, height, depth}); }
+    T& operator()(int x, int y, int z) { return this->_data[this->Flat({x, y, z})]; }
+    const T& operator()(int x, int y, int z) const { return this->_data[this->Flat({x, y, z})]; }
+};
+
+}  // namespace qm
