@@ -1,0 +1,125 @@
+// Asset loading: copying a 30-object template and building a 1,000-object
+// scene from its file.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/AssetPaths.h"
+#include "engine/assets/BuildList.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/SceneManager.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace qm::bench {
+
+class Part : public MonoBehaviour {
+    QM_OBJECT(Part, MonoBehaviour)
+public:
+    float mass = 1;
+    Vector3 offset;
+    std::string label;
+    Ref<Part> next;
+};
+QM_REGISTER(Part) {
+    t.Name("Part").Namespace("Bench").Field<&Part::mass>("mass").Field<&Part::offset>("offset")
+        .Field<&Part::label>("label").Field<&Part::next>("next");
+}
+
+namespace {
+
+// An object with a Part whose "next" points at the following object's Part.
+json PartObject(int id, int count) {
+    json fields = {{"mass", 1.5 + id}, {"offset", {id, 0.5, -id}}, {"label", "part " + std::to_string(id)}};
+    if (id + 1 < count) fields["next"] = {{"ref", 2 * (id + 1) + 1}};
+    return {{"id", 2 * id}, {"name", "Part " + std::to_string(id)},
+            {"components", json::array({{{"type", "Bench.Part"}, {"id", 2 * id + 1}, {"fields", fields}}})}};
+}
+
+// A folder with a 30-object template (a root and 29 children, ten deep) and
+// a scene of 1,000 objects in 100 roots of ten.
+class Fixture {
+public:
+    Fixture() : _root(fs::temp_directory_path() / ("qm-assets-bench-" + std::to_string(getpid()))) {
+        fs::create_directories(_root / "Templates");
+        fs::create_directories(_root / "Scenes");
+        std::vector<json> parts;
+        for (int i = 0; i < 30; ++i) parts.push_back(PartObject(i, 30));
+        for (int i = 29; i > 0; --i) {
+            json& parent = parts[static_cast<size_t>(i % 10 == 0 ? 0 : i - 1)];
+            parent["children"].push_back(parts[static_cast<size_t>(i)]);
+        }
+        Write("Templates/Thirty.prefab.json", json{{"root", parts[0]}});
+        json roots = json::array();
+        for (int r = 0; r < 100; ++r) {
+            json root = PartObject(r * 10, 1000);
+            for (int c = 1; c < 10; ++c) root["children"].push_back(PartObject(r * 10 + c, 1000));
+            roots.push_back(root);
+        }
+        Write("Scenes/Thousand.scene.json", json{{"objects", roots}});
+        Write("build-list.json", json{{"scenes", {"Scenes/Thousand"}}});
+        SetAssetRoot(_root.string());
+        BuildList::Reload();
+    }
+    ~Fixture() {
+        AssetLoader::UnloadAll();
+        SetAssetRoot("");
+        BuildList::Reload();
+        fs::remove_all(_root);
+    }
+
+private:
+    void Write(const std::string& rel, const json& doc) { std::ofstream(_root / rel) << doc.dump(); }
+    fs::path _root;
+};
+
+EngineOptions HostOptions() {
+    EngineOptions o;
+    o.runLoadPhases = false;
+    return o;
+}
+
+void BM_InstantiateThirtyObjectTemplate(benchmark::State& state) {
+    Fixture fixture;
+    EngineTestHost host{HostOptions()};
+    auto* original = dynamic_cast<GameObject*>(AssetLoader::Load("Templates/Thirty", GameObject::StaticType()));
+    if (!original) {
+        state.SkipWithError("template did not load");
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        GameObject* copy = Instantiate(original);
+        benchmark::DoNotOptimize(copy);
+        DestroyImmediate(copy);
+        ++n;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(n) * 30);
+}
+BENCHMARK(BM_InstantiateThirtyObjectTemplate);
+
+void BM_LoadThousandObjectScene(benchmark::State& state) {
+    Fixture fixture;
+    EngineTestHost host{HostOptions()};
+    AssetLoader::Install();
+    int n = 0;
+    for (auto _ : state) {
+        if (!SceneManager::LoadSceneNow("Thousand")) {
+            state.SkipWithError("scene did not load");
+            return;
+        }
+        ++n;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(n) * 1000);
+}
+BENCHMARK(BM_LoadThousandObjectScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qm::bench

@@ -1,0 +1,94 @@
+#pragma once
+// The parsed form of an asset file, before any object is built.
+//
+// Files under assets/ (paths relative to it, without the suffix, are the
+// asset paths: "Resources/Mobile/LanAssets"):
+//   *.scene.json   {"objects": [object...]}              a scene, roots in order
+//   *.prefab.json  {"root": object}                       a template
+//   *.asset.json   {"type": "TypeName", "fields": {...}}  a data asset
+// Type names are registered full names ("SoundManager.SoundManagerSettings").
+// An object without a name is "GameObject"; a template's root without one
+// takes the file's name. The Transform component takes "localPosition",
+// "localRotation" (quaternion), "localEulerAngles" and "localScale".
+// An object:
+//   {"id": 1, "name": "Coffin", "tag": "Untagged", "layer": 0, "active": true,
+//    "components": [{"type": "Rigidbody", "id": 2, "fields": {"mass": 2}}],
+//    "children": [object...]}
+// or an instance of a template, with optional name/tag/layer/active/parent
+// changes and field overrides on objects inside it (path "" is its root):
+//   {"id": 5, "template": "Templates/Pallbearer", "name": "Left",
+//    "overrides": [{"path": "Body/Arm", "component": "Rigidbody", "fields": {...}}],
+//    "children": [object...]}
+// Field values: numbers, strings, booleans, null; vectors, quaternions and
+// colours as arrays of numbers; enums by name; curves as
+//   {"keys": [[time, value, inTangent, outTangent], ...], "preWrapMode": "Clamp", "postWrapMode": "Loop"}
+// (a key may also be {"time":..,"value":..,"inTangent":..,"outTangent":..});
+// lists as arrays; nested serialisable values as objects of their fields;
+// references to objects or components of the same file as {"ref": id} (with
+// "path": "Child/Grandchild" to reach into a template instance), and to other
+// assets as {"asset": "Resources/Sounds/Bell"}.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Exceptions.h"
+
+namespace qm {
+
+enum class AssetKind { Scene, Template, Data };
+
+// A bad asset file. The message names the file, then the object path and the
+// field when they are known: "Scenes/A.scene.json: Root/Child: Rigidbody.mass: expected a number".
+class AssetFileException : public InvalidDataException {
+public:
+    AssetFileException(std::string file, std::string objectPath, std::string field, const std::string& problem);
+    const std::string& File() const { return _file; }
+    const std::string& ObjectPath() const { return _objectPath; }
+    const std::string& Field() const { return _field; }
+    const std::string& Problem() const { return _problem; }
+
+private:
+    std::string _file, _objectPath, _field, _problem;
+};
+
+struct ComponentSpec {
+    std::string type;
+    std::optional<int64_t> id;
+    nlohmann::json fields = nlohmann::json::object();
+};
+
+struct OverrideSpec {
+    std::string path;       // object inside the instance, "" for its root
+    std::string component;  // type name of the component whose fields change
+    nlohmann::json fields = nlohmann::json::object();
+};
+
+struct ObjectSpec {
+    std::optional<int64_t> id;
+    std::string templatePath;  // non-empty: an instance of that template
+    std::optional<std::string> name, tag;  // absent: default, or the template's own
+    std::optional<int32_t> layer;
+    std::optional<bool> active;
+    std::vector<ComponentSpec> components;
+    std::vector<OverrideSpec> overrides;
+    std::vector<ObjectSpec> children;
+};
+
+struct AssetFile {
+    AssetKind kind = AssetKind::Scene;
+    std::string file;                  // as shown in messages: the path below assets/
+    std::vector<ObjectSpec> objects;   // scene roots, or the template's one root
+    std::string dataType;              // data assets
+    nlohmann::json dataFields = nlohmann::json::object();
+};
+
+// File suffix of each kind, e.g. ".scene.json".
+const char* AssetSuffix(AssetKind kind);
+
+// Parses and checks the structure of a file's text (keys, kinds, duplicate
+// ids). Values of fields are checked later, against the field descriptions.
+AssetFile ParseAssetFile(const std::string& text, AssetKind kind, const std::string& file);
+
+}  // namespace qm

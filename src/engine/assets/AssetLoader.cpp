@@ -1,0 +1,481 @@
+#include "engine/assets/AssetLoader.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "engine/assets/AssetPaths.h"
+#include "engine/assets/BuildList.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/assets/ValueReader.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/ScriptableObject.h"
+#include "engine/platform/Platform.h"
+
+namespace qm {
+namespace {
+
+using nlohmann::json;
+
+struct FileLoaderEntry {
+    std::string suffix;
+    AssetLoader::FileLoader load;
+};
+
+// Kinds of asset by position: the two JSON kinds, then registered loaders.
+constexpr size_t TEMPLATE_KIND = 0;
+constexpr size_t DATA_KIND = 1;
+
+struct LoaderState {
+    std::string root;  // the content folder the caches below were filled from
+    std::vector<FileLoaderEntry> fileLoaders{{".txt", &TextAsset::LoadFile}};
+    std::map<std::pair<std::string, size_t>, Ref<Object>> cache;
+    std::map<std::string, std::shared_ptr<const AssetFile>> parsed;
+    std::vector<std::string> expanding;  // templates being expanded, outermost first
+};
+
+LoaderState& State() {
+    static LoaderState state;
+    return state;
+}
+
+// A change of content folder forgets what came from the old one (the objects
+// themselves live on).
+void FollowRoot() {
+    LoaderState& s = State();
+    std::string root = AssetRoot();
+    if (root == s.root) return;
+    s.root = std::move(root);
+    s.cache.clear();
+    s.parsed.clear();
+}
+
+std::vector<std::string> Suffixes() {
+    std::vector<std::string> s = {AssetSuffix(AssetKind::Template), AssetSuffix(AssetKind::Data)};
+    for (const auto& l : State().fileLoaders) s.push_back(l.suffix);
+    return s;
+}
+
+std::string Shown(const std::string& assetPath, AssetKind kind) { return assetPath + AssetSuffix(kind); }
+
+std::shared_ptr<const AssetFile> Parsed(const std::string& assetPath, AssetKind kind) {
+    const std::string key = Shown(assetPath, kind);
+    auto it = State().parsed.find(key);
+    if (it != State().parsed.end()) return it->second;
+    auto file = FindAssetFile(assetPath, kind);
+    if (!file) return nullptr;
+    std::string text;
+    try {
+        text = ReadTextFile(*file);
+    } catch (const IOException& e) {
+        throw AssetFileException(key, "", "", e.what());
+    }
+    auto spec = std::make_shared<const AssetFile>(ParseAssetFile(text, kind, key));
+    State().parsed[key] = spec;
+    return spec;
+}
+
+const Type& ComponentType() { return Component::StaticType(); }
+
+bool IsComponentType(const Type* t) { return t && !t->IsAbstract() && ComponentType().IsAssignableFrom(t); }
+
+// An object that is, or carries, a value of the wanted type.
+Object* Convert(Object* o, const Type& wanted) {
+    if (!o) return nullptr;
+    if (wanted.IsAssignableFrom(&o->GetType())) return o;
+    GameObject* go = dynamic_cast<GameObject*>(o);
+    if (auto c = dynamic_cast<Component*>(o)) go = c->gameObject();
+    if (!go) return nullptr;
+    if (wanted.IsAssignableFrom(&GameObject::StaticType())) return go;
+    return go->GetComponent(wanted);
+}
+
+std::string Join(const std::string& parent, const std::string& name) { return parent.empty() ? name : parent + "/" + name; }
+
+std::string LastPart(const std::string& assetPath) { return assetPath.substr(assetPath.rfind('/') + 1); }
+
+// Builds the objects of one file (a scene's roots or a template's root),
+// then sets their fields once every object of the file exists.
+class Builder {
+public:
+    Builder(const AssetFile& file, bool asTemplate, std::string templateName = {})
+        : _file(file), _template(asTemplate), _templateName(std::move(templateName)) {}
+
+    GameObject* Build(const ObjectSpec& spec, Transform* parent, const std::string& parentPath) {
+        const bool fileRoot = _created.empty();
+        std::string defaultName = fileRoot && !_templateName.empty() ? _templateName : "GameObject";
+        if (!spec.templatePath.empty()) return BuildInstance(spec, parent, parentPath);
+        const std::string name = spec.name.value_or(defaultName);
+        const std::string path = Join(parentPath, name);
+        GameObject* go = _template ? GameObject::CreateTemplate(name) : GameObject::Create(name);
+        _created.push_back(go);
+        if (parent) go->transform()->SetParent(parent, false);
+        ApplyObjectSettings(go, spec);
+        Remember(spec.id, go, path, "");
+        for (const ComponentSpec& cs : spec.components) {
+            const Type* type = TypeRegistry::FindByFullName(cs.type);
+            if (!type) Fail(path, cs.type, "unknown type " + cs.type);
+            Component* c = nullptr;
+            if (type == &Transform::StaticType()) {
+                c = go->transform();
+            } else {
+                if (!IsComponentType(type)) Fail(path, cs.type, cs.type + " is not a component type");
+                c = go->AddComponent(*type);
+                if (!c) Fail(path, cs.type, "cannot add a " + cs.type);
+            }
+            Remember(cs.id, c, path, cs.type);
+            _pending.push_back({c, type, &cs.fields, path});
+        }
+        for (const ObjectSpec& child : spec.children) Build(child, go->transform(), path);
+        return go;
+    }
+
+    // Sets every field read in Build; then each built component hears of it.
+    void SetFields() {
+        for (const Pending& p : _pending) SetComponentFields(p.component, *p.type, *p.fields, p.path);
+        for (const Override& o : _overrides) ApplyOverride(o);
+        for (const Pending& p : _pending) p.component->OnAfterDeserialize();
+        for (const Override& o : _overrides) o.component->OnAfterDeserialize();
+    }
+
+    // Undoes a failed build: the first object made holds all the others.
+    void DestroyCreated() {
+        if (!_created.empty()) DestroyImmediate(_created.front());
+        _created.clear();
+    }
+
+    [[noreturn]] void Fail(const std::string& path, const std::string& field, const std::string& problem) const {
+        throw AssetFileException(_file.file, path, field, problem);
+    }
+
+    ValueContext Context(const std::string& path) const {
+        ValueContext c;
+        c.fail = [this, path](const std::string& field, const std::string& problem) { Fail(path, field, problem); };
+        c.resolve = [this, path](const json& j, const Type& wanted, const std::string& field) {
+            return Resolve(j, wanted, path, field);
+        };
+        return c;
+    }
+
+private:
+    struct Pending {
+        Component* component;
+        const Type* type;
+        const json* fields;
+        std::string path;
+    };
+    struct Override {
+        Component* component;
+        const Type* type;
+        const json* fields;
+        std::string path;
+    };
+
+    void Remember(const std::optional<int64_t>& id, Object* o, const std::string& path, const std::string& field) {
+        if (!id) return;
+        if (!_ids.emplace(*id, o).second) Fail(path, field, "duplicate id " + std::to_string(*id));
+    }
+
+    static void ApplyObjectSettings(GameObject* go, const ObjectSpec& spec) {
+        if (spec.tag) go->SetTag(*spec.tag);
+        if (spec.layer) go->SetLayer(*spec.layer);
+        if (spec.active && *spec.active != go->activeSelf()) go->SetActive(*spec.active);
+    }
+
+    GameObject* BuildInstance(const ObjectSpec& spec, Transform* parent, const std::string& parentPath) {
+        auto& expanding = State().expanding;
+        const std::string shownPath = Join(parentPath, spec.name.value_or(LastPart(spec.templatePath)));
+        auto templatePath = NormalizeAssetPath(spec.templatePath);
+        if (!templatePath || templatePath->empty()) Fail(shownPath, "", "not a template path: " + spec.templatePath);
+        if (std::find(expanding.begin(), expanding.end(), *templatePath) != expanding.end())
+            Fail(shownPath, "", "template cycle: " + *templatePath + " contains itself");
+        auto tmpl = Parsed(*templatePath, AssetKind::Template);
+        if (!tmpl) Fail(shownPath, "", "no template " + *templatePath);
+        expanding.push_back(*templatePath);
+        struct Pop {
+            std::vector<std::string>& v;
+            ~Pop() { v.pop_back(); }
+        } pop{expanding};
+        Builder inner(*tmpl, _template, LastPart(*templatePath));
+        GameObject* root = nullptr;
+        try {
+            // Paths in the template's own messages start at its root.
+            root = inner.Build(tmpl->objects.front(), parent, "");
+            inner.SetFields();
+        } catch (...) {
+            inner.DestroyCreated();
+            throw;
+        }
+        _created.push_back(root);
+        if (spec.name) root->SetName(*spec.name);
+        const std::string path = Join(parentPath, root->name());
+        ApplyObjectSettings(root, spec);
+        Remember(spec.id, root, path, "");
+        for (const OverrideSpec& o : spec.overrides) {
+            Transform* target = o.path.empty() ? root->transform() : root->transform()->Find(o.path);
+            if (!target) Fail(path, "override", "no object " + o.path + " in the instance of " + spec.templatePath);
+            const Type* type = TypeRegistry::FindByFullName(o.component);
+            if (!type) Fail(path, o.component, "unknown type " + o.component);
+            Component* c = target->gameObject()->GetComponent(*type);
+            if (!c) Fail(Join(path, o.path), o.component, "no " + o.component + " to override");
+            _overrides.push_back({c, type, &o.fields, Join(path, o.path)});
+        }
+        for (const ObjectSpec& child : spec.children) Build(child, root->transform(), path);
+        return root;
+    }
+
+    void SetComponentFields(Component* c, const Type& type, const json& fields, const std::string& path) const {
+        ValueContext ctx = Context(path);
+        if (auto t = dynamic_cast<Transform*>(c)) {
+            SetTransformFields(t, fields, ctx);
+            return;
+        }
+        void* self = type.FromObject(c);
+        ReadFields(type, self, fields, type.Name() + ".", ctx);
+    }
+
+    void ApplyOverride(const Override& o) const { SetComponentFields(o.component, *o.type, *o.fields, o.path); }
+
+    static void SetTransformFields(Transform* t, const json& fields, const ValueContext& ctx) {
+        json rest = json::object();
+        for (const auto& [key, value] : fields.items()) {
+            const std::string field = "Transform." + key;
+            if (key == "localPosition" || key == "localEulerAngles" || key == "localScale") {
+                Vector3 v;
+                ReadValue(ValueOf<Vector3>(), &v, value, field, ctx);
+                if (key == "localPosition") t->SetLocalPosition(v);
+                else if (key == "localScale") t->SetLocalScale(v);
+                else t->SetLocalEulerAngles(v);
+            } else if (key == "localRotation") {
+                Quaternion q;
+                ReadValue(ValueOf<Quaternion>(), &q, value, field, ctx);
+                t->SetLocalRotation(q);
+            } else {
+                rest[key] = value;
+            }
+        }
+        if (!rest.empty()) ReadFields(Transform::StaticType(), Transform::StaticType().FromObject(t), rest, "Transform.", ctx);
+    }
+
+    Object* Resolve(const json& j, const Type& wanted, const std::string& path, const std::string& field) const {
+        if (j.is_null()) return nullptr;
+        Object* target = nullptr;
+        std::string what;
+        if (j.is_object() && j.contains("ref")) {
+            for (const auto& [key, v] : j.items())
+                if (key != "ref" && key != "path") Fail(path, field, "unknown key \"" + key + "\" in a reference");
+            const json& id = j["ref"];
+            if (!id.is_number_integer()) Fail(path, field, "\"ref\" must be an integer id");
+            auto it = _ids.find(id.get<int64_t>());
+            if (it == _ids.end()) Fail(path, field, "unknown id " + id.dump());
+            target = it->second;
+            what = "object " + id.dump();
+            if (j.contains("path")) {
+                if (!j["path"].is_string()) Fail(path, field, "\"path\" must be a string");
+                GameObject* go = dynamic_cast<GameObject*>(target);
+                if (auto c = dynamic_cast<Component*>(target)) go = c->gameObject();
+                Transform* t = go ? go->transform()->Find(j["path"].get<std::string>()) : nullptr;
+                if (!t) Fail(path, field, "no object " + j["path"].dump() + " below " + what);
+                target = t->gameObject();
+                what += " path " + j["path"].dump();
+            }
+        } else if (j.is_object() && j.size() == 1 && j.contains("asset")) {
+            if (!j["asset"].is_string()) Fail(path, field, "\"asset\" must be a path");
+            const std::string assetPath = j["asset"].get<std::string>();
+            target = AssetLoader::Load(assetPath, wanted);
+            if (!target) Fail(path, field, "no asset " + assetPath + " of type " + wanted.FullName());
+            return target;
+        } else {
+            Fail(path, field, "expected {\"ref\": id}, {\"asset\": path} or null, got " + j.dump());
+        }
+        Object* converted = Convert(target, wanted);
+        if (!converted) Fail(path, field, what + " is not and has no " + wanted.FullName());
+        return converted;
+    }
+
+    const AssetFile& _file;
+    bool _template;
+    std::string _templateName;
+    std::map<int64_t, Object*> _ids;
+    std::vector<Pending> _pending;
+    std::vector<Override> _overrides;
+    std::vector<GameObject*> _created;
+};
+
+GameObject* LoadTemplate(const std::string& assetPath) {
+    auto key = std::make_pair(assetPath, TEMPLATE_KIND);
+    auto spec = Parsed(assetPath, AssetKind::Template);
+    if (!spec) return nullptr;
+    // A reference to another asset starts a hierarchy of its own: only
+    // instances nested inside this template can form a cycle with it.
+    std::vector<std::string> outer = std::exchange(State().expanding, {assetPath});
+    struct Restore {
+        std::vector<std::string>& saved;
+        ~Restore() { State().expanding = std::move(saved); }
+    } restore{outer};
+    Builder b(*spec, true, LastPart(assetPath));
+    try {
+        GameObject* root = b.Build(spec->objects.front(), nullptr, "");
+        State().cache[key] = root;  // before the fields, so the template may name itself
+        b.SetFields();
+        return root;
+    } catch (...) {
+        State().cache.erase(key);
+        b.DestroyCreated();
+        throw;
+    }
+}
+
+ScriptableObject* LoadData(const std::string& assetPath) {
+    auto key = std::make_pair(assetPath, DATA_KIND);
+    auto spec = Parsed(assetPath, AssetKind::Data);
+    if (!spec) return nullptr;
+    const Type* type = TypeRegistry::FindByFullName(spec->dataType);
+    auto fail = [&](const std::string& problem) -> void { throw AssetFileException(spec->file, "", spec->dataType, problem); };
+    if (!type) fail("unknown type " + spec->dataType);
+    if (type->IsAbstract() || !ScriptableObject::StaticType().IsAssignableFrom(type))
+        fail(spec->dataType + " is not a data asset type");
+    ScriptableObject* asset = ScriptableObject::CreateForLoading(*type);
+    asset->SetName(LastPart(assetPath));
+    State().cache[key] = asset;  // before the fields, so assets may refer to each other
+    try {
+        ValueContext ctx;
+        ctx.fail = [&](const std::string& field, const std::string& problem) {
+            throw AssetFileException(spec->file, "", field, problem);
+        };
+        ctx.resolve = [&](const json& j, const Type& wanted, const std::string& field) -> Object* {
+            if (j.is_null()) return nullptr;
+            if (!j.is_object() || j.size() != 1 || !j.contains("asset") || !j["asset"].is_string())
+                ctx.fail(field, "a data asset refers only to assets: {\"asset\": path} or null, got " + j.dump());
+            Object* o = AssetLoader::Load(j["asset"].get<std::string>(), wanted);
+            if (!o) ctx.fail(field, "no asset " + j["asset"].get<std::string>() + " of type " + wanted.FullName());
+            return o;
+        };
+        ReadFields(*type, type->FromObject(asset), spec->dataFields, type->Name() + ".", ctx);
+        asset->OnAfterDeserialize();
+    } catch (...) {
+        State().cache.erase(key);
+        DestroyImmediate(asset);
+        throw;
+    }
+    ScriptableObject::FinishLoading(asset);
+    return asset;
+}
+
+Object* LoadWithFileLoader(const std::string& assetPath, size_t kind) {
+    const FileLoaderEntry& entry = State().fileLoaders[kind - 2];
+    for (const std::string& root : {AssetRoot(), Platform::StreamingAssetsPath()}) {
+        if (auto file = FindAssetFile(root, assetPath, entry.suffix)) {
+            Object* o = entry.load(*file, assetPath);
+            if (o) State().cache[{assetPath, kind}] = o;
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+Object* LoadKind(const std::string& assetPath, size_t kind) {
+    auto it = State().cache.find({assetPath, kind});
+    if (it != State().cache.end()) {
+        if (Object* o = it->second.Get()) return o;
+        State().cache.erase(it);
+    }
+    if (kind == TEMPLATE_KIND) return LoadTemplate(assetPath);
+    if (kind == DATA_KIND) return LoadData(assetPath);
+    return LoadWithFileLoader(assetPath, kind);
+}
+
+}  // namespace
+
+void AssetLoader::RegisterFileLoader(const std::string& suffix, FileLoader loader) {
+    for (auto& l : State().fileLoaders)
+        if (l.suffix == suffix) {
+            l.load = std::move(loader);
+            return;
+        }
+    State().fileLoaders.push_back({suffix, std::move(loader)});
+}
+
+Object* AssetLoader::Load(const std::string& assetPath, const Type& wanted) {
+    auto norm = NormalizeAssetPath(assetPath);
+    if (!norm || norm->empty()) return nullptr;
+    FollowRoot();
+    const size_t kinds = 2 + State().fileLoaders.size();
+    for (size_t k = 0; k < kinds; ++k)
+        if (Object* o = Convert(LoadKind(*norm, k), wanted)) return o;
+    return nullptr;
+}
+
+std::vector<Object*> AssetLoader::LoadAll(const std::string& folderAssetPath, const Type& wanted) {
+    FollowRoot();
+    // Files of registered loaders may also sit in the built content.
+    std::vector<AssetListing> files = ListAssets(AssetRoot(), folderAssetPath, Suffixes());
+    std::vector<std::string> loaderSuffixes = Suffixes();
+    loaderSuffixes[TEMPLATE_KIND] = loaderSuffixes[DATA_KIND] = "\n";  // matches no file
+    for (AssetListing& l : ListAssets(Platform::StreamingAssetsPath(), folderAssetPath, loaderSuffixes)) files.push_back(std::move(l));
+    std::sort(files.begin(), files.end(), AssetListingBefore);
+    files.erase(std::unique(files.begin(), files.end(), [](const AssetListing& a, const AssetListing& b) {
+        return a.assetPath == b.assetPath && a.suffixIndex == b.suffixIndex;
+    }), files.end());
+    std::vector<Object*> out;
+    for (const AssetListing& l : files) {
+        try {
+            if (Object* o = Convert(LoadKind(l.assetPath, l.suffixIndex), wanted)) out.push_back(o);
+        } catch (const std::exception& e) {
+            Debug::LogError(e.what());
+        }
+    }
+    return out;
+}
+
+void AssetLoader::BuildScene(const std::string& name, Scene scene) {
+    (void)scene;  // GameObject::Create puts objects into the scene being built
+    FollowRoot();
+    std::optional<int> index = BuildList::IndexOf(name);
+    if (!index) throw AssetFileException(Platform::BUILD_LIST_FILE, "", "", "no scene named " + name);
+    const std::string assetPath = BuildList::Scenes()[static_cast<size_t>(*index)].assetPath;
+    auto file = FindAssetFile(assetPath, AssetKind::Scene);
+    if (!file) throw AssetFileException(Shown(assetPath, AssetKind::Scene), "", "", "scene file not found");
+    // Scenes are read afresh each load; nothing keeps their parsed form.
+    const std::string shown = Shown(assetPath, AssetKind::Scene);
+    std::string text;
+    try {
+        text = ReadTextFile(*file);
+    } catch (const IOException& e) {
+        throw AssetFileException(shown, "", "", e.what());
+    }
+    AssetFile spec = ParseAssetFile(text, AssetKind::Scene, shown);
+    Builder b(spec, false);
+    for (const ObjectSpec& root : spec.objects) b.Build(root, nullptr, "");
+    b.SetFields();
+}
+
+void AssetLoader::Install() {
+    SceneContentLoader loader;
+    loader.buildList = [] {
+        std::vector<std::string> names;
+        try {
+            for (const BuildListEntry& e : BuildList::Scenes()) names.push_back(e.name);
+        } catch (const std::exception& e) {
+            Debug::LogError(e.what());  // a bad list counts as empty
+        }
+        return names;
+    };
+    loader.build = &AssetLoader::BuildScene;
+    SceneManager::SetContentLoader(std::move(loader));
+}
+
+void AssetLoader::UnloadAll() {
+    auto cache = std::move(State().cache);
+    State().cache.clear();
+    State().parsed.clear();
+    for (auto& [key, ref] : cache)
+        if (Object* o = ref.Get()) DestroyImmediate(o);
+}
+
+}  // namespace qm
+
+QM_RUNTIME_INITIALIZE(SubsystemRegistration, qm::AssetLoader::Install)

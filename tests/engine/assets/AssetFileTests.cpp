@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/AssetFile.h"
+#include "engine/assets/AssetPaths.h"
+#include "engine/assets/BuildList.h"
+
+namespace fs = std::filesystem;
+using namespace qm;
+
+namespace {
+
+TEST(AssetFile, ParsesObjectsInstancesAndData) {
+    AssetFile scene = ParseAssetFile(R"({"objects": [
+        {"id": 1, "name": "Level", "tag": "Respawn", "layer": 8, "active": false,
+         "components": [{"type": "Rigidbody", "id": 2, "fields": {"mass": 2}}],
+         "children": [{"name": "Child"}, {"id": 3, "template": "Templates/Crate", "name": "Crate A",
+                       "overrides": [{"path": "Lid", "component": "Transform", "fields": {"localScale": [1, 2, 1]}}]}]},
+        {}
+    ]})", AssetKind::Scene, "Scenes/A.scene.json");
+    ASSERT_EQ(scene.objects.size(), 2u);
+    const ObjectSpec& level = scene.objects[0];
+    EXPECT_EQ(level.id, 1);
+    EXPECT_EQ(level.name, "Level");
+    EXPECT_EQ(level.tag, "Respawn");
+    EXPECT_EQ(level.layer, 8);
+    EXPECT_EQ(level.active, false);
+    ASSERT_EQ(level.components.size(), 1u);
+    EXPECT_EQ(level.components[0].type, "Rigidbody");
+    EXPECT_EQ(level.components[0].fields["mass"], 2);
+    ASSERT_EQ(level.children.size(), 2u);
+    EXPECT_EQ(level.children[1].templatePath, "Templates/Crate");
+    ASSERT_EQ(level.children[1].overrides.size(), 1u);
+    EXPECT_EQ(level.children[1].overrides[0].path, "Lid");
+    EXPECT_FALSE(scene.objects[1].name.has_value());
+    EXPECT_FALSE(scene.objects[1].active.has_value());
+
+    AssetFile data = ParseAssetFile(R"({"type": "MovementState", "fields": {"speed": 3}})", AssetKind::Data, "d.asset.json");
+    EXPECT_EQ(data.dataType, "MovementState");
+    EXPECT_EQ(data.dataFields["speed"], 3);
+}
+
+TEST(AssetFile, StructureErrorsNameFileObjectAndField) {
+    struct Case {
+        AssetKind kind;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {AssetKind::Scene, "{\"objects\": [", "S.json: not valid JSON"},
+        {AssetKind::Scene, "[]", "S.json: the file must hold a JSON object"},
+        {AssetKind::Scene, "{}", "S.json: a scene needs an \"objects\" array"},
+        {AssetKind::Scene, R"({"objects": [], "extra": 1})", "S.json: unknown key \"extra\""},
+        {AssetKind::Scene, R"({"objects": [{"name": "A", "colour": 1}]})", "S.json: A: unknown key \"colour\""},
+        {AssetKind::Scene, R"({"objects": [{"name": "A", "children": [{"name": "B", "layer": 32}]}]})",
+         "S.json: A/B: \"layer\" must be an integer from 0 to 31"},
+        {AssetKind::Scene, R"({"objects": [{"name": "A", "children": [{"active": 1}]}]})",
+         "S.json: A/#0: \"active\" must be true or false"},
+        {AssetKind::Scene, R"({"objects": [{"name": "A", "components": [{"fields": {}}]}]})",
+         "S.json: A: a component needs a \"type\""},
+        {AssetKind::Scene, R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody", "mass": 1}]}]})",
+         "S.json: A: Rigidbody: unknown key \"mass\""},
+        {AssetKind::Scene, R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody", "fields": []}]}]})",
+         "S.json: A: Rigidbody: \"fields\" must be an object"},
+        {AssetKind::Scene, R"({"objects": [{"id": 4, "name": "A"}, {"name": "B", "components": [{"type": "T", "id": 4}]}]})",
+         "S.json: B: T: duplicate id 4"},
+        {AssetKind::Scene, R"({"objects": [{"id": -1}]})", "S.json: #0: \"id\" must not be negative"},
+        {AssetKind::Scene, R"({"objects": [{"id": "x"}]})", "S.json: #0: \"id\" must be an integer"},
+        {AssetKind::Scene, R"({"objects": [{"template": "T", "components": []}]})", "S.json: #0: unknown key \"components\""},
+        {AssetKind::Scene, R"({"objects": [{"template": ""}]})", "S.json: #0: \"template\" must not be empty"},
+        {AssetKind::Scene, R"({"objects": [{"template": "T", "name": "I", "overrides": [{"fields": {}}]}]})",
+         "S.json: I: override: an override needs a \"component\""},
+        {AssetKind::Scene, R"({"objects": [{"name": 5}]})", "S.json: #0: \"name\" must be a string"},
+        {AssetKind::Template, R"({"objects": []})", "S.json: unknown key \"objects\""},
+        {AssetKind::Template, "{}", "S.json: a template needs a \"root\" object"},
+        {AssetKind::Data, R"({"fields": {}})", "S.json: a data asset needs a \"type\""},
+        {AssetKind::Data, R"({"type": "M", "fields": 3})", "S.json: M: \"fields\" must be an object"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseAssetFile(c.text, c.kind, "S.json");
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const AssetFileException& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what() << "\n  wanted: " << c.message;
+        }
+    }
+}
+
+TEST(AssetPaths, NormalisesAndRefusesEscapes) {
+    struct Case {
+        const char* in;
+        std::optional<std::string> out;
+    };
+    const Case cases[] = {
+        {"Mobile/LanAssets", "Mobile/LanAssets"}, {"/Mobile/LanAssets/", "Mobile/LanAssets"},
+        {"", ""}, {"/", ""}, {"Sound Manager Project Settings", "Sound Manager Project Settings"},
+        {"../secret", std::nullopt}, {"a/../../b", std::nullopt}, {"a/./b", std::nullopt},
+        {"a//b", std::nullopt}, {"a\\b", std::nullopt}, {"a\nb", std::nullopt}, {"..", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NormalizeAssetPath(c.in), c.out) << c.in;
+}
+
+class AssetFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _root = fs::temp_directory_path() / ("qm-assets-" + std::string(
+            ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(_root);
+        fs::create_directories(_root);
+        SetAssetRoot(_root.string());
+        BuildList::Reload();
+    }
+    void TearDown() override {
+        SetAssetRoot("");
+        BuildList::Reload();
+        fs::remove_all(_root);
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories((_root / rel).parent_path());
+        std::ofstream(_root / rel) << text;
+    }
+    fs::path _root;
+};
+
+TEST_F(AssetFolderTest, ListsAssetsSortedBelowAFolder) {
+    for (const char* f : {"Resources/b.asset.json", "Resources/A/z.prefab.json", "Resources/a.prefab.json",
+                          "Resources/a.asset.json", "Resources/A.asset.json", "Resources/notes.txt",
+                          "Resources/Level.scene.json", "Other/x.asset.json"})
+        Write(f, "{}");
+    const std::vector<std::string> suffixes = {".prefab.json", ".asset.json", ".txt", ".json"};
+    std::vector<std::string> got;
+    for (const auto& l : ListAssets(_root.string(), "Resources", suffixes)) got.push_back(l.assetPath + suffixes[l.suffixIndex]);
+    const std::vector<std::string> want = {"Resources/A.asset.json", "Resources/A/z.prefab.json", "Resources/Level.scene.json",
+                                           "Resources/a.prefab.json", "Resources/a.asset.json", "Resources/b.asset.json",
+                                           "Resources/notes.txt"};
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(ListAssets(_root.string(), "", suffixes).size(), 8u);
+    EXPECT_TRUE(ListAssets(_root.string(), "Missing", suffixes).empty());
+    EXPECT_TRUE(ListAssets(_root.string(), "../x", suffixes).empty());
+    EXPECT_TRUE(FindAssetFile("Resources/a", AssetKind::Template));
+    EXPECT_FALSE(FindAssetFile("Resources/b", AssetKind::Template));
+    EXPECT_FALSE(FindAssetFile("Resources", AssetKind::Data));
+}
+
+TEST_F(AssetFolderTest, BuildListNamesAndIndices) {
+    EXPECT_TRUE(BuildList::Scenes().empty());
+    Write("build-list.json", R"({"scenes": ["Scenes/Splash Screen", "/Scenes/Demo Level", "Other/Demo Level"]})");
+    BuildList::Reload();
+    auto scenes = BuildList::Scenes();
+    ASSERT_EQ(scenes.size(), 3u);
+    EXPECT_EQ(scenes[1].name, "Demo Level");
+    EXPECT_EQ(scenes[1].assetPath, "Scenes/Demo Level");
+    EXPECT_EQ(BuildList::IndexOf("Demo Level"), 1);
+    EXPECT_EQ(BuildList::IndexOf("Other/Demo Level"), 2);
+    EXPECT_EQ(BuildList::IndexOf("Credits Scene"), std::nullopt);
+
+    const char* bad[] = {"[]", R"({"scenes": "x"})", R"({"scenes": ["../x"]})", R"({"scenes": [3]})",
+                         R"({"scenes": [], "x": 1})", "{"};
+    for (const char* text : bad) {
+        Write("build-list.json", text);
+        BuildList::Reload();
+        EXPECT_THROW(BuildList::Scenes(), AssetFileException) << text;
+    }
+}
+
+TEST(BuildListFile, TheGameListIsReadable) {
+    SetAssetRoot(std::string(QM_SOURCE_DIR) + "/assets");
+    BuildList::Reload();
+    EXPECT_EQ(BuildList::IndexOf("Demo Level"), 1);
+    SetAssetRoot("");
+    BuildList::Reload();
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/platform/Platform.h"
+
+namespace fs = std::filesystem;
+using namespace qm;
+
+namespace {
+
+// Sets or clears environment variables for one scope, restoring them after.
+class EnvScope {
+public:
+    void Set(const char* name, std::optional<std::string> value) {
+        const char* old = std::getenv(name);
+        _saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
+    }
+    ~EnvScope() {
+        for (auto it = _saved.rbegin(); it != _saved.rend(); ++it) {
+            if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+            else unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
+};
+
+TEST(Platform, PersistentDataFolderChoice) {
+    struct Case {
+        std::optional<std::string> dataDir, xdg, home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/tmp/qm-a", "/xdg", "/home/u", "/tmp/qm-a"},
+        {"/tmp/qm-b/", std::nullopt, "/home/u", "/tmp/qm-b"},
+        {std::nullopt, "/xdg/data", "/home/u", "/xdg/data/quennemarch"},
+        {"", "/xdg/data", "/home/u", "/xdg/data/quennemarch"},
+        {std::nullopt, "relative/data", "/home/u", "/home/u/.local/share/quennemarch"},
+        {std::nullopt, std::nullopt, "/home/u", "/home/u/.local/share/quennemarch"},
+        {std::nullopt, "", "/home/v/", "/home/v/.local/share/quennemarch"},
+    };
+    for (const auto& c : cases) {
+        EnvScope env;
+        env.Set("QM_DATA_DIR", c.dataDir);
+        env.Set("XDG_DATA_HOME", c.xdg);
+        env.Set("HOME", c.home);
+        EXPECT_EQ(Platform::PersistentDataPath(), c.expected) << c.expected;
+    }
+}
+
+TEST(Platform, ContentFoldersFollowOverridesAndFindTheSourceAssets) {
+    {
+        EnvScope env;
+        env.Set("QM_ASSETS_DIR", "/opt/qm/assets/");
+        env.Set("QM_STREAMING_ASSETS_DIR", "/opt/qm/built");
+        EXPECT_EQ(Platform::DataPath(), "/opt/qm/assets");
+        EXPECT_EQ(Platform::StreamingAssetsPath(), "/opt/qm/built");
+    }
+    EnvScope env;
+    env.Set("QM_ASSETS_DIR", std::nullopt);
+    env.Set("QM_STREAMING_ASSETS_DIR", std::nullopt);
+    // Test executables sit inside the build tree, below the source tree.
+    EXPECT_EQ(fs::path(Platform::DataPath()), fs::path(QM_SOURCE_DIR) / "assets");
+    EXPECT_EQ(fs::path(Platform::StreamingAssetsPath()), fs::weakly_canonical(fs::path(QM_BINARY_DIR)) / "assets");
+}
+
+TEST(Platform, LogFileInPersistentFolder) {
+    EnvScope env;
+    const fs::path dir = fs::temp_directory_path() / "qm-platform-log-test";
+    fs::remove_all(dir);
+    env.Set("QM_DATA_DIR", dir.string());
+    const std::string path = Platform::OpenLogFile();
+    ASSERT_EQ(fs::path(path), dir / Platform::LOG_FILE_NAME);
+    Debug::LogWarning("log file line 17");
+    Debug::SetLogFile("");
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("log file line 17"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(Platform, OpenUrlPassesOnlyPlainWebAndMailAddresses) {
+    struct Case {
+        std::string url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https://example.com/store", true},
+        {"HTTP://example.com", true},
+        {"mailto:team@example.com", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"steam://run/1", false},
+        {"https://", false},
+        {"", false},
+        {"https://example.com/a b", false},
+        {"https://example.com/\n--flag", false},
+        {" https://example.com", false},
+    };
+    std::vector<std::string> seen;
+    Platform::SetUrlOpenerForTesting([&](const std::string& u) {
+        seen.push_back(u);
+        return true;
+    });
+    for (const auto& c : cases) {
+        seen.clear();
+        LogCapture log;
+        EXPECT_EQ(Platform::OpenURL(c.url), c.opened) << c.url;
+        EXPECT_EQ(seen.size(), c.opened ? 1u : 0u) << c.url;
+        EXPECT_EQ(log.Count(LogType::Warning), c.opened ? 0u : 1u) << c.url;
+    }
+    Platform::SetUrlOpenerForTesting({});
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "engine/core/Debug.h"
+#include "engine/platform/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+using namespace qm;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// Gives every test an empty settings folder of its own.
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* base = std::getenv("QM_DATA_DIR");
+        _saved = base ? base : "";
+        fs::path root = base ? fs::path(base) : fs::temp_directory_path() / "qm-prefs-tests";
+        _dir = root / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        setenv("QM_DATA_DIR", _dir.c_str(), 1);
+        PlayerPrefs::Reload();
+    }
+    void TearDown() override {
+        PlayerPrefs::SetBeforeRenameHookForTesting({});
+        if (_saved.empty()) unsetenv("QM_DATA_DIR");
+        else setenv("QM_DATA_DIR", _saved.c_str(), 1);
+        PlayerPrefs::Reload();
+    }
+    fs::path File() const { return _dir / PlayerPrefs::FILE_NAME; }
+
+    fs::path _dir;
+    std::string _saved;
+};
+
+TEST_F(PlayerPrefsTest, ValuesSurviveSaveAndReload) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct FloatCase { const char* key; float value; };
+    const FloatCase floats[] = {{"MasterVolume", 0.35f}, {"Tiny", 1e-45f}, {"Max", 3.4028235e38f},
+                                {"NegZero", -0.0f}, {"Inf", inf}, {"NegInf", -inf}};
+    struct IntCase { const char* key; int32_t value; };
+    const IntCase ints[] = {{"CameraShake", 0}, {"MobileCheckpoint", -1},
+                            {"Min", std::numeric_limits<int32_t>::min()}, {"Max32", std::numeric_limits<int32_t>::max()}};
+    struct TextCase { const char* key; std::string value; };
+    const TextCase texts[] = {{"MobileLastIP", "192.168.1.20"}, {"MobileLanguage", "zh-CN"},
+                              {"Empty", ""}, {"Quotes", "a \"b\" \\ c\n"}, {"Chinese", "本机双人"}};
+
+    for (const auto& c : floats) PlayerPrefs::SetFloat(c.key, c.value);
+    for (const auto& c : ints) PlayerPrefs::SetInt(c.key, c.value);
+    for (const auto& c : texts) PlayerPrefs::SetString(c.key, c.value);
+    PlayerPrefs::SetFloat("NaN", std::numeric_limits<float>::quiet_NaN());
+    PlayerPrefs::Save();
+    PlayerPrefs::Reload();
+
+    for (const auto& c : floats) {
+        float got = PlayerPrefs::GetFloat(c.key, 99.0f);
+        EXPECT_EQ(got, c.value) << c.key;
+        EXPECT_EQ(std::signbit(got), std::signbit(c.value)) << c.key;
+    }
+    for (const auto& c : ints) EXPECT_EQ(PlayerPrefs::GetInt(c.key, 7), c.value) << c.key;
+    for (const auto& c : texts) EXPECT_EQ(PlayerPrefs::GetString(c.key, "x"), c.value) << c.key;
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("NaN")));
+
+    // Absent keys and keys of another kind give the default.
+    EXPECT_EQ(PlayerPrefs::GetInt("Absent", 42), 42);
+    EXPECT_EQ(PlayerPrefs::GetFloat("CameraShake", 2.5f), 2.5f);
+    EXPECT_EQ(PlayerPrefs::GetInt("MasterVolume", -3), -3);
+    EXPECT_EQ(PlayerPrefs::GetString("CameraShake", "d"), "d");
+    EXPECT_TRUE(PlayerPrefs::HasKey("Empty"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("Absent"));
+}
+
+TEST_F(PlayerPrefsTest, DeletesAndUnsavedChanges) {
+    PlayerPrefs::SetInt("Keep", 1);
+    PlayerPrefs::SetInt("Drop", 2);
+    PlayerPrefs::Save();
+
+    PlayerPrefs::DeleteKey("Drop");
+    PlayerPrefs::SetString("Keep", "now text");  // a key changes kind
+    PlayerPrefs::Save();
+    PlayerPrefs::SetInt("Unsaved", 3);
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("Drop"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("Unsaved"));
+    EXPECT_EQ(PlayerPrefs::GetString("Keep"), "now text");
+    EXPECT_EQ(PlayerPrefs::GetInt("Keep", -1), -1);
+
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::Save();
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("Keep"));
+    EXPECT_TRUE(fs::exists(File()));
+}
+
+TEST_F(PlayerPrefsTest, CrashBeforeRenameKeepsOldFile) {
+    PlayerPrefs::SetFloat("MasterVolume", 0.25f);
+    PlayerPrefs::Save();
+    const std::string before = ReadFile(File());
+
+    PlayerPrefs::SetFloat("MasterVolume", 0.75f);
+    PlayerPrefs::SetInt("CameraShake", 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PlayerPrefs::SetBeforeRenameHookForTesting([] { raise(SIGKILL); });
+        PlayerPrefs::Save();
+        _exit(3);  // the hook was never reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+    EXPECT_EQ(ReadFile(File()), before);
+    const fs::path temp = File().string() + ".tmp";
+    ASSERT_TRUE(fs::exists(temp));
+    EXPECT_NE(ReadFile(temp).find("CameraShake"), std::string::npos);
+
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetFloat("MasterVolume"), 0.25f);
+    EXPECT_FALSE(PlayerPrefs::HasKey("CameraShake"));
+
+    // The next save goes through despite the stale temporary file.
+    PlayerPrefs::SetFloat("MasterVolume", 0.5f);
+    PlayerPrefs::Save();
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetFloat("MasterVolume"), 0.5f);
+    EXPECT_FALSE(fs::exists(temp));
+}
+
+TEST_F(PlayerPrefsTest, CorruptFileIsMovedAsideAndDefaultsUsed) {
+    const char* cases[] = {
+        "not json at all",
+        "{\"format\":1,\"settings\":{\"a\":{\"int\":",
+        "[1,2,3]",
+        "{\"format\":1}",
+        "{\"settings\":{\"a\":{\"int\":1.5}}}",
+        "{\"settings\":{\"a\":{\"int\":4294967296}}}",
+        "{\"settings\":{\"a\":{\"float\":1e300}}}",
+        "{\"settings\":{\"a\":{\"string\":3}}}",
+        "{\"settings\":{\"a\":{\"int\":1,\"float\":2}}}",
+        "{\"settings\":{\"a\":{\"bool\":true}}}",
+        "{\"settings\":{\"a\":5}}",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        const fs::path aside = File().string() + ".corrupt";
+        fs::remove(aside);
+        WriteFile(File(), text);
+        LogCapture log;
+        PlayerPrefs::Reload();
+        EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+        EXPECT_EQ(PlayerPrefs::GetInt("a", 9), 9);
+        EXPECT_EQ(log.Count(LogType::Error), 1u);
+        EXPECT_TRUE(log.Contains(LogType::Error, "corrupt"));
+        EXPECT_FALSE(fs::exists(File()));
+        EXPECT_EQ(ReadFile(aside), text);
+
+        PlayerPrefs::SetInt("a", 4);
+        PlayerPrefs::Save();
+        PlayerPrefs::Reload();
+        EXPECT_EQ(PlayerPrefs::GetInt("a"), 4);
+    }
+}
+
+TEST_F(PlayerPrefsTest, SaveFailureIsLogged) {
+    // A file where the folder should be makes every save fail.
+    const fs::path blocker = _dir / "blocked";
+    WriteFile(blocker, "x");
+    setenv("QM_DATA_DIR", (blocker / "inner").c_str(), 1);
+    PlayerPrefs::Reload();
+    PlayerPrefs::SetInt("a", 1);
+    LogCapture log;
+    PlayerPrefs::Save();
+    EXPECT_TRUE(log.Contains(LogType::Error, "Cannot save stored settings"));
+
+    setenv("QM_DATA_DIR", _dir.c_str(), 1);
+}
+
+}  // namespace
