@@ -85,3 +85,13 @@ public:
 };
 
 }  // namespace qm
+
+namespace qm {
+
+// Use of a handle that was never assigned.
+class UnassignedReferenceException : public MissingReferenceException {
+public:
+    explicit UnassignedReferenceException(const std::string& message) : MissingReferenceException(message) {}
+};
+
+}  // namespace qm

@@ -1,0 +1,318 @@
+#include "engine/core/Routine.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Exceptions.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
+
+namespace qm {
+
+void IEnumerator::Reset() { throw NotSupportedException("Routines cannot be reset."); }
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (_handle) _handle.destroy();
+        _handle = other._handle;
+        other._handle = nullptr;
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (_handle) _handle.destroy();
+}
+
+bool Routine::MoveNext() {
+    if (!_handle || _handle.done()) return false;
+    _handle.promise().current = {};
+    _handle.resume();
+    if (auto error = _handle.promise().error) {
+        _handle.promise().error = nullptr;
+        std::rethrow_exception(error);
+    }
+    return !_handle.done();
+}
+
+const YieldValue& Routine::Current() const {
+    static const YieldValue none;
+    return _handle && !_handle.done() ? _handle.promise().current : none;
+}
+
+bool Coroutine::IsRunning() const { return _state && !_state->finished; }
+
+// ---- scheduler -------------------------------------------------------------------
+
+RoutineScheduler& RoutineScheduler::Get() {
+    static RoutineScheduler s;
+    return s;
+}
+
+std::shared_ptr<CoroutineState> RoutineScheduler::Start(MonoBehaviour* owner, std::shared_ptr<IEnumerator> routine) {
+    auto s = std::make_shared<CoroutineState>();
+    s->owner = owner;
+    s->routine = std::move(routine);
+    _all.push_back(s);
+    Advance(s);
+    return s;
+}
+
+void RoutineScheduler::Stop(const std::shared_ptr<CoroutineState>& s) {
+    if (!s || s->finished) return;
+    s->stopped = true;
+    if (s->child) Stop(s->child);
+    if (!s->stepping) Finish(s);
+}
+
+void RoutineScheduler::Finish(const std::shared_ptr<CoroutineState>& s) {
+    if (s->finished) return;
+    s->finished = true;
+    s->child.reset();
+    // The routine's frame (and whatever it holds) goes now, before its owner's memory.
+    auto routine = std::move(s->routine);
+    s->waiting = {};
+    routine.reset();
+    auto waiters = std::move(s->waiters);
+    for (auto& w : waiters)
+        if (auto parent = w.lock(); parent && !parent->finished && !parent->stepping) Advance(parent);
+}
+
+void RoutineScheduler::Advance(const std::shared_ptr<CoroutineState>& s) {
+    while (!s->finished) {
+        if (s->stopped) {
+            Finish(s);
+            return;
+        }
+        s->child.reset();
+        bool more = false;
+        bool failed = false;
+        s->stepping = true;
+        FrameLoop::Guard(s->owner, [&] {
+            try {
+                more = s->routine->MoveNext();
+            } catch (...) {
+                failed = true;
+                throw;
+            }
+        });
+        s->stepping = false;
+        if (failed || !more || s->stopped) {
+            Finish(s);
+            return;
+        }
+        s->waiting = s->routine->Current();
+        s->yieldFrame = Time::frameCount();
+        s->yieldFixedStep = fixedStepCount;
+        switch (s->waiting.kind) {
+            case YieldKind::Null:
+            case YieldKind::WaitForFixedUpdate:
+            case YieldKind::WaitForEndOfFrame:
+                return;
+            case YieldKind::WaitForSeconds:
+                s->resumeAt = Time::timeAsDouble() + s->waiting.seconds;
+                return;
+            case YieldKind::WaitForSecondsRealtime:
+                s->resumeAt = Time::realtimeSinceStartupAsDouble() + s->waiting.seconds;
+                return;
+            case YieldKind::Custom: {
+                bool keep = true;
+                bool threw = true;
+                FrameLoop::Guard(s->owner, [&] {
+                    keep = s->waiting.custom && s->waiting.custom->keepWaiting();
+                    threw = false;
+                });
+                if (threw) {
+                    Finish(s);
+                    return;
+                }
+                if (keep) return;
+                continue;
+            }
+            case YieldKind::Coroutine: {
+                auto& target = s->waiting.coroutine.State();
+                if (!target || target->finished) continue;
+                target->waiters.push_back(s);
+                return;
+            }
+            case YieldKind::Nested: {
+                if (!s->waiting.nested) continue;
+                auto child = Start(s->owner, s->waiting.nested);
+                if (child->finished) continue;
+                s->child = child;
+                child->waiters.push_back(s);
+                return;
+            }
+        }
+    }
+}
+
+template <class Ready>
+void RoutineScheduler::Resume(Ready&& ready) {
+    // Routines started meanwhile are appended and wait for the next pass;
+    // finished ones are removed only after the pass.
+    for (size_t i = 0, n = _all.size(); i < n; ++i) {
+        CoroutineState* s = _all[i].get();
+        if (s->finished || s->stepping || !ready(*s)) continue;
+        std::shared_ptr<CoroutineState> keep = _all[i];
+        Advance(keep);
+    }
+    _all.erase(std::remove_if(_all.begin(), _all.end(), [](const auto& s) { return s->finished; }), _all.end());
+}
+
+void RoutineScheduler::StepFrame() {
+    int32_t frame = Time::frameCount();
+    double time = Time::timeAsDouble();
+    double real = Time::realtimeSinceStartupAsDouble();
+    Resume([&](CoroutineState& s) {
+        if (s.yieldFrame >= frame) return false;
+        switch (s.waiting.kind) {
+            case YieldKind::Null: return true;
+            case YieldKind::WaitForSeconds: return time >= s.resumeAt;
+            case YieldKind::WaitForSecondsRealtime: return real >= s.resumeAt;
+            case YieldKind::Custom: {
+                bool keep = true;
+                bool threw = true;
+                FrameLoop::Guard(s.owner, [&] {
+                    keep = s.waiting.custom->keepWaiting();
+                    threw = false;
+                });
+                if (threw) s.stopped = true;
+                return threw || !keep;
+            }
+            default: return false;
+        }
+    });
+}
+
+void RoutineScheduler::StepFixed() {
+    Resume([this](CoroutineState& s) {
+        return s.waiting.kind == YieldKind::WaitForFixedUpdate && s.yieldFixedStep < fixedStepCount;
+    });
+}
+
+void RoutineScheduler::StepEndOfFrame() {
+    Resume([](CoroutineState& s) { return s.waiting.kind == YieldKind::WaitForEndOfFrame; });
+}
+
+void RoutineScheduler::RunInvokes() {
+    if (invokes.empty()) return;
+    double now = Time::timeAsDouble();
+    size_t n = invokes.size();  // calls added by these calls wait for the next pass
+    for (size_t i = 0; i < n; ++i) {
+        if (invokes[i].cancelled || invokes[i].due > now) continue;
+        InvokeEntry& e = invokes[i];
+        auto action = e.action;
+        MonoBehaviour* owner = e.owner;
+        if (e.repeatRate > 0.0f)
+            e.due += e.repeatRate;
+        else
+            e.cancelled = true;
+        FrameLoop::Guard(owner, action);
+    }
+    invokes.erase(std::remove_if(invokes.begin(), invokes.end(), [](const auto& e) { return e.cancelled; }), invokes.end());
+}
+
+void RoutineScheduler::Reset() {
+    for (auto& s : std::vector<std::shared_ptr<CoroutineState>>(_all)) Stop(s);
+    _all.clear();
+    invokes.clear();
+    fixedStepCount = 0;
+}
+
+// ---- MonoBehaviour ------------------------------------------------------------------
+
+QM_REGISTER(MonoBehaviour) { t.Name("MonoBehaviour"); }
+
+Coroutine MonoBehaviour::StartCoroutine(Routine routine) {
+    return StartCoroutine(std::shared_ptr<IEnumerator>(std::make_shared<Routine>(std::move(routine))));
+}
+
+Coroutine MonoBehaviour::StartCoroutine(std::shared_ptr<IEnumerator> routine) {
+    if (!routine) throw ArgumentNullException("routine");
+    if (!IsAlive() || !gameObject() || !gameObject()->activeInHierarchy()) {
+        Debug::LogError("Coroutine couldn't be started because the the game object '" + name() + "' is inactive!", this);
+        return {};
+    }
+    auto s = RoutineScheduler::Get().Start(this, std::move(routine));
+    if (!s->finished) {
+        std::erase_if(_routines, [](const auto& r) { return r->finished; });
+        _routines.push_back(s);
+    }
+    return Coroutine(s);
+}
+
+void MonoBehaviour::StopCoroutine(const Coroutine& routine) {
+    auto& s = routine.State();
+    if (s && s->owner == this) RoutineScheduler::Get().Stop(s);
+}
+
+void MonoBehaviour::StopAllCoroutines() {
+    auto routines = std::move(_routines);
+    _routines.clear();
+    for (auto& s : routines) RoutineScheduler::Get().Stop(s);
+}
+
+void MonoBehaviour::AddInvoke(std::string name, std::function<void()> action, float delay, float repeatRate) {
+    if (!std::isfinite(delay)) delay = 0.0f;
+    RoutineScheduler::Get().invokes.push_back(
+        {this, std::move(name), std::move(action), Time::timeAsDouble() + std::max(delay, 0.0f), repeatRate});
+}
+
+namespace {
+std::function<void()> BindMethod(MonoBehaviour* self, const std::string& methodName) {
+    const MethodInfo* m = self->GetType().FindMethod(methodName);
+    if (!m || m->parameterCount != 0) return {};
+    return m->Bind(m->declaringType->FromObject(self));
+}
+}  // namespace
+
+void MonoBehaviour::Invoke(const std::string& methodName, float delay) {
+    auto action = BindMethod(this, methodName);
+    if (!action) {
+        Debug::LogError("Trying to Invoke method: " + GetType().FullName() + "." + methodName + " couldn't be called.", this);
+        return;
+    }
+    AddInvoke(methodName, std::move(action), delay, 0.0f);
+}
+
+void MonoBehaviour::Invoke(std::function<void()> action, float delay) {
+    if (!action) throw ArgumentNullException("action");
+    AddInvoke({}, std::move(action), delay, 0.0f);
+}
+
+void MonoBehaviour::InvokeRepeating(const std::string& methodName, float delay, float repeatRate) {
+    if (!(repeatRate > 0.0f) || !std::isfinite(repeatRate))
+        throw ArgumentOutOfRangeException("repeatRate", "InvokeRepeating needs a repeat rate above 0.");
+    auto action = BindMethod(this, methodName);
+    if (!action) {
+        Debug::LogError("Trying to Invoke method: " + GetType().FullName() + "." + methodName + " couldn't be called.", this);
+        return;
+    }
+    AddInvoke(methodName, std::move(action), delay, repeatRate);
+}
+
+void MonoBehaviour::CancelInvoke() {
+    for (auto& e : RoutineScheduler::Get().invokes)
+        if (e.owner == this) e.cancelled = true;
+}
+
+void MonoBehaviour::CancelInvoke(const std::string& methodName) {
+    for (auto& e : RoutineScheduler::Get().invokes)
+        if (e.owner == this && e.name == methodName) e.cancelled = true;
+}
+
+bool MonoBehaviour::IsInvoking() const {
+    for (const auto& e : RoutineScheduler::Get().invokes)
+        if (e.owner == this && !e.cancelled) return true;
+    return false;
+}
+
+bool MonoBehaviour::IsInvoking(const std::string& methodName) const {
+    for (const auto& e : RoutineScheduler::Get().invokes)
+        if (e.owner == this && !e.cancelled && e.name == methodName) return true;
+    return false;
+}
+
+}  // namespace qm

@@ -1,0 +1,62 @@
+#pragma once
+// Internal: the routine runner and the delayed calls, stepped by the frame loop.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Routine.h"
+
+namespace qm {
+
+struct CoroutineState {
+    MonoBehaviour* owner = nullptr;
+    std::shared_ptr<IEnumerator> routine;
+    YieldValue waiting;
+    int32_t yieldFrame = 0;
+    int64_t yieldFixedStep = 0;
+    double resumeAt = 0.0;
+    bool finished = false;
+    bool stopped = false;
+    bool stepping = false;
+    std::shared_ptr<CoroutineState> child;  // a nested routine it waits for
+    std::vector<std::weak_ptr<CoroutineState>> waiters;
+};
+
+class RoutineScheduler {
+public:
+    static RoutineScheduler& Get();
+
+    std::shared_ptr<CoroutineState> Start(MonoBehaviour* owner, std::shared_ptr<IEnumerator> routine);
+    void Stop(const std::shared_ptr<CoroutineState>& s);
+
+    // Stages of the frame.
+    void StepFrame();
+    void StepFixed();
+    void StepEndOfFrame();
+    void RunInvokes();
+
+    void Reset();
+    size_t Count() const { return _all.size(); }
+
+    struct InvokeEntry {
+        MonoBehaviour* owner;
+        std::string name;
+        std::function<void()> action;
+        double due;
+        float repeatRate;  // <= 0: once
+        bool cancelled = false;
+    };
+    std::vector<InvokeEntry> invokes;
+    int64_t fixedStepCount = 0;
+
+private:
+    void Advance(const std::shared_ptr<CoroutineState>& s);
+    void Finish(const std::shared_ptr<CoroutineState>& s);
+    template <class Ready>
+    void Resume(Ready&& ready);
+
+    std::vector<std::shared_ptr<CoroutineState>> _all;
+};
+
+}  // namespace qm

@@ -1,0 +1,60 @@
+#pragma once
+// Registration macros; see Type.h for how a class or enum registers.
+
+#define QM_CONCAT_INNER(a, b) a##b
+#define QM_CONCAT(a, b) QM_CONCAT_INNER(a, b)
+
+// Inside a class: declares its description. BASE is the registered base class
+// or ::qm::NoBase. Leaves the access public.
+#define QM_TYPE(C, BASE)                                 \
+public:                                                  \
+    using QmBase = BASE;                                 \
+    using QmSelf = C;                                    \
+    static const ::qm::Type& StaticType();               \
+                                                         \
+private:                                                 \
+    friend class ::qm::TypeBuilder<C>;                   \
+    static void QmDescribe(::qm::TypeBuilder<C>& t);     \
+                                                         \
+public:
+
+// Inside an engine object class (derived from Object): also the run-time type.
+#define QM_OBJECT(C, BASE)                                                  \
+    QM_TYPE(C, BASE)                                                        \
+    const ::qm::Type& GetType() const override { return StaticType(); }
+
+// Inside a plain polymorphic class: also its run-time type (virtual GetType).
+#define QM_TYPE_POLY(C, BASE)                                                   \
+    QM_TYPE(C, BASE)                                                            \
+    virtual const ::qm::Type& GetType() const { return StaticType(); }
+
+// In one source file: the description body; `t` is the builder. The type is
+// registered at start-up and on first use, whichever comes first.
+#define QM_REGISTER(C)                                                                              \
+    const ::qm::Type& C::StaticType() {                                                             \
+        static const ::qm::Type& type = ::qm::TypeBuilder<C>::Build(&C::QmDescribe);                 \
+        return type;                                                                                \
+    }                                                                                               \
+    namespace {                                                                                     \
+    [[maybe_unused]] const ::qm::Type& QM_CONCAT(qmRegisteredType_, __LINE__) = C::StaticType();    \
+    }                                                                                               \
+    void C::QmDescribe([[maybe_unused]] ::qm::TypeBuilder<C>& t)
+
+// Beside an enumeration, in its namespace (or as a friend in its class).
+#define QM_DECLARE_ENUM(E) const ::qm::Type& QmTypeOf(E*);
+
+// In one source file, in the namespace of the declaration; `e` is the builder.
+#define QM_REGISTER_ENUM(E)                                                                           \
+    static void QM_CONCAT(qmDescribeEnum_, __LINE__)(::qm::EnumBuilder<E> & e);                       \
+    const ::qm::Type& QmTypeOf(E*) {                                                                  \
+        static const ::qm::Type& type = ::qm::EnumBuilder<E>::Build(&QM_CONCAT(qmDescribeEnum_, __LINE__)); \
+        return type;                                                                                  \
+    }                                                                                                 \
+    namespace {                                                                                       \
+    [[maybe_unused]] const ::qm::Type& QM_CONCAT(qmRegisteredEnum_, __LINE__) =                       \
+        QmTypeOf(static_cast<E*>(nullptr));                                                           \
+    }                                                                                                 \
+    static void QM_CONCAT(qmDescribeEnum_, __LINE__)(::qm::EnumBuilder<E> & e)
+
+// For an enumeration nested in a class: inside that class.
+#define QM_DECLARE_NESTED_ENUM(E) friend const ::qm::Type& QmTypeOf(E*);

@@ -1,0 +1,205 @@
+#include "CoreTestSupport.h"
+#include "engine/core/Exceptions.h"
+
+namespace qm::core_test {
+
+using InstantiateTest = CoreTest;
+
+// Template: Root [Recorder peer->Child's Recorder, target->outside, list->{own transform, outside}]
+//           > Child [Recorder peer->Root's Recorder]
+struct Hierarchy {
+    GameObject* root;
+    GameObject* child;
+    Recorder* rootRec;
+    Recorder* childRec;
+};
+
+Hierarchy MakeHierarchy(GameObject* outside, bool asTemplate) {
+    Hierarchy h;
+    h.root = asTemplate ? GameObject::CreateTemplate("Root") : GameObject::Create("Root");
+    h.child = asTemplate ? GameObject::CreateTemplate("Child") : GameObject::Create("Child");
+    h.child->transform()->SetParent(h.root->transform());
+    h.child->transform()->SetLocalPosition({1, 2, 3});
+    h.child->SetTag("Hand");
+    h.child->SetLayer(5);
+    h.rootRec = h.root->AddComponent<Recorder>();
+    h.childRec = h.child->AddComponent<Recorder>();
+    h.rootRec->label = "root";
+    h.childRec->label = "child";
+    h.rootRec->peer = h.childRec;
+    h.childRec->peer = h.rootRec;
+    h.rootRec->target = outside;
+    h.rootRec->list = {h.root->transform(), outside->transform()};
+    h.childRec->links = {Link{h.rootRec, 0.5f}, Link{outside->GetComponent<Recorder>(), 2.0f}};
+    return h;
+}
+
+TEST_F(InstantiateTest, CopiesRemapInsideReferencesAndKeepOutsideOnes) {
+    GameObject* outside = GameObject::Create("Outside");
+    outside->AddComponent<Recorder>()->label = "outside";
+    for (bool asTemplate : {true, false}) {
+        Hierarchy h = MakeHierarchy(outside, asTemplate);
+        Journal().clear();
+        GameObject* copy = Instantiate(h.root);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->name(), "Root(Clone)");
+        EXPECT_TRUE(copy->scene() == SceneManager::GetActiveScene());
+        ASSERT_EQ(copy->transform()->childCount(), 1);
+        GameObject* copyChild = copy->transform()->GetChild(0)->gameObject();
+        EXPECT_EQ(copyChild->name(), "Child");
+        EXPECT_EQ(copyChild->tag(), "Hand");
+        EXPECT_EQ(copyChild->layer(), 5);
+        EXPECT_TRUE(copyChild->transform()->localPosition() == Vector3(1, 2, 3));
+        auto* r = copy->GetComponent<Recorder>();
+        auto* c = copyChild->GetComponent<Recorder>();
+        EXPECT_EQ(r->label, "root");
+        EXPECT_EQ(r->peer.Get(), c) << "inside reference remapped";
+        EXPECT_EQ(c->peer.Get(), r);
+        EXPECT_EQ(r->target.Get(), outside) << "outside reference kept";
+        ASSERT_EQ(r->list.size(), 2u);
+        EXPECT_EQ(r->list[0].Get(), copy->transform());
+        EXPECT_EQ(r->list[1].Get(), outside->transform());
+        ASSERT_EQ(c->links.size(), 2u);
+        EXPECT_EQ(c->links[0].to.Get(), r) << "references inside values in lists are remapped";
+        EXPECT_EQ(c->links[0].weight, 0.5f);
+        EXPECT_EQ(c->links[1].to.Get(), outside->GetComponent<Recorder>());
+        EXPECT_EQ(h.rootRec->peer.Get(), h.childRec) << "the original is untouched";
+        // Awake and OnEnable ran inside the call, with the copied fields.
+        EXPECT_EQ(Journal(), (std::vector<std::string>{"root:Awake", "root:OnEnable", "child:Awake", "child:OnEnable"}));
+    }
+}
+
+TEST_F(InstantiateTest, ComponentOriginalsParentsAndPlacement) {
+    GameObject* outside = GameObject::Create("Outside");
+    Hierarchy h = MakeHierarchy(outside, true);
+    GameObject* holder = GameObject::Create("Holder");
+    holder->transform()->SetPosition({10, 0, 0});
+    holder->SetActive(false);
+    Journal().clear();
+
+    Recorder* copied = Instantiate(h.childRec, holder->transform());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->gameObject()->name(), "Child(Clone)");
+    EXPECT_EQ(copied->transform()->parent(), holder->transform());
+    EXPECT_TRUE(copied->transform()->position() == Vector3(11, 2, 3));
+    EXPECT_EQ(copied->peer.Get(), h.rootRec) << "the root was outside this copy";
+    EXPECT_TRUE(Journal().empty()) << "nothing wakes under an inactive parent";
+    holder->SetActive(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"child:Awake", "child:OnEnable"}));
+
+    Vector3 at(0, 5, 0);
+    GameObject* placed = Instantiate(h.root, at, Quaternion::Euler(0, 90, 0));
+    EXPECT_TRUE(placed->transform()->position() == at);
+    EXPECT_TRUE(placed->transform()->GetChild(0)->position() == Vector3(3, 7, -1));
+
+    EXPECT_THROW(Instantiate<GameObject>(nullptr), ArgumentException);
+    Ref<GameObject> gone = GameObject::Create("Gone");
+    DestroyImmediate(gone.Unchecked());
+    EXPECT_THROW(Instantiate(gone), ArgumentException);
+
+    auto* asset = ScriptableObject::CreateInstance<Settings>();
+    asset->SetName("Audio");
+    asset->volume = 0.25f;
+    asset->other = asset;
+    Settings* assetCopy = Instantiate(asset);
+    EXPECT_EQ(assetCopy->name(), "Audio(Clone)");
+    EXPECT_EQ(assetCopy->volume, 0.25f);
+    EXPECT_EQ(assetCopy->other.Get(), assetCopy);
+    EXPECT_EQ(assetCopy->enabledCount, 1);
+}
+
+// A scene loader over an in-memory build list; a scene named "Broken" fails halfway.
+class SceneTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        SceneManager::SetContentLoader({[] { return std::vector<std::string>{"Menu", "Level", "Broken"}; },
+                                        [](const std::string& name, Scene) {
+                                            for (const char* n : {"A", "B"}) {
+                                                auto* r = GameObject::Create(name + n)->AddComponent<Recorder>();
+                                                r->label = name + n;
+                                            }
+                                            if (name == "Broken") throw InvalidDataException("bad field");
+                                        }});
+        tokens.push_back(SceneManager::sceneLoaded.Subscribe([](Scene s, LoadSceneMode m) {
+            Journal().push_back("loaded:" + s.name() + (m == LoadSceneMode::Single ? ":single" : ":additive"));
+        }));
+        unloadToken = SceneManager::sceneUnloaded.Subscribe([](Scene s) { Journal().push_back("unloaded:" + s.name()); });
+        activeToken = SceneManager::activeSceneChanged.Subscribe(
+            [](Scene from, Scene to) { Journal().push_back("active:" + from.name() + ">" + to.name()); });
+    }
+    void TearDown() override {
+        for (auto t : tokens) SceneManager::sceneLoaded.Unsubscribe(t);
+        SceneManager::sceneUnloaded.Unsubscribe(unloadToken);
+        SceneManager::activeSceneChanged.Unsubscribe(activeToken);
+        SceneManager::SetContentLoader({});
+    }
+    std::vector<uint64_t> tokens;
+    uint64_t unloadToken = 0, activeToken = 0;
+};
+
+TEST_F(SceneTest, SingleLoadAtEndOfFrameKeepsPersistentObjectsAndOrdersEvents) {
+    GameObject* keep = GameObject::Create("Keep");
+    keep->AddComponent<Recorder>()->label = "keep";
+    DontDestroyOnLoad(keep);
+    GameObject* lose = GameObject::Create("Lose");
+    lose->AddComponent<Recorder>()->label = "lose";
+    GameObject* loseChild = GameObject::Create("LoseChild");
+    loseChild->transform()->SetParent(lose->transform());
+    DontDestroyOnLoad(loseChild);  // not a root: refused
+    Ref<GameObject> keepRef = keep, loseRef = lose;
+    EXPECT_EQ(keep->scene().name(), "DontDestroyOnLoad");
+
+    SceneManager::LoadScene("Level");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Untitled") << "nothing happens before the end of the frame";
+    Journal().clear();
+    host.Step(1, 0.01f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"keep:Start", "lose:Start", "keep:Update", "lose:Update", "keep:LateUpdate",
+                                                   "lose:LateUpdate", "lose:OnDisable", "lose:OnDestroy", "unloaded:Untitled",
+                                                   "active:Untitled>Level", "LevelA:Awake", "LevelA:OnEnable", "LevelB:Awake", "LevelB:OnEnable",
+                                                   "loaded:Level:single"}))
+        << "objects wake after the whole scene is built, with their fields set";
+    EXPECT_TRUE(keepRef);
+    EXPECT_FALSE(loseRef);
+    Scene level = SceneManager::GetActiveScene();
+    EXPECT_EQ(level.name(), "Level");
+    EXPECT_EQ(level.buildIndex(), 1);
+    EXPECT_TRUE(level.isLoaded());
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    auto roots = level.GetRootGameObjects();
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[0]->name(), "LevelA");
+    EXPECT_EQ(roots[1]->name(), "LevelB");
+
+    // Additive by index: both scenes loaded, the active one stays.
+    Journal().clear();
+    SceneManager::LoadScene(0, LoadSceneMode::Additive);
+    host.Step(1, 0.01f);
+    EXPECT_EQ(SceneManager::sceneCount(), 2);
+    EXPECT_EQ(SceneManager::GetSceneAt(1).name(), "Menu");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Level");
+    EXPECT_EQ(Journal().back(), "loaded:Menu:additive");
+    EXPECT_TRUE(SceneManager::SetActiveScene(SceneManager::GetSceneByName("Menu")));
+    EXPECT_EQ(Journal().back(), "active:Level>Menu");
+    EXPECT_EQ(Object::FindObjectsByType<Recorder>().size(), 5u);
+}
+
+TEST_F(SceneTest, AFailedOrUnknownLoadLeavesTheOpenScenesAlone) {
+    GameObject* stay = GameObject::Create("Stay");
+    LogCapture log;
+    SceneManager::LoadScene("Broken");
+    SceneManager::LoadScene("Nowhere");
+    SceneManager::LoadScene(7);
+    host.Step(1, 0.01f);
+    EXPECT_TRUE(stay->IsAlive());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Untitled");
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_FALSE(SceneManager::GetSceneByName("Broken").IsValid());
+    EXPECT_TRUE(log.Contains(LogType::Error, "Scene 'Broken' failed to load: bad field"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Scene 'Nowhere' couldn't be loaded"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Invalid scene index 7"));
+    EXPECT_TRUE(JournalOf("Broken").empty()) << "objects of the failed scene never woke";
+    EXPECT_TRUE(Object::FindObjectsByType<Recorder>(true).empty());
+}
+
+}  // namespace qm::core_test
