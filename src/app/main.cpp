@@ -6,6 +6,8 @@
 #include "app/CommandLine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/GlWindow.h"
 
 namespace {
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
         std::fputs("quennemarch: no display found, running headless\n", stderr);
         opt.headless = true;
     }
+
+    Platform::OpenLogFile();
 
     WindowOptions wo;
     wo.headless = opt.headless;
@@ -79,6 +83,7 @@ int main(int argc, char** argv) {
         }
     }
     Engine::Shutdown();
+    PlayerPrefs::Save();
     window.Close();
     return exitCode != 0 ? exitCode : Application::exitCode();
 }

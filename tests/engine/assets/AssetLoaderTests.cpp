@@ -335,7 +335,8 @@ TEST_F(AssetLoaderTest, BrokenSceneIsDiscarded) {
 class BadFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _root = fs::temp_directory_path() / "qm-asset-bad-files";
+        _root = fs::temp_directory_path() / ("qm-asset-bad-files-" + std::string(
+            ::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(_root);
         SetAssetRoot(_root.string());
     }
