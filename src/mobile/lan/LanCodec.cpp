@@ -18,7 +18,6 @@ void PutLittle(LanPacket& out, uint64_t v, size_t bytes) {
 void LanWriter::WriteUInt16(uint16_t v) { PutLittle(_out, v, 2); }
 void LanWriter::WriteInt32(int32_t v) { PutLittle(_out, static_cast<uint32_t>(v), 4); }
 void LanWriter::WriteUInt32(uint32_t v) { PutLittle(_out, v, 4); }
-void LanWriter::WriteInt64(int64_t v) { PutLittle(_out, static_cast<uint64_t>(v), 8); }
 void LanWriter::WriteFloat(float v) { PutLittle(_out, std::bit_cast<uint32_t>(v), 4); }
 void LanWriter::WriteDouble(double v) { PutLittle(_out, std::bit_cast<uint64_t>(v), 8); }
 
@@ -48,7 +47,6 @@ uint8_t LanReader::ReadByte() { return static_cast<uint8_t>(ReadLittle(1)); }
 uint16_t LanReader::ReadUInt16() { return static_cast<uint16_t>(ReadLittle(2)); }
 int32_t LanReader::ReadInt32() { return static_cast<int32_t>(static_cast<uint32_t>(ReadLittle(4))); }
 uint32_t LanReader::ReadUInt32() { return static_cast<uint32_t>(ReadLittle(4)); }
-int64_t LanReader::ReadInt64() { return static_cast<int64_t>(ReadLittle(8)); }
 float LanReader::ReadFloat() { return std::bit_cast<float>(static_cast<uint32_t>(ReadLittle(4))); }
 double LanReader::ReadDouble() { return std::bit_cast<double>(ReadLittle(8)); }
 

@@ -22,14 +22,11 @@ public:
     void WriteUInt16(uint16_t v);
     void WriteInt32(int32_t v);
     void WriteUInt32(uint32_t v);
-    void WriteInt64(int64_t v);
     void WriteFloat(float v);
     void WriteDouble(double v);
     void Write7BitEncodedInt(uint32_t v);
     void WriteString(std::string_view utf8);
     void WriteBytes(std::span<const uint8_t> bytes);
-
-    LanPacket& Buffer() { return _out; }
 
 private:
     LanPacket& _out;
@@ -46,7 +43,6 @@ public:
     uint16_t ReadUInt16();
     int32_t ReadInt32();
     uint32_t ReadUInt32();
-    int64_t ReadInt64();
     float ReadFloat();
     double ReadDouble();
     // At most five bytes, and a value that fits 32 bits.

@@ -17,10 +17,6 @@ namespace qm {
 template <typename T>
 class ConcurrentQueue {
 public:
-    void Enqueue(T item) {
-        std::lock_guard lock(_mutex);
-        _items.push_back(std::move(item));
-    }
     // Adds the item only while fewer than `capacity` wait.
     bool TryEnqueue(T item, size_t capacity) {
         std::lock_guard lock(_mutex);

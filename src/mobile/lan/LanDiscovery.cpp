@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -33,6 +34,17 @@ std::string NewGuid() {
         text.push_back(HEX[v & 0x0F]);
     }
     return text;
+}
+
+// Time-outs and would-block results are normal and leave no mark.
+bool Transient(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR || error == ETIMEDOUT; }
+
+// Sends one datagram; a failure other than a transient one throws.
+void SendDatagram(int fd, std::string_view text, const sockaddr_in& to) {
+    std::vector<uint8_t> bytes = LanDiscovery::Encode(text);
+    if (::sendto(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to), sizeof to) < 0 &&
+        !Transient(errno))
+        throw SocketException(errno);
 }
 
 }  // namespace
@@ -169,10 +181,13 @@ void LanDiscovery::Loop(const std::shared_ptr<Shared>& sp) {
             if (!s.host && Clock::now() >= nextSearch) {
                 nextSearch = Clock::now() + s.options.searchInterval;
                 std::string search = SearchDatagram(s.build, s.nonce);
-                for (const auto& t : s.targets)
-                    // One unreachable target must not keep the others from being tried.
-                    ::sendto(fd, search.data(), search.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&t),
-                             sizeof t);
+                for (const auto& t : s.targets) {
+                    try {
+                        SendDatagram(fd, search, t);
+                    } catch (const SocketException&) {
+                        // One unreachable target must not keep the others from being tried.
+                    }
+                }
             }
             if (!WaitFor(fd, POLLIN, s.stop, s.options.receiveTimeout)) continue;
             sockaddr_in from{};
@@ -181,16 +196,14 @@ void LanDiscovery::Loop(const std::shared_ptr<Shared>& sp) {
             ssize_t n = ::recvfrom(fd, buffer, sizeof buffer, MSG_TRUNC | MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from),
                                    &fromLength);
             if (n < 0) {
-                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ETIMEDOUT) continue;
+                if (Transient(errno)) continue;
                 throw SocketException(errno);
             }
             if (static_cast<size_t>(n) > MaxDatagram || from.sin_family != AF_INET) continue;
             std::string_view text(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
             if (s.host) {
                 auto reply = Answer(text, s.build, s.id, s.name, s.pin, s.full.load(std::memory_order_acquire));
-                if (reply && ::sendto(fd, reply->data(), reply->size(), MSG_NOSIGNAL,
-                                      reinterpret_cast<const sockaddr*>(&from), fromLength) < 0)
-                    throw SocketException(errno);
+                if (reply) SendDatagram(fd, *reply, from);
             } else if (auto room = Heard(text, s.build, s.nonce, FormatIpv4(AddressBytes(from)), Clock::now())) {
                 s.replies.TryEnqueue(std::move(*room), MaxWaitingReplies);
             }

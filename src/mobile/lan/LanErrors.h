@@ -19,7 +19,6 @@ public:
 class SocketException : public IOException {
 public:
     explicit SocketException(int error);
-    SocketException(int error, const std::string& message) : IOException(message), _error(error) {}
     int Error() const { return _error; }
 
 private:

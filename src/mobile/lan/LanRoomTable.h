@@ -28,7 +28,6 @@ public:
     // Drops rooms not heard for longer than the lifetime, then lists at most
     // 32: open rooms before full ones, then by name, then by address.
     std::vector<LanRoom> Snapshot(std::chrono::steady_clock::time_point now);
-    size_t Count() const { return _rooms.size(); }
 
 private:
     std::chrono::duration<double> _lifetime;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 
 #include "LanTestSupport.h"
 #include "mobile/lan/LanDiscovery.h"
@@ -178,6 +180,18 @@ TEST(LanRoomTable, ExpiryReplacementAndOrder) {
     EXPECT_EQ(small.Snapshot(t0 + 5s).size(), 2u);
 }
 
+TEST(LanRoomTable, NamesSortInUtf16CodeUnitOrder) {
+    // U+1F600 is the pair D83D DE00, so it sorts after U+00E9 but before U+FF21.
+    const auto t0 = std::chrono::steady_clock::now();
+    LanRoomTable table{std::chrono::duration<double>(4.0)};
+    const char* names[] = {"\xEF\xBC\xA1", "\xF0\x9F\x98\x80", "ab", "a", "\xC3\xA9"};
+    for (size_t i = 0; i < std::size(names); ++i)
+        table.Add(LanRoom{ID, names[i], "10.0.0." + std::to_string(i), "123456", false, t0});
+    std::vector<std::string> order;
+    for (const auto& r : table.Snapshot(t0)) order.push_back(r.Name);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "ab", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xEF\xBC\xA1"}));
+}
+
 LanDiscovery::Options LoopbackOptions(uint16_t port) {
     LanDiscovery::Options o;
     o.port = port;
@@ -236,6 +250,49 @@ TEST(LanDiscoveryLoopback, BadArgumentsThrow) {
                  SocketException);
 }
 
+// Drains what the fake host heard so far, then waits for `passes` more
+// searches. With a search on every pass, each one starts a pass that came
+// after the previous pass handled its datagram.
+void WaitForPasses(const Socket& fake, int passes) {
+    uint8_t buffer[1024];
+    while (::recv(fake.Fd(), buffer, sizeof buffer, MSG_DONTWAIT) >= 0) {
+    }
+    StopSignal never;
+    for (int i = 0; i < passes; ++i) {
+        ASSERT_TRUE(WaitFor(fake.Fd(), POLLIN, never, std::chrono::milliseconds(3000))) << i;
+        ASSERT_GE(::recv(fake.Fd(), buffer, sizeof buffer, 0), 0);
+    }
+}
+
+TEST(LanDiscoveryLoopback, AtMost64RoomsWaitForASnapshot) {
+    Socket fake = Socket::Create(SOCK_DGRAM);
+    fake.Bind(MakeAddress({127, 0, 0, 1}, 0));
+    auto o = LoopbackOptions(fake.LocalPort());
+    o.searchInterval = std::chrono::milliseconds(0);
+    LanDiscovery search(BUILD, std::nullopt, std::nullopt, std::vector<std::string>{"127.0.0.1"}, o);
+    EXPECT_TRUE(LanDiscovery::Token(search.Nonce()));
+    const sockaddr_in to = MakeAddress({127, 0, 0, 1}, search.LocalPort());
+    auto announce = [&](int room, const std::string& name) {
+        char id[33];
+        std::snprintf(id, sizeof id, "%032x", room);
+        std::string text = LanDiscovery::AnnouncementDatagram(BUILD, search.Nonce(), id, name, "123456", false);
+        ASSERT_GE(::sendto(fake.Fd(), text.data(), text.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
+    };
+    // 64 rooms fill the queue; the 36 after them, which would be listed first, are dropped.
+    for (int room = 0; room < 100; ++room) announce(room, (room < 64 ? "z" : "a") + std::to_string(room));
+    WaitForPasses(fake, 101);
+    auto rooms = search.Snapshot();
+    ASSERT_EQ(rooms.size(), LanRoomTable::MaxListed);
+    for (const auto& r : rooms) EXPECT_EQ(r.Name[0], 'z') << r.Name;
+
+    // The snapshot emptied the queue, so the next answer gets in.
+    announce(100, "a100");
+    WaitForPasses(fake, 2);
+    rooms = search.Snapshot();
+    ASSERT_FALSE(rooms.empty());
+    EXPECT_EQ(rooms[0].Name, "a100");
+}
+
 const char* IpTool() {
     for (const char* p : {"/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip"})
         if (access(p, X_OK) == 0) return p;
@@ -244,70 +301,104 @@ const char* IpTool() {
 
 bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
-// In a child: a fresh user and network namespace holding the host on
-// 10.77.0.1/24, joined by a veth pair to a second network namespace where the
-// searcher runs on 10.77.0.2/24 with the default port and broadcast targets.
-// Returns 0 when the searcher listed the room, 77 when namespaces or the ip
-// tool are unavailable, another code on failure.
-int BroadcastAcrossNamespaces() {
+// Runs body in a child process inside a fresh user and network namespace and
+// returns its exit code; 77 when namespaces or the ip tool are unavailable.
+int InNetworkNamespace(const std::function<int(const std::string& ip)>& body) {
     const char* tool = IpTool();
     if (!tool) return 77;
     pid_t pid = fork();
     if (pid < 0) return 77;
     if (pid == 0) {
-        const std::string ip(tool);
         uid_t uid = getuid();
         gid_t gid = getgid();
         if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) _exit(77);
         std::ofstream("/proc/self/setgroups") << "deny";
         std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
         std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
-        if (!Run(ip + " link add qa type veth peer name qb") || !Run(ip + " addr add 10.77.0.1/24 dev qa") ||
-            !Run(ip + " link set qa up"))
-            _exit(77);
-        int ready[2], go[2];
-        if (pipe(ready) != 0 || pipe(go) != 0) _exit(20);
-        pid_t searcher = fork();
-        if (searcher < 0) _exit(21);
-        char byte = 0;
-        if (searcher == 0) {
-            if (unshare(CLONE_NEWNET) != 0) _exit(22);
-            if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(23);
-            if (!Run(ip + " addr add 10.77.0.2/24 dev qb") || !Run(ip + " link set qb up")) _exit(24);
-            try {
-                auto targets = LanDiscovery::BroadcastAddresses();
-                if (std::find(targets.begin(), targets.end(), "10.77.0.255") == targets.end()) _exit(10);
-                LanDiscovery search("ns-build");
-                for (int i = 0; i < 500; ++i) {
-                    for (const auto& r : search.Snapshot())
-                        if (r.Pin == "777777" && r.Name == "Namespace" && r.Address == "10.77.0.1") _exit(0);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                }
-                _exit(12);
-            } catch (const std::exception&) {
-                _exit(13);
-            }
-        }
-        if (read(ready[0], &byte, 1) != 1) _exit(25);
-        if (!Run(ip + " link set qb netns " + std::to_string(searcher))) _exit(26);
-        int status = 0;
+        int code = 99;
         try {
-            LanDiscovery host("ns-build", "Namespace", "777777");
-            if (write(go[1], &byte, 1) != 1) _exit(27);
-            if (waitpid(searcher, &status, 0) != searcher || !WIFEXITED(status)) _exit(28);
+            code = body(tool);
         } catch (const std::exception&) {
-            _exit(29);
         }
-        _exit(WEXITSTATUS(status));
+        _exit(code);
     }
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
 
+// The host on 10.77.0.1/24, joined by a veth pair to a second network
+// namespace where the searcher runs on 10.77.0.2/24 with the default port and
+// broadcast targets. 0 when the searcher listed the room.
+int BroadcastAcrossNamespaces(const std::string& ip) {
+    if (!Run(ip + " link add qa type veth peer name qb") || !Run(ip + " addr add 10.77.0.1/24 dev qa") ||
+        !Run(ip + " link set qa up"))
+        return 77;
+    int ready[2], go[2];
+    if (pipe(ready) != 0 || pipe(go) != 0) return 20;
+    pid_t searcher = fork();
+    if (searcher < 0) return 21;
+    char byte = 0;
+    if (searcher == 0) {
+        if (unshare(CLONE_NEWNET) != 0) _exit(22);
+        if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(23);
+        if (!Run(ip + " addr add 10.77.0.2/24 dev qb") || !Run(ip + " link set qb up")) _exit(24);
+        try {
+            auto targets = LanDiscovery::BroadcastAddresses();
+            if (std::find(targets.begin(), targets.end(), "10.77.0.255") == targets.end()) _exit(10);
+            LanDiscovery search("ns-build");
+            for (int i = 0; i < 500; ++i) {
+                for (const auto& r : search.Snapshot())
+                    if (r.Pin == "777777" && r.Name == "Namespace" && r.Address == "10.77.0.1") _exit(0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            _exit(12);
+        } catch (const std::exception&) {
+            _exit(13);
+        }
+    }
+    if (read(ready[0], &byte, 1) != 1) return 25;
+    if (!Run(ip + " link set qb netns " + std::to_string(searcher))) return 26;
+    LanDiscovery host("ns-build", "Namespace", "777777");
+    if (write(go[1], &byte, 1) != 1) return 27;
+    int status = 0;
+    if (waitpid(searcher, &status, 0) != searcher || !WIFEXITED(status)) return 28;
+    return WEXITSTATUS(status);
+}
+
+// A search from source port 0, sent through a raw socket, cannot be answered:
+// the send fails, the error text is left, and the host goes on answering.
+int FailedAnswerLeavesError(const std::string& ip) {
+    if (!Run(ip + " link set lo up")) return 77;
+    LanDiscovery host(BUILD, "r", "123456", std::vector<std::string>{}, LoopbackOptions(0));
+    if (!host.Error().empty()) return 30;
+    Socket raw(::socket(AF_INET, SOCK_RAW, IPPROTO_UDP));
+    if (!raw.Valid()) return 77;
+    std::string search = LanDiscovery::SearchDatagram(BUILD, NONCE);
+    // UDP header, big-endian: source port 0, destination port, length, no checksum.
+    const uint16_t header[] = {0, host.LocalPort(), static_cast<uint16_t>(8 + search.size()), 0};
+    LanPacket datagram;
+    for (uint16_t v : header) datagram.insert(datagram.end(), {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
+    datagram.insert(datagram.end(), search.begin(), search.end());
+    const sockaddr_in to = MakeAddress({127, 0, 0, 1}, 0);
+    if (::sendto(raw.Fd(), datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) < 0)
+        return 31;
+    if (!Eventually([&] { return host.Error() == LanDiscovery::ErrorText; })) return 32;
+    LanDiscovery searcher(BUILD, std::nullopt, std::nullopt, std::vector<std::string>{"127.0.0.1"},
+                          LoopbackOptions(host.LocalPort()));
+    if (!Eventually([&] { return searcher.Snapshot().size() == 1; })) return 33;
+    return 0;
+}
+
 TEST(LanDiscoveryNamespace, BroadcastSearchFindsRoom) {
-    int result = BroadcastAcrossNamespaces();
+    int result = InNetworkNamespace(BroadcastAcrossNamespaces);
     if (result == 77) GTEST_SKIP() << "network namespaces are not permitted here; broadcast test skipped";
+    EXPECT_EQ(result, 0);
+}
+
+TEST(LanDiscoveryNamespace, FailedAnswerLeavesErrorText) {
+    int result = InNetworkNamespace(FailedAnswerLeavesError);
+    if (result == 77) GTEST_SKIP() << "network namespaces or raw sockets are not permitted here; test skipped";
     EXPECT_EQ(result, 0);
 }
 

@@ -81,7 +81,11 @@ inline std::optional<LanPacket> WaitRead(LanWire& wire, std::chrono::millisecond
 // A TCP peer on loopback that writes and reads frames directly.
 class RawPeer {
 public:
-    explicit RawPeer(uint16_t port) : _socket(Socket::Create(SOCK_STREAM)), _stream(_socket, _stop) {
+    // A receive buffer (bytes) set before connecting bounds what the host can push unread.
+    explicit RawPeer(uint16_t port, int receiveBuffer = 0) : _socket(Socket::Create(SOCK_STREAM)), _stream(_socket, _stop) {
+        if (receiveBuffer > 0 &&
+            ::setsockopt(_socket.Fd(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer) != 0)
+            throw SocketException(errno);
         sockaddr_in a = MakeAddress({127, 0, 0, 1}, port);
         if (::connect(_socket.Fd(), reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) throw SocketException(errno);
         _stream.SetReceiveTimeout(3000ms);
@@ -108,6 +112,7 @@ public:
         LanHandshake::CheckReply(Read(LanWire::WelcomeLimit), build);
     }
     Socket& Sock() { return _socket; }
+    LanStream& Stream() { return _stream; }
 
 private:
     StopSignal _stop;
@@ -134,6 +139,14 @@ public:
         int fd = ::accept(_socket.Fd(), nullptr, nullptr);
         if (fd < 0) throw SocketException(errno);
         return std::make_unique<Peer>(fd);
+    }
+    // The next connection, after checking its Hello and answering with a Welcome.
+    std::unique_ptr<Peer> AcceptJoiner(std::string_view build, std::string_view pin) {
+        auto peer = Accept();
+        auto refusal = LanHandshake::HelloRefusal(LanWire::ReadPacket(peer->stream, LanWire::HelloLimit), build, pin);
+        if (refusal) throw InvalidDataException("Hello refused: " + *refusal);
+        LanWire::WritePacket(peer->stream, LanHandshake::WelcomeMessage(build));
+        return peer;
     }
 
 private:

@@ -32,7 +32,11 @@ LanPacket Snapshot(uint8_t type, uint8_t mark, size_t size = 16) {
 
 class LanWireTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Restart(); }
+
+    // A fresh host with the current options.
+    void Restart() {
+        if (host) host->Dispose();
         host = std::make_unique<LanWire>(BUILD, PIN, options);
         host->Host();
         port = host->LocalPort();
@@ -146,23 +150,22 @@ TEST_F(LanWireTest, OversizedHelloIsNotAnswered) {
     Connect();
 }
 
-TEST_F(LanWireTest, EventsAreBounded) {
-    host->Dispose();
+TEST_F(LanWireTest, EventsAreBoundedKeepingTheNewest) {
     options.eventLimit = 2;
-    host = std::make_unique<LanWire>(BUILD, PIN, options);
-    host->Host();
-    port = host->LocalPort();
-    for (int32_t length : {0, -1, 513, 600}) {
+    Restart();
+    // Three prefixes out of limits, then half a prefix and the end of the stream.
+    const LanPacket sent[] = {{0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}, {0x01, 0x02, 0, 0}, {0x05, 0}};
+    for (const auto& bytes : sent) {
         RawPeer peer(port);
-        LanPacket prefix;
-        LanWriter(prefix).WriteInt32(length);
-        peer.SendRaw(prefix);
+        peer.SendRaw(bytes);
+        ::shutdown(peer.Sock().Fd(), SHUT_WR);
         EXPECT_TRUE(peer.ClosedByPeer());
     }
-    // The newest events stay.
-    ASSERT_TRUE(Eventually([&] { return host->Events().Count() == 2; }));
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(DrainEvents(*host), (std::vector<std::string>(2, "连接请求未完成：InvalidDataException")));
+    auto joiner = MakeJoiner();
+    ASSERT_TRUE(WaitEvent(*joiner, "CONNECTED"));
+    // A byte from the host's send task means "CONNECTED" was raised before it started.
+    ASSERT_TRUE(Eventually([&] { return joiner->BytesReceived() > 0; }));
+    EXPECT_EQ(DrainEvents(*host), (std::vector<std::string>{"连接请求未完成：EndOfStreamException", "CONNECTED"}));
 }
 
 TEST_F(LanWireTest, JoinerSendingHostMessagesIsDropped) {
@@ -198,9 +201,7 @@ TEST_F(LanWireTest, JoinerKeepsOnlyTheNewestSnapshots) {
     options.port = fake.Port();
     LanWire joiner(BUILD, PIN, options);
     joiner.Join("127.0.0.1");
-    auto peer = fake.Accept();
-    LanHandshake::HelloRefusal(LanWire::ReadPacket(peer->stream, LanWire::HelloLimit), BUILD, PIN);
-    LanWire::WritePacket(peer->stream, LanHandshake::WelcomeMessage(BUILD));
+    auto peer = fake.AcceptJoiner(BUILD, PIN);
     ASSERT_TRUE(WaitEvent(joiner, "CONNECTED"));
 
     const LanPacket sent[] = {Snapshot(LanWire::Frame, 1), Snapshot(LanWire::Frame, 2), Snapshot(LanWire::Keyframe, 3),
@@ -219,31 +220,68 @@ TEST_F(LanWireTest, JoinerKeepsOnlyTheNewestSnapshots) {
     EXPECT_FALSE(joiner.TryRead(p));
 }
 
-TEST_F(LanWireTest, IdleConnectionCarriesHeartbeats) {
-    RawPeer peer(port);
+TEST_F(LanWireTest, HostSendsOnlyNewestSnapshotsKeyframeFirst) {
+    options.sendTimeout = 10000ms;
+    options.silenceTimeout = 10000ms;
+    Restart();
+    // The peer reads nothing until the snapshots are stored: with its small
+    // receive buffer, the two 4 MiB messages keep the send task busy meanwhile.
+    RawPeer peer(port, 4096);
     peer.Handshake(BUILD, PIN);
     ASSERT_TRUE(WaitEvent(*host, "CONNECTED"));
-    // With a 100 ms period, 600 ms of idling carries several one-byte beats.
-    int beats = 0;
-    auto end = std::chrono::steady_clock::now() + 600ms;
-    while (std::chrono::steady_clock::now() < end) {
-        EXPECT_EQ(peer.Read(), LanPacket{LanWire::Heartbeat});
-        ++beats;
-        peer.Send(LanPacket{LanWire::Heartbeat});
+    const LanPacket sent[] = {Snapshot(LanWire::Command, 1, LanWire::MaxPacket), Snapshot(LanWire::Command, 2, LanWire::MaxPacket),
+                              Snapshot(LanWire::Frame, 3), Snapshot(LanWire::Frame, 4), Snapshot(LanWire::Keyframe, 5)};
+    for (const auto& p : sent) host->Send(p);
+
+    // The older frame never goes out; the keyframe goes before the frame.
+    const LanPacket expected[] = {sent[0], sent[1], sent[4], sent[3], LanPacket{LanWire::Heartbeat}};
+    for (const auto& want : expected) {
+        LanPacket got;
+        do {
+            got = peer.Read();
+        } while (got == LanPacket{LanWire::Heartbeat} && want != got);
+        ASSERT_EQ(got.size(), want.size());
+        EXPECT_TRUE(got == want) << "type " << int(want[0]);
     }
-    EXPECT_GE(beats, 3);
-    EXPECT_LE(beats, 8);
+}
+
+// Reads four messages that must all be one-byte heartbeats, answering each
+// with one. A send task cannot build its n-th beat sooner than n periods
+// after it started, which was after `start`.
+void ExpectIdleBeats(LanStream& stream, std::chrono::steady_clock::time_point start, std::chrono::milliseconds period) {
+    constexpr int COUNT = 4;
+    for (int i = 0; i < COUNT; ++i) {
+        ASSERT_EQ(LanWire::ReadPacket(stream, LanWire::MaxPacket), LanPacket{LanWire::Heartbeat}) << i;
+        LanWire::WritePacket(stream, LanPacket{LanWire::Heartbeat});
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, COUNT * period);
+}
+
+TEST_F(LanWireTest, IdleConnectionCarriesHeartbeatsBothWays) {
+    auto start = std::chrono::steady_clock::now();
+    RawPeer joinerSide(port);
+    joinerSide.Handshake(BUILD, PIN);
+    ASSERT_TRUE(WaitEvent(*host, "CONNECTED"));
+    ExpectIdleBeats(joinerSide.Stream(), start, options.heartbeatInterval);
     EXPECT_TRUE(host->Connected());
     LanPacket p;
-    EXPECT_FALSE(host->TryRead(p));
+    EXPECT_FALSE(host->TryRead(p));  // beats are not handed out
+
+    host->Dispose();
+    RawListener fake;
+    options.port = fake.Port();
+    start = std::chrono::steady_clock::now();
+    LanWire joiner(BUILD, PIN, options);
+    joiner.Join("127.0.0.1");
+    auto hostSide = fake.AcceptJoiner(BUILD, PIN);
+    ExpectIdleBeats(hostSide->stream, start, options.heartbeatInterval);
+    EXPECT_TRUE(joiner.Connected());
+    EXPECT_FALSE(joiner.TryRead(p));
 }
 
 TEST_F(LanWireTest, SilentPartnerIsDroppedAndRoomReopens) {
-    host->Dispose();
     options.silenceTimeout = 300ms;
-    host = std::make_unique<LanWire>(BUILD, PIN, options);
-    host->Host();
-    port = host->LocalPort();
+    Restart();
 
     RawPeer silent(port);
     silent.Handshake(BUILD, PIN);
@@ -288,7 +326,9 @@ TEST_F(LanWireTest, StaleTrafficDoesNotReachNextPartner) {
 }
 
 TEST_F(LanWireTest, SendQueueOverflowThrows) {
-    RawPeer peer(port);  // never reads after the handshake
+    options.sendTimeout = 10000ms;  // the blocked write outlasts the loop below
+    Restart();
+    RawPeer peer(port, 4096);  // never reads after the handshake
     peer.Handshake(BUILD, PIN);
     ASSERT_TRUE(WaitEvent(*host, "CONNECTED"));
     int accepted = 0;
@@ -386,12 +426,9 @@ TEST_F(LanWireTest, DisposeDuringJoinRaisesNoEvent) {
 }
 
 TEST_F(LanWireTest, TricklingPeerCannotBlockSecondJoiner) {
-    host->Dispose();
     options.handshakeTimeout = 300ms;
     options.replyTimeout = 2500ms;
-    host = std::make_unique<LanWire>(BUILD, PIN, options);
-    host->Host();
-    port = host->LocalPort();
+    Restart();
 
     std::atomic<bool> done{false};
     RawPeer trickler(port);
@@ -420,19 +457,25 @@ TEST_F(LanWireTest, TricklingPeerCannotBlockSecondJoiner) {
 }
 
 TEST_F(LanWireTest, FailedWelcomeLeavesRoomOpen) {
+    options.handshakeTimeout = 5000ms;
+    Restart();
+    // A peer holding the accept task with half a length prefix lets the next
+    // one send its Hello and reset before the host reads it: the Hello is
+    // still readable, the Welcome write then fails.
+    auto holder = std::make_unique<RawPeer>(port);
+    holder->SendRaw(LanPacket{5, 0});
     {
         RawPeer rude(port);
         rude.Send(LanHandshake::HelloMessage(BUILD, PIN));
         linger hard{1, 0};
-        ::setsockopt(rude.Sock().Fd(), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-    }  // reset right after the Hello
-    // Whether the reset hit the Hello read or the Welcome write, the room is free.
-    std::vector<std::string> before;
+        ASSERT_EQ(::setsockopt(rude.Sock().Fd(), SOL_SOCKET, SO_LINGER, &hard, sizeof hard), 0);
+    }
+    holder.reset();
     auto joiner = MakeJoiner();
     EXPECT_TRUE(WaitEvent(*joiner, "CONNECTED"));
-    auto connected = WaitEvent(*host, "CONNECTED", 3000ms, &before);
-    EXPECT_TRUE(connected);
-    for (const auto& e : before) EXPECT_EQ(e.rfind("DISCONNECTED:", 0), std::string::npos) << e;
+    std::vector<std::string> before;
+    EXPECT_TRUE(WaitEvent(*host, "CONNECTED", 3000ms, &before));
+    EXPECT_EQ(before, (std::vector<std::string>{"连接请求未完成：EndOfStreamException", "连接请求未完成：SocketException"}));
 }
 
 TEST_F(LanWireTest, HostDisposeDropsJoiner) {
