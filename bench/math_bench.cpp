@@ -65,6 +65,16 @@ void BM_QuaternionLookRotation(benchmark::State& state) {
 }
 BENCHMARK(BM_QuaternionLookRotation);
 
+void BM_QuaternionFromToRotation(benchmark::State& state) {
+    Vector3 from(1.0f, 0.2f, 0.3f);
+    const Vector3 to(-0.3f, 1.0f, 0.5f);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Quaternion::FromToRotation(from, to));
+        from.y += 1e-6f;
+    }
+}
+BENCHMARK(BM_QuaternionFromToRotation);
+
 void BM_MatrixTrsMultiply(benchmark::State& state) {
     const Matrix4x4 a = Matrix4x4::TRS({1.0f, 2.0f, 3.0f}, Quaternion::Euler(10.0f, 20.0f, 30.0f), {2.0f, 3.0f, 4.0f});
     Matrix4x4 m = Matrix4x4::identity;

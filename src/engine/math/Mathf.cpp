@@ -32,7 +32,9 @@ int32_t RoundToInt(float f) { return CastToInt(std::nearbyint(f)); }
 float Repeat(float t, float length) {
     if (length == 0.0f) return 0.0f;
     const float r = t - std::floor(t / length) * length;
-    return length > 0.0f ? Clamp(r, 0.0f, length) : Clamp(r, length, 0.0f);
+    // Rounding can land on length itself (Repeat(-1e-9, 360)); that is 0 once wrapped.
+    const float clamped = length > 0.0f ? Clamp(r, 0.0f, length) : Clamp(r, length, 0.0f);
+    return clamped == length ? 0.0f : clamped;
 }
 
 float PingPong(float t, float length) {

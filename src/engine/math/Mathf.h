@@ -106,7 +106,7 @@ int32_t RoundToInt(float f);
 float Repeat(float t, float length);
 // Bounces between 0 and length; length 0 gives 0.
 float PingPong(float t, float length);
-// Shortest difference target - current in degrees, in [-180, 180].
+// Shortest difference target - current in degrees, in (-180, 180].
 float DeltaAngle(float current, float target);
 float LerpAngle(float a, float b, float t);
 float MoveTowardsAngle(float current, float target, float maxDelta);

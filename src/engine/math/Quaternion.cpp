@@ -21,6 +21,8 @@ DQuat Mul(const DQuat& a, const DQuat& b) {
             a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
+double LengthD(double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); }
+
 Quaternion ToFloat(const DQuat& q) {
     return {static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z), static_cast<float>(q.w)};
 }
@@ -47,6 +49,11 @@ Quaternion FromBasis(const Vector3& r, const Vector3& u, const Vector3& f) {
     }
     return ToFloat(q).normalized();
 }
+
+// Below this cos(x) the decomposition treats x as +-90 degrees: far enough
+// above the rounding noise of a float quaternion (about 1e-7) that an exact
+// +-90 always locks, and close enough that dropping z costs about 2e-5.
+constexpr double GIMBAL_LOCK_COS = 1e-5;
 
 // Degrees into [0, 360).
 float WrapDegrees(double degrees) {
@@ -97,11 +104,13 @@ Vector3 Quaternion::eulerAngles() const {
     const double m12 = s * (qy * qz - qw * qx);
     const double m20 = s * (qx * qz - qw * qy);
     const double m22 = 1.0 - s * (qx * qx + qy * qy);
-    const double sinX = -m12 < -1.0 ? -1.0 : (-m12 > 1.0 ? 1.0 : -m12);
+    // cos x from the other two entries of the row: atan2 stays accurate near
+    // +-90 degrees, where asin(-m12) would lose most of its digits.
+    const double cosX = std::sqrt(m10 * m10 + m11 * m11);
     const double toDeg = 180.0 / 3.14159265358979323846;
-    const double ax = std::asin(sinX);
+    const double ax = std::atan2(-m12, cosX);
     double ay, az;
-    if (std::fabs(sinX) < 0.9999995) {
+    if (cosX >= GIMBAL_LOCK_COS) {
         ay = std::atan2(m02, m22);
         az = std::atan2(m10, m11);
     } else {
@@ -122,30 +131,37 @@ Quaternion Quaternion::AngleAxis(float angle, const Vector3& axis) {
 
 void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const {
     const Quaternion q = normalized();
-    const double w1 = q.w < -1.0f ? -1.0 : (q.w > 1.0f ? 1.0 : q.w);
-    angle = static_cast<float>(2.0 * std::acos(w1)) * Mathf::Rad2Deg;
-    const double s = std::sqrt(1.0 - w1 * w1);
-    if (s < 1e-6) {
+    // atan2 of the vector part's length keeps small angles that acos(w) rounds away.
+    const double s = LengthD(q.x, q.y, q.z);
+    angle = static_cast<float>(2.0 * std::atan2(s, static_cast<double>(q.w))) * Mathf::Rad2Deg;
+    if (s < 1e-12) {
         axis = Vector3::right;
         return;
     }
-    axis = Vector3(static_cast<float>(q.x / s), static_cast<float>(q.y / s), static_cast<float>(q.z / s)).normalized();
+    axis = Vector3(static_cast<float>(q.x / s), static_cast<float>(q.y / s), static_cast<float>(q.z / s));
 }
 
 Quaternion Quaternion::FromToRotation(const Vector3& fromDirection, const Vector3& toDirection) {
     const Vector3 from = fromDirection.normalized();
     const Vector3 to = toDirection.normalized();
     if (from == Vector3::zero || to == Vector3::zero) return identity;
-    const float d = Vector3::Dot(from, to);
-    if (d >= 1.0f - 1e-6f) return identity;
-    if (d <= -1.0f + 1e-6f) {
+    // Half-way form in double: keeps turns far below float resolution of the
+    // dot product, both nearly parallel and nearly opposite.
+    const double fl = LengthD(from.x, from.y, from.z);
+    const double tl = LengthD(to.x, to.y, to.z);
+    const double fx = from.x / fl, fy = from.y / fl, fz = from.z / fl;
+    const double tx = to.x / tl, ty = to.y / tl, tz = to.z / tl;
+    const double d = fx * tx + fy * ty + fz * tz;
+    if (d < -1.0 + 1e-12) {
         Vector3 axis = Vector3::Cross(Vector3::right, from);
         if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::up, from);
         axis.Normalize();
         return {axis.x, axis.y, axis.z, 0.0f};
     }
-    const Vector3 c = Vector3::Cross(from, to);
-    return Quaternion(c.x, c.y, c.z, 1.0f + d).normalized();
+    const DQuat q{fy * tz - fz * ty, fz * tx - fx * tz, fx * ty - fy * tx, 1.0 + d};
+    const double n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    // NaN or infinite input fails the normalisation and gives identity.
+    return ToFloat({q.x / n, q.y / n, q.z / n, q.w / n}).normalized();
 }
 
 void Quaternion::SetFromToRotation(const Vector3& fromDirection, const Vector3& toDirection) {

@@ -9,12 +9,15 @@
 // - AngleAxis with a zero (or NaN) axis gives identity.
 // - LookRotation: zero forward gives identity; forward parallel to up (or a zero
 //   up) gives FromToRotation(+z, forward).
-// - FromToRotation: a zero vector gives identity; opposite vectors turn 180 degrees
-//   about normalize(cross(+x, from)), or normalize(cross(+y, from)) when from lies
-//   along x.
-// - eulerAngles returns each angle in [0, 360); at gimbal lock (x = ±90 degrees)
-//   z is 0 and the whole turn about the vertical goes into y. A zero quaternion
-//   gives (0, 0, 0); NaN components give NaN angles.
+// - FromToRotation: a zero, NaN or infinite vector gives identity; opposite
+//   vectors turn 180 degrees about normalize(cross(+x, from)), or
+//   normalize(cross(+y, from)) when from lies along x.
+// - eulerAngles returns each angle in [0, 360); at gimbal lock (x = ±90 degrees,
+//   taken as cos x < 1e-5) z is 0 and the whole turn about the vertical goes
+//   into y. A zero quaternion gives (0, 0, 0); NaN or infinite components give
+//   NaN angles.
+// - ToAngleAxis of identity (or a NaN quaternion, which normalises to identity)
+//   gives angle 0 and axis +x.
 // - == is approximate: Dot(a, b) > 0.999999 (q and -q are different).
 #include <iosfwd>
 #include <string>

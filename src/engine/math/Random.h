@@ -53,6 +53,7 @@ public:
     // Uniform in [0, 1], both ends possible (23 bits: k / (2^23 - 1)).
     static float value();
     // Uniform between min and max, both ends possible; min > max works the same way.
+    // A NaN end gives NaN; an infinite end gives an infinity or NaN.
     static float Range(float min, float max);
     // Uniform in [min, max); min when min == max; for min > max in (max, min].
     static int32_t Range(int32_t min, int32_t max);

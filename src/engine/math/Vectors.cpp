@@ -110,7 +110,8 @@ Vector3 Vector3::SlerpUnclamped(const Vector3& a, const Vector3& b, float t) {
     const Vector3 from = a / lengthA;
     const Vector3 to = b / lengthB;
     const double cosine = Mathf::Clamp(Dot(from, to), -1.0f, 1.0f);
-    const double omega = std::acos(cosine);
+    // atan2 keeps angles below float resolution of the cosine (acos(1) would be 0).
+    const double omega = std::atan2(static_cast<double>(Cross(from, to).magnitude()), cosine);
     // Orthonormal partner of from in the turning plane.
     Vector3 side = to - from * static_cast<float>(cosine);
     side = side.sqrMagnitude() > 1e-12f ? side.normalized() : AnyPerpendicular(from);

@@ -96,11 +96,16 @@ TEST(Mathf, WrappingAndAngles) {
         float t, length, repeat, pingPong;
     };
     const Case cases[] = {{5.5f, 2.0f, 1.5f, 1.5f}, {-0.5f, 2.0f, 1.5f, 0.5f}, {3.0f, 3.0f, 0.0f, 3.0f},
-                          {1.0f, 0.0f, 0.0f, 0.0f}};
+                          {1.0f, 0.0f, 0.0f, 0.0f},
+                          // -1e-9 + 360 rounds to 360 itself, which wraps to 0.
+                          {-1e-9f, 360.0f, 0.0f, 0.0f}};
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(Mathf::Repeat(c.t, c.length), c.repeat) << c.t << " % " << c.length;
         EXPECT_FLOAT_EQ(Mathf::PingPong(c.t, c.length), c.pingPong) << c.t << " % " << c.length;
     }
+    // The result is always a valid index into length slots.
+    EXPECT_LT(Mathf::FloorToInt(Mathf::Repeat(-1e-9f, 8.0f)), 8);
+    EXPECT_GT(Mathf::CeilToInt(Mathf::Repeat(1e-9f, -8.0f)), -8);
     EXPECT_FLOAT_EQ(Mathf::DeltaAngle(350.0f, 10.0f), 20.0f);
     EXPECT_FLOAT_EQ(Mathf::DeltaAngle(10.0f, 350.0f), -20.0f);
     EXPECT_FLOAT_EQ(Mathf::DeltaAngle(0.0f, 180.0f), 180.0f);

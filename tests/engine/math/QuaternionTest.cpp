@@ -73,6 +73,22 @@ TEST(Quaternion, GimbalLockPutsTheTurnIntoY) {
     EXPECT_TRUE(std::isnan(Quaternion(NaN, 0.0f, 0.0f, 1.0f).eulerAngles().x));
 }
 
+// Next to x = ±90 the decomposition must still name the same rotation: only
+// within the lock band (cos x < 1e-5) is z folded into y.
+TEST(Quaternion, EulerAnglesRoundTripNextToGimbalLock) {
+    const Vector3 cases[] = {{89.9f, 37.0f, 21.0f},     {89.96f, 37.0f, 170.0f},  {89.99f, 200.0f, 90.0f},
+                             {89.999f, 37.0f, 21.0f},   {89.9996f, 37.0f, 21.0f}, {90.0005f, 37.0f, 21.0f},
+                             {90.04f, 10.0f, 300.0f},   {269.97f, 37.0f, 21.0f},  {270.0004f, 120.0f, 45.0f},
+                             {-89.995f, 5.0f, 355.0f}};
+    for (const Vector3& e : cases) {
+        const Quaternion q = Quaternion::Euler(e);
+        const Quaternion back = Quaternion::Euler(q.eulerAngles());
+        for (const Vector3& axis : {Vector3::right, Vector3::up, Vector3::forward}) {
+            ExpectNear(back * axis, q * axis, 1e-4f);
+        }
+    }
+}
+
 TEST(Quaternion, LookRotationPointsForwardAlongForward) {
     struct Case {
         Vector3 forward, up;
@@ -109,6 +125,15 @@ TEST(Quaternion, FromToRotationIsTheShortArcWithADefinedAxisForOpposites) {
         const Quaternion q = Quaternion::FromToRotation(p[0], p[1]);
         ExpectNear(q * p[0].normalized(), p[1].normalized());
         EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, q), Vector3::Angle(p[0], p[1]), 1e-2f);
+    }
+    // Turns below the float resolution of the dot product are kept, next to
+    // both the parallel and the opposite direction.
+    const Vector3 close[][2] = {{Vector3::forward, {0.001f, 0.0f, 1.0f}},
+                                {Vector3::forward, {0.001f, 0.0f, -1.0f}},
+                                {{0.0f, 2.0f, 0.0f}, {0.0f, 1.0f, -0.0002f}},
+                                {{1.0f, 2.0f, 3.0f}, {-1.0f, -2.0f, -3.0001f}}};
+    for (const auto& p : close) {
+        ExpectNear(Quaternion::FromToRotation(p[0], p[1]) * p[0].normalized(), p[1].normalized(), 1e-6f);
     }
     // Opposite +z and -z turn about normalize(cross(+x, +z)) = -y.
     const Quaternion flip = Quaternion::FromToRotation(Vector3::forward, Vector3::back);
@@ -166,6 +191,10 @@ TEST(Quaternion, ProductInverseAngleAndRotateTowards) {
     Quaternion::AngleAxis(60.0f, {0.0f, 0.0f, -2.0f}).ToAngleAxis(angle, axis);
     EXPECT_NEAR(angle, 60.0f, 1e-3f);
     ExpectNear(axis, Vector3::back);
+    // Small angles survive although w rounds to 1.
+    Quaternion::AngleAxis(0.01f, Vector3::up).ToAngleAxis(angle, axis);
+    EXPECT_NEAR(angle, 0.01f, 1e-5f);
+    ExpectNear(axis, Vector3::up);
     Quaternion::identity.ToAngleAxis(angle, axis);
     EXPECT_EQ(angle, 0.0f);
     EXPECT_EQ(axis, Vector3::right);

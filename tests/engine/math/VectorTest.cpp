@@ -106,6 +106,8 @@ TEST(Vector, SlerpAndRotateTowardsKeepTheArc) {
     EXPECT_NEAR(half.magnitude(), 2.0f, 1e-5f);
     EXPECT_NEAR(Vector3::Angle(half, Vector3::right), 45.0f, 1e-3f);
     ExpectNear(Vector3::Slerp(Vector3::right, Vector3::forward, 7.0f), Vector3::forward);
+    // A turn below the float resolution of the cosine is still interpolated.
+    ExpectNear(Vector3::Slerp(Vector3::right, {1.0f, 1e-4f, 0.0f}, 0.5f), {1.0f, 5e-5f, 0.0f}, 1e-6f);
     // Opposite vectors still turn through a perpendicular.
     const Vector3 opposite = Vector3::Slerp(Vector3::right, Vector3::left, 0.5f);
     EXPECT_NEAR(Vector3::Dot(opposite, Vector3::right), 0.0f, 1e-5f);
