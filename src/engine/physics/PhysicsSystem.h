@@ -1,0 +1,64 @@
+#pragma once
+// Ties the components to the Bullet world (internal): registries, transform
+// sync before steps and queries, the step hook, and message delivery.
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace qm {
+
+class Collider;
+class Rigidbody;
+class Joint;
+class Transform;
+
+class PhysicsSystem {
+public:
+    static PhysicsSystem& Get();
+    PhysicsWorld& World() { return *_world; }
+
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void AddBody(Rigidbody* b);
+    void RemoveBody(Rigidbody* b);
+    void AddJoint(Joint* j);
+    void RemoveJoint(Joint* j);
+
+    // Colliders under the body's object pick their body again.
+    void ReattachColliders(Transform* root);
+    // Joints waiting for this body try to start.
+    void StartWaitingJoints();
+    // Joints using the body's record let go of it.
+    void ReleaseJointsOf(PhysBody* record);
+
+    // Transform changes into the world; cheap when nothing moved.
+    void Sync();
+    void Simulate(float step);
+
+    bool queriesHitTriggers = true;
+    SimulationMode simulationMode = SimulationMode::FixedUpdate;
+    bool autoSyncTransforms = false;
+    int defaultSolverIterations = 6;
+
+    bool HitTriggers(QueryTriggerInteraction q) const {
+        return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    }
+
+private:
+    PhysicsSystem();
+    static void OnPhysicsStep(float step);
+    static void OnAnimate();
+    static void OnShutdown();
+    void Interpolate();
+    void WriteBack();
+    void Deliver();
+
+    std::unique_ptr<PhysicsWorld> _world;
+    std::vector<Collider*> _colliders;
+    std::vector<Rigidbody*> _bodies;
+    std::vector<Joint*> _joints;
+};
+
+}  // namespace qm

@@ -1,0 +1,1337 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace qm {
+
+namespace {
+
+// Bullet's filtering hooks are global; they consult the world being stepped
+// or queried.
+PhysicsWorld* s_active = nullptr;
+
+constexpr int KIND_BODY = 1;
+constexpr int KIND_COLLIDER = 2;
+constexpr float MIN_EXTENT = 1e-4f;
+constexpr float MAX_RAY = 1e6f;
+
+int Rank(PhysicMaterialCombine m) {
+    switch (m) {
+        case PhysicMaterialCombine::Average: return 0;
+        case PhysicMaterialCombine::Minimum: return 1;
+        case PhysicMaterialCombine::Multiply: return 2;
+        case PhysicMaterialCombine::Maximum: return 3;
+    }
+    return 0;
+}
+
+PhysBody* BodyOfObject(const btCollisionObject* o) {
+    if (o->getUserIndex() == KIND_BODY) return static_cast<PhysBody*>(o->getUserPointer());
+    if (o->getUserIndex() == KIND_COLLIDER) return static_cast<PhysCollider*>(o->getUserPointer())->body;
+    return nullptr;
+}
+
+bool IsDynamic(const PhysBody* b) { return b && !b->isKinematic; }
+
+bool ChildShapesMayCollide(const btCollisionShape* s0, const btCollisionShape* s1) {
+    auto* c0 = static_cast<const PhysCollider*>(s0->getUserPointer());
+    auto* c1 = static_cast<const PhysCollider*>(s1->getUserPointer());
+    if (!c0 || !c1 || !s_active) return true;
+    return s_active->ShouldCollide(c0, c1);
+}
+
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
+                  int, int) {
+    auto* c0 = static_cast<const PhysCollider*>(w0->getCollisionShape()->getUserPointer());
+    auto* c1 = static_cast<const PhysCollider*>(w1->getCollisionShape()->getUserPointer());
+    if (!c0 || !c1) return true;
+    const auto& m0 = c0->material;
+    const auto& m1 = c1->material;
+    cp.m_combinedFriction = CombineMaterialValue(m0.dynamicFriction, m0.frictionCombine, m1.dynamicFriction,
+                                                 m1.frictionCombine);
+    cp.m_combinedRestitution =
+        CombineMaterialValue(m0.bounciness, m0.bounceCombine, m1.bounciness, m1.bounceCombine);
+    return true;
+}
+
+// Object pairs that can never touch: parts of one body, or two colliders
+// without bodies. The rest is decided every step in the near callback, so
+// switching a filter on or off never loses a broadphase pair.
+struct BroadphaseFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+        if (o0->getUserIndex() == 0 || o1->getUserIndex() == 0) return true;
+        PhysBody* b0 = BodyOfObject(o0);
+        PhysBody* b1 = BodyOfObject(o1);
+        if (!b0 && !b1) return false;
+        return b0 != b1;
+    }
+};
+
+btVector3 Orthogonal(const btVector3& v) {
+    btVector3 a = std::fabs(v.x()) < 0.9f ? btVector3(1, 0, 0) : btVector3(0, 1, 0);
+    return v.cross(a).normalized();
+}
+
+// Rotation whose x column is `axis` and y column `secondary` made orthogonal.
+btQuaternion JointFrame(btVector3 axis, btVector3 secondary) {
+    if (axis.length2() < 1e-10f) axis = btVector3(1, 0, 0);
+    axis.normalize();
+    btVector3 z = axis.cross(secondary);
+    if (z.length2() < 1e-10f) z = axis.cross(Orthogonal(axis));
+    z.normalize();
+    btVector3 y = z.cross(axis);
+    btMatrix3x3 m(axis.x(), y.x(), z.x(), axis.y(), y.y(), z.y(), axis.z(), y.z(), z.z());
+    btQuaternion q;
+    m.getRotation(q);
+    return q;
+}
+
+float ShapeVolume(const PhysCollider* c) {
+    switch (c->kind) {
+        case PhysShapeKind::Box: return std::max(c->size.x() * c->size.y() * c->size.z(), 1e-9f);
+        case PhysShapeKind::Sphere: return std::max(4.18879f * c->radius * c->radius * c->radius, 1e-9f);
+        case PhysShapeKind::Capsule: {
+            float r = c->radius;
+            float cyl = std::max(0.0f, c->height - 2 * r);
+            return std::max(4.18879f * r * r * r + SIMD_PI * r * r * cyl, 1e-9f);
+        }
+        default: {
+            btVector3 mn, mx;
+            c->shape->getAabb(btTransform::getIdentity(), mn, mx);
+            btVector3 d = mx - mn;
+            return std::max(d.x() * d.y() * d.z(), 1e-9f);
+        }
+    }
+}
+
+bool Finite(float v) { return std::isfinite(v); }
+
+}  // namespace
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
+float CombineMaterialValue(float a, PhysicMaterialCombine ma, float b, PhysicMaterialCombine mb) {
+    PhysicMaterialCombine m = Rank(ma) >= Rank(mb) ? ma : mb;
+    switch (m) {
+        case PhysicMaterialCombine::Average: return (a + b) * 0.5f;
+        case PhysicMaterialCombine::Minimum: return std::min(a, b);
+        case PhysicMaterialCombine::Multiply: return a * b;
+        case PhysicMaterialCombine::Maximum: return std::max(a, b);
+    }
+    return (a + b) * 0.5f;
+}
+
+btTransform PhysCollider::ShapeLocal() const { return btTransform(btQuaternion::getIdentity(), center); }
+
+btTransform PhysBody::ComFrame() const { return pose * btTransform(btQuaternion::getIdentity(), centerOfMass); }
+
+// Applies the world's per-step filter, then Bullet's own narrow phase.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (o0->getUserIndex() && o1->getUserIndex() && s_active) {
+        PhysBody* b0 = BodyOfObject(o0);
+        PhysBody* b1 = BodyOfObject(o1);
+        PhysCollider* c0 = o0->getUserIndex() == KIND_COLLIDER ? static_cast<PhysCollider*>(o0->getUserPointer()) : nullptr;
+        PhysCollider* c1 = o1->getUserIndex() == KIND_COLLIDER ? static_cast<PhysCollider*>(o1->getUserPointer()) : nullptr;
+        bool trigger = (c0 && c0->isTrigger) || (c1 && c1->isTrigger);
+        if ((b0 && !b0->detectCollisions) || (b1 && !b1->detectCollisions)) return;
+        // Contacts need a dynamic body; triggers any body.
+        if (!trigger && !IsDynamic(b0) && !IsDynamic(b1)) return;
+        if (c0 && c1 && !s_active->ShouldCollide(c0, c1)) return;
+        if (!s_active->BodiesMayTouch(b0, b1)) return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+PhysicsWorld::PhysicsWorld() {
+    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    _dispatcher->setNearCallback(&NearCallback);
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _config.get());
+    _filter = std::make_unique<BroadphaseFilter>();
+    _world->getPairCache()->setOverlapFilterCallback(_filter.get());
+    _world->setGravity(_gravity);
+    _world->getSolverInfo().m_restitutionVelocityThreshold = 2.0f;
+    // Push penetrations apart without adding velocity, so resting contacts do not hop.
+    _world->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
+    _fixedBody = std::make_unique<btRigidBody>(0.0f, nullptr, nullptr);
+    _emptyShape = std::make_unique<btEmptyShape>();
+    gContactAddedCallback = &ContactAdded;
+    gCompoundChildShapePairCallback = &ChildShapesMayCollide;
+    gCompoundCompoundChildShapePairCallback = &ChildShapesMayCollide;
+    for (auto& m : _layerMask) m = 0xFFFFFFFFu;
+    s_active = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    s_active = this;
+    while (!_joints.empty()) DestroyJoint(_joints.back().get());
+    while (!_colliders.empty()) DestroyCollider(_colliders.back().get());
+    while (!_bodies.empty()) DestroyBody(_bodies.back().get());
+    s_active = nullptr;
+}
+
+void PhysicsWorld::Activate() { s_active = this; }
+
+// ---- settings ----
+
+void PhysicsWorld::SetGravity(const btVector3& g) {
+    _gravity = g;
+    _world->setGravity(g);
+    for (PhysBody* b : _liveBodies) {
+        if (b->useGravity) b->rb->setGravity(g);
+        b->rb->activate(true);
+    }
+}
+
+void PhysicsWorld::SetIgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    if (ignore) {
+        _layerMask[a] &= ~(1u << b);
+        _layerMask[b] &= ~(1u << a);
+    } else {
+        _layerMask[a] |= 1u << b;
+        _layerMask[b] |= 1u << a;
+    }
+    // Pairs already touching across these layers drop or pick up contacts now.
+    auto* cache = _world->getPairCache();
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) cache->cleanOverlappingPair(pairs[i], _dispatcher.get());
+    if (ignore) DropTouching([&](const PhysCollider* x, const PhysCollider* y) {
+            return (x->layer == a && y->layer == b) || (x->layer == b && y->layer == a);
+        });
+    WakeAll();
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (_layerMask[a] & (1u << b)) == 0;
+}
+
+uint64_t PhysicsWorld::PairId(uint64_t a, uint64_t b) {
+    if (a > b) std::swap(a, b);
+    return (a << 32) ^ b;
+}
+
+void PhysicsWorld::IgnoreCollision(PhysCollider* a, PhysCollider* b, bool ignore) {
+    if (!a || !b) return;
+    uint64_t key = PairId(a->id, b->id);
+    if (ignore) {
+        if (_ignoredPairs.insert(key).second) {
+            _ignoresOf[a->id].push_back(b->id);
+            _ignoresOf[b->id].push_back(a->id);
+        }
+        DropTouching([&](const PhysCollider* x, const PhysCollider* y) {
+            return (x == a && y == b) || (x == b && y == a);
+        });
+    } else if (_ignoredPairs.erase(key)) {
+        auto unlink = [&](uint64_t from, uint64_t other) {
+            auto& v = _ignoresOf[from];
+            v.erase(std::remove(v.begin(), v.end(), other), v.end());
+            if (v.empty()) _ignoresOf.erase(from);
+        };
+        unlink(a->id, b->id);
+        unlink(b->id, a->id);
+    }
+    CleanPair(ObjectOf(a), ObjectOf(b));
+    if (a->body && a->body->inWorld) a->body->rb->activate(true);
+    if (b->body && b->body->inWorld) b->body->rb->activate(true);
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const PhysCollider* a, const PhysCollider* b) const {
+    if (!a || !b) return false;
+    return _ignoredPairs.count(PairId(a->id, b->id)) != 0;
+}
+
+bool PhysicsWorld::ShouldCollide(const PhysCollider* a, const PhysCollider* b) const {
+    if (a == b) return false;
+    if (a->body && a->body == b->body) return false;
+    if (!_ignoredPairs.empty() && _ignoredPairs.count(PairId(a->id, b->id))) return false;
+    int la = a->layer & 31, lb = b->layer & 31;
+    bool collide = (_layerMask[la] >> lb) & 1u;
+    if ((a->body && ((a->body->includeLayers >> lb) & 1u)) || (b->body && ((b->body->includeLayers >> la) & 1u)))
+        collide = true;
+    if ((a->body && ((a->body->excludeLayers >> lb) & 1u)) || (b->body && ((b->body->excludeLayers >> la) & 1u)))
+        collide = false;
+    return collide;
+}
+
+bool PhysicsWorld::BodiesMayTouch(const PhysBody* a, const PhysBody* b) const {
+    if (!a || !b || _jointPairs.empty()) return true;
+    return _jointPairs.count(PairId(a->id, b->id)) == 0;
+}
+
+// ---- records ----
+
+PhysCollider* PhysicsWorld::CreateCollider(void* owner) {
+    auto c = std::make_unique<PhysCollider>();
+    c->owner = owner;
+    c->id = _nextId++;
+    _colliders.push_back(std::move(c));
+    return _colliders.back().get();
+}
+
+void PhysicsWorld::DestroyCollider(PhysCollider* c) {
+    if (!c) return;
+    Activate();
+    DropTouching([&](const PhysCollider* x, const PhysCollider* y) { return x == c || y == c; });
+    AttachCollider(c, nullptr);
+    RemoveColliderFromWorld(c);
+    auto it = _ignoresOf.find(c->id);
+    if (it != _ignoresOf.end()) {
+        for (uint64_t other : it->second) {
+            _ignoredPairs.erase(PairId(c->id, other));
+            auto jt = _ignoresOf.find(other);
+            if (jt != _ignoresOf.end()) {
+                auto& v = jt->second;
+                v.erase(std::remove(v.begin(), v.end(), c->id), v.end());
+                if (v.empty()) _ignoresOf.erase(jt);
+            }
+        }
+        _ignoresOf.erase(c->id);
+    }
+    _colliders.erase(std::remove_if(_colliders.begin(), _colliders.end(),
+                                    [&](const std::unique_ptr<PhysCollider>& p) { return p.get() == c; }),
+                     _colliders.end());
+}
+
+PhysBody* PhysicsWorld::CreateBody(void* owner) {
+    auto b = std::make_unique<PhysBody>();
+    b->owner = owner;
+    b->id = _nextId++;
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, _emptyShape.get(), btVector3(1, 1, 1));
+    b->rb = std::make_unique<btRigidBody>(info);
+    b->rb->setUserPointer(b.get());
+    b->rb->setUserIndex(KIND_BODY);
+    b->rb->setSleepingThresholds(0.05f, 0.05f);
+    b->compound = std::make_unique<btCompoundShape>(false);
+    _bodies.push_back(std::move(b));
+    return _bodies.back().get();
+}
+
+void PhysicsWorld::DestroyBody(PhysBody* b) {
+    if (!b) return;
+    Activate();
+    while (!b->joints.empty()) DestroyJoint(b->joints.back());
+    // Its colliders stay where they are, as static colliders.
+    auto attached = b->colliders;
+    for (PhysCollider* c : attached) {
+        c->pose = b->pose * c->pose;
+        AttachCollider(c, nullptr);
+    }
+    RemoveBodyFromWorld(b);
+    _bodies.erase(std::remove_if(_bodies.begin(), _bodies.end(),
+                                 [&](const std::unique_ptr<PhysBody>& p) { return p.get() == b; }),
+                  _bodies.end());
+}
+
+btCollisionObject* PhysicsWorld::ObjectOf(PhysCollider* c) {
+    if (c->object) return c->object.get();
+    if (c->body) return c->body->rb.get();
+    return nullptr;
+}
+
+void PhysicsWorld::CleanPair(btCollisionObject* a, btCollisionObject* b) {
+    if (!a || !b || !a->getBroadphaseHandle() || !b->getBroadphaseHandle()) return;
+    auto* cache = _world->getPairCache();
+    if (btBroadphasePair* p = cache->findPair(a->getBroadphaseHandle(), b->getBroadphaseHandle()))
+        cache->cleanOverlappingPair(*p, _dispatcher.get());
+}
+
+void PhysicsWorld::WakeAll() {
+    for (PhysBody* b : _liveBodies)
+        if (!b->isKinematic) b->rb->activate(true);
+}
+
+template <typename Pred>
+void PhysicsWorld::DropTouching(Pred pred) {
+    for (auto it = _touching.begin(); it != _touching.end();) {
+        if (pred(it->second.a, it->second.b))
+            it = _touching.erase(it);
+        else
+            ++it;
+    }
+}
+
+// ---- shapes and colliders ----
+
+void PhysicsWorld::BuildShape(PhysCollider* c) {
+    // A concave mesh serves only static ground; on a body or as a trigger it is
+    // replaced by its convex hull.
+    PhysShapeKind kind = c->kind;
+    if (kind == PhysShapeKind::TriangleMesh && (c->body || c->isTrigger)) kind = PhysShapeKind::ConvexMesh;
+    c->meshData.reset();
+    switch (kind) {
+        case PhysShapeKind::Box: {
+            btVector3 half(std::max(std::fabs(c->size.x()) * 0.5f, MIN_EXTENT),
+                           std::max(std::fabs(c->size.y()) * 0.5f, MIN_EXTENT),
+                           std::max(std::fabs(c->size.z()) * 0.5f, MIN_EXTENT));
+            float margin = std::min(0.04f, half[half.minAxis()] * 0.5f);
+            auto box = std::make_unique<btBoxShape>(half);
+            box->setMargin(margin);
+            c->shape = std::move(box);
+            break;
+        }
+        case PhysShapeKind::Sphere:
+            c->shape = std::make_unique<btSphereShape>(std::max(std::fabs(c->radius), MIN_EXTENT));
+            break;
+        case PhysShapeKind::Capsule: {
+            float r = std::max(std::fabs(c->radius), MIN_EXTENT);
+            float cyl = std::max(0.0f, std::fabs(c->height) - 2 * r);
+            if (c->direction == 0)
+                c->shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+            else if (c->direction == 2)
+                c->shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+            else
+                c->shape = std::make_unique<btCapsuleShape>(r, cyl);
+            break;
+        }
+        case PhysShapeKind::ConvexMesh: {
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (const auto& v : c->vertices) hull->addPoint(v, false);
+            if (c->vertices.empty()) hull->addPoint(btVector3(0, 0, 0), false);
+            hull->recalcLocalAabb();
+            hull->setMargin(0.005f);
+            c->shape = std::move(hull);
+            break;
+        }
+        case PhysShapeKind::TriangleMesh: {
+            size_t tris = c->indices.size() / 3;
+            bool valid = tris > 0 && !c->vertices.empty();
+            for (int i : c->indices) valid = valid && i >= 0 && static_cast<size_t>(i) < c->vertices.size();
+            if (!valid) {
+                c->shape = std::make_unique<btEmptyShape>();
+                break;
+            }
+            c->meshData = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(tris), c->indices.data(), static_cast<int>(3 * sizeof(int)),
+                static_cast<int>(c->vertices.size()), const_cast<btScalar*>(&c->vertices[0].x()),
+                static_cast<int>(sizeof(btVector3)));
+            c->shape = std::make_unique<btBvhTriangleMeshShape>(c->meshData.get(), true);
+            break;
+        }
+    }
+    c->shape->setUserPointer(c);
+}
+
+btTransform PhysicsWorld::ColliderWorldTransform(const PhysCollider* c) const {
+    if (c->body) return c->body->pose * c->pose * c->ShapeLocal();
+    return c->pose * c->ShapeLocal();
+}
+
+void PhysicsWorld::RemoveColliderFromWorld(PhysCollider* c) {
+    if (c->object && c->inWorld) _world->removeCollisionObject(c->object.get());
+    _attachedTriggers.erase(std::remove(_attachedTriggers.begin(), _attachedTriggers.end(), c),
+                            _attachedTriggers.end());
+    c->inWorld = false;
+}
+
+void PhysicsWorld::AddColliderToWorld(PhysCollider* c) {
+    // Standalone object: static colliders, and every trigger.
+    if (!c->object) c->object = std::make_unique<btCollisionObject>();
+    btCollisionObject* o = c->object.get();
+    o->setCollisionShape(c->shape.get());
+    o->setUserPointer(c);
+    o->setUserIndex(KIND_COLLIDER);
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (c->body) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        o->forceActivationState(DISABLE_DEACTIVATION);
+        _attachedTriggers.push_back(c);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    o->setCollisionFlags(flags);
+    o->setFriction(c->material.dynamicFriction);
+    o->setRestitution(c->material.bounciness);
+    o->setWorldTransform(ColliderWorldTransform(c));
+    o->setInterpolationWorldTransform(o->getWorldTransform());
+    _world->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    c->inWorld = true;
+}
+
+void PhysicsWorld::AttachCollider(PhysCollider* c, PhysBody* body) {
+    if (c->body == body) {
+        RefreshCollider(c);
+        return;
+    }
+    if (PhysBody* old = c->body) {
+        old->colliders.erase(std::remove(old->colliders.begin(), old->colliders.end(), c), old->colliders.end());
+        c->body = nullptr;
+        RemoveColliderFromWorld(c);
+        RebuildBody(old);
+    }
+    c->body = body;
+    if (body) body->colliders.push_back(c);
+    RefreshCollider(c);
+}
+
+void PhysicsWorld::RefreshCollider(PhysCollider* c) {
+    Activate();
+    RemoveColliderFromWorld(c);
+    BuildShape(c);
+    bool inCompound = c->body && !c->isTrigger;
+    if (c->live && !inCompound && (!c->body || c->body->live)) AddColliderToWorld(c);
+    if (c->body) RebuildBody(c->body);
+}
+
+void PhysicsWorld::UpdateStandalonePose(PhysCollider* c, const btTransform& pose) {
+    c->pose = pose;
+    if (c->object && c->inWorld) {
+        c->object->setWorldTransform(ColliderWorldTransform(c));
+        _world->updateSingleAabb(c->object.get());
+    }
+}
+
+void PhysicsWorld::SetMaterial(PhysCollider* c, const PhysicMaterialValues& m) {
+    const PhysicMaterialValues& o = c->material;
+    if (o.dynamicFriction == m.dynamicFriction && o.staticFriction == m.staticFriction &&
+        o.bounciness == m.bounciness && o.frictionCombine == m.frictionCombine && o.bounceCombine == m.bounceCombine)
+        return;
+    c->material = m;
+    btCollisionObject* obj = ObjectOf(c);
+    if (obj && obj->getBroadphaseHandle())
+        _world->getPairCache()->cleanProxyFromPairs(obj->getBroadphaseHandle(), _dispatcher.get());
+}
+
+// ---- bodies ----
+
+void PhysicsWorld::RemoveBodyFromWorld(PhysBody* b) {
+    if (b->inWorld) {
+        for (PhysJoint* j : b->joints) SetJointInWorld(j, false);
+        _world->removeRigidBody(b->rb.get());
+        _liveBodies.erase(std::remove(_liveBodies.begin(), _liveBodies.end(), b), _liveBodies.end());
+    }
+    b->inWorld = false;
+}
+
+void PhysicsWorld::AddBodyToWorld(PhysBody* b) {
+    _world->addRigidBody(b->rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b->rb->setGravity(b->useGravity ? _gravity : btVector3(0, 0, 0));
+    b->inWorld = true;
+    _liveBodies.push_back(b);
+    std::sort(_liveBodies.begin(), _liveBodies.end(), [](PhysBody* x, PhysBody* y) { return x->id < y->id; });
+    for (PhysJoint* j : b->joints) {
+        UpdateJointFrames(j);
+        SetJointInWorld(j, true);
+    }
+}
+
+void PhysicsWorld::SetBodyLive(PhysBody* b, bool live) {
+    if (b->live == live) return;
+    b->live = live;
+    if (!live) DropTouching([&](const PhysCollider* x, const PhysCollider* y) { return x->body == b || y->body == b; });
+    for (PhysCollider* c : b->colliders)
+        if (c->isTrigger) RefreshCollider(c);
+    RebuildBody(b);
+}
+
+void PhysicsWorld::RefreshBody(PhysBody* b) { RebuildBody(b); }
+
+void PhysicsWorld::RebuildBody(PhysBody* b) {
+    Activate();
+    btVector3 v = b->inWorld ? b->rb->getLinearVelocity() : btVector3(0, 0, 0);
+    btVector3 w = b->inWorld ? b->rb->getAngularVelocity() : btVector3(0, 0, 0);
+    bool wasSleeping = b->inWorld && b->rb->getActivationState() == ISLAND_SLEEPING;
+    RemoveBodyFromWorld(b);
+
+    b->children.clear();
+    for (PhysCollider* c : b->colliders)
+        if (c->live && !c->isTrigger && c->shape) b->children.push_back(c);
+    std::sort(b->children.begin(), b->children.end(), [](PhysCollider* x, PhysCollider* y) { return x->id < y->id; });
+
+    // Centre of mass: volume-weighted centre of the colliders unless set.
+    float totalVolume = 0;
+    std::vector<float> volumes;
+    for (PhysCollider* c : b->children) {
+        volumes.push_back(ShapeVolume(c));
+        totalVolume += volumes.back();
+    }
+    if (b->autoCenterOfMass) {
+        btVector3 com(0, 0, 0);
+        for (size_t i = 0; i < b->children.size(); ++i)
+            com += (b->children[i]->pose * b->children[i]->ShapeLocal()).getOrigin() * volumes[i];
+        b->centerOfMass = totalVolume > 0 ? com / totalVolume : btVector3(0, 0, 0);
+    }
+
+    b->compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b->children.size()));
+    btTransform toCom(btQuaternion::getIdentity(), -b->centerOfMass);
+    btVector3 inertia(0, 0, 0);
+    float mass = std::max(b->mass, 1e-7f);
+    for (size_t i = 0; i < b->children.size(); ++i) {
+        PhysCollider* c = b->children[i];
+        btTransform local = toCom * c->pose * c->ShapeLocal();
+        b->compound->addChildShape(local, c->shape.get());
+        c->childIndex = static_cast<int>(i);
+        // Inertia of the child about the centre of mass (diagonal part).
+        float m = mass * volumes[i] / totalVolume;
+        btVector3 li;
+        c->shape->calculateLocalInertia(m, li);
+        btMatrix3x3 r = local.getBasis();
+        btMatrix3x3 ic = r * btMatrix3x3(li.x(), 0, 0, 0, li.y(), 0, 0, 0, li.z()) * r.transpose();
+        btVector3 d = local.getOrigin();
+        inertia += btVector3(ic[0][0] + m * (d.y() * d.y() + d.z() * d.z()),
+                             ic[1][1] + m * (d.x() * d.x() + d.z() * d.z()),
+                             ic[2][2] + m * (d.x() * d.x() + d.y() * d.y()));
+    }
+    if (b->children.empty()) inertia = btVector3(1, 1, 1) * (0.1f * mass);
+    for (int i = 0; i < 3; ++i) inertia[i] = std::max(inertia[i], 1e-7f);
+
+    btRigidBody* rb = b->rb.get();
+    rb->setCollisionShape(b->children.empty() ? static_cast<btCollisionShape*>(_emptyShape.get())
+                                              : static_cast<btCollisionShape*>(b->compound.get()));
+    int flags = rb->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (b->isKinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        rb->setMassProps(0, btVector3(0, 0, 0));
+    } else {
+        flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        rb->setMassProps(mass, inertia);
+    }
+    rb->setCollisionFlags(flags);
+    int rbFlags = rb->getFlags();
+    rb->setFlags(b->useGravity ? (rbFlags & ~BT_DISABLE_WORLD_GRAVITY) : (rbFlags | BT_DISABLE_WORLD_GRAVITY));
+    float h = _dt / SUB_STEPS;
+    auto damping = [&](float d) {
+        if (!(d > 0)) return 0.0f;
+        return std::clamp(1.0f - std::pow(1.0f + h * d, -1.0f / h), 0.0f, 1.0f);
+    };
+    rb->setDamping(damping(b->linearDamping), damping(b->angularDamping));
+    int k = b->constraints;
+    rb->setLinearFactor(btVector3((k & FreezePositionX) ? 0 : 1, (k & FreezePositionY) ? 0 : 1,
+                                  (k & FreezePositionZ) ? 0 : 1));
+    rb->setAngularFactor(btVector3((k & FreezeRotationX) ? 0 : 1, (k & FreezeRotationY) ? 0 : 1,
+                                   (k & FreezeRotationZ) ? 0 : 1));
+    if (b->continuous && !b->children.empty()) {
+        btVector3 c;
+        float radius;
+        b->compound->getBoundingSphere(c, radius);
+        rb->setCcdMotionThreshold(radius * 0.5f);
+        rb->setCcdSweptSphereRadius(radius * 0.4f);
+    } else {
+        rb->setCcdMotionThreshold(0);
+    }
+    rb->updateInertiaTensor();
+    btTransform com = b->ComFrame();
+    rb->setWorldTransform(com);
+    rb->setInterpolationWorldTransform(com);
+    rb->setCenterOfMassTransform(com);
+
+    if (b->live) {
+        AddBodyToWorld(b);
+        if (b->isKinematic) {
+            rb->forceActivationState(DISABLE_DEACTIVATION);
+            rb->setLinearVelocity(btVector3(0, 0, 0));
+            rb->setAngularVelocity(btVector3(0, 0, 0));
+        } else {
+            rb->forceActivationState(wasSleeping ? ISLAND_SLEEPING : ACTIVE_TAG);
+            rb->setLinearVelocity(v * rb->getLinearFactor());
+            rb->setAngularVelocity(w * rb->getAngularFactor());
+            if (!wasSleeping) rb->activate(true);
+        }
+    }
+    for (PhysCollider* c : b->colliders)
+        if (c->object && c->inWorld) c->object->setWorldTransform(ColliderWorldTransform(c));
+}
+
+void PhysicsWorld::SetBodyPose(PhysBody* b, const btTransform& pose) {
+    b->pose = pose;
+    b->hasKinematicTarget = false;
+    btTransform com = b->ComFrame();
+    b->rb->setWorldTransform(com);
+    b->rb->setInterpolationWorldTransform(com);
+    b->rb->setCenterOfMassTransform(com);
+    if (b->inWorld) {
+        _world->updateSingleAabb(b->rb.get());
+        if (!b->isKinematic) b->rb->activate(true);
+    }
+    for (PhysCollider* c : b->colliders)
+        if (c->object && c->inWorld) {
+            c->object->setWorldTransform(ColliderWorldTransform(c));
+            _world->updateSingleAabb(c->object.get());
+        }
+}
+
+btVector3 PhysicsWorld::GetVelocity(const PhysBody* b) const { return b->rb->getLinearVelocity(); }
+btVector3 PhysicsWorld::GetAngularVelocity(const PhysBody* b) const { return b->rb->getAngularVelocity(); }
+
+void PhysicsWorld::SetVelocity(PhysBody* b, const btVector3& v) {
+    if (b->isKinematic) return;
+    b->rb->setLinearVelocity(v * b->rb->getLinearFactor());
+    if (v.length2() > 0) b->rb->activate(true);
+}
+
+void PhysicsWorld::SetAngularVelocity(PhysBody* b, const btVector3& w) {
+    if (b->isKinematic) return;
+    btVector3 c = w * b->rb->getAngularFactor();
+    float len = c.length();
+    if (len > b->maxAngularVelocity && len > 0) c *= b->maxAngularVelocity / len;
+    b->rb->setAngularVelocity(c);
+    if (c.length2() > 0) b->rb->activate(true);
+}
+
+void PhysicsWorld::AddForce(PhysBody* b, const btVector3& f, PhysForceMode mode) {
+    if (b->isKinematic) return;
+    btRigidBody* rb = b->rb.get();
+    float mass = std::max(b->mass, 1e-7f);
+    switch (mode) {
+        case PhysForceMode::Force: b->pendingForce += f; break;
+        case PhysForceMode::Acceleration: b->pendingForce += f * mass; break;
+        case PhysForceMode::Impulse: rb->setLinearVelocity(rb->getLinearVelocity() + f * rb->getLinearFactor() / mass); break;
+        case PhysForceMode::VelocityChange: rb->setLinearVelocity(rb->getLinearVelocity() + f * rb->getLinearFactor()); break;
+    }
+    rb->activate(true);
+}
+
+void PhysicsWorld::AddTorque(PhysBody* b, const btVector3& t, PhysForceMode mode) {
+    if (b->isKinematic) return;
+    btRigidBody* rb = b->rb.get();
+    const btMatrix3x3& invInertia = rb->getInvInertiaTensorWorld();
+    auto inertiaTimes = [&](const btVector3& alpha) {
+        // I * alpha, with I = R diag(1 / invDiag) R^T; frozen axes stay zero.
+        const btMatrix3x3& r = rb->getWorldTransform().getBasis();
+        btVector3 local = r.transpose() * alpha;
+        btVector3 inv = rb->getInvInertiaDiagLocal();
+        for (int i = 0; i < 3; ++i) local[i] = inv[i] > 0 ? local[i] / inv[i] : 0.0f;
+        return r * local;
+    };
+    switch (mode) {
+        case PhysForceMode::Force: b->pendingTorque += t; break;
+        case PhysForceMode::Acceleration: b->pendingTorque += inertiaTimes(t); break;
+        case PhysForceMode::Impulse: rb->setAngularVelocity(rb->getAngularVelocity() + (invInertia * t) * rb->getAngularFactor()); break;
+        case PhysForceMode::VelocityChange: rb->setAngularVelocity(rb->getAngularVelocity() + t * rb->getAngularFactor()); break;
+    }
+    rb->activate(true);
+}
+
+void PhysicsWorld::AddForceAtPosition(PhysBody* b, const btVector3& f, const btVector3& worldPoint,
+                                      PhysForceMode mode) {
+    if (b->isKinematic) return;
+    btVector3 r = worldPoint - b->rb->getCenterOfMassPosition();
+    AddForce(b, f, mode);
+    AddTorque(b, r.cross(f), mode);
+}
+
+void PhysicsWorld::MoveKinematic(PhysBody* b, const btTransform& target) {
+    if (!b->isKinematic) {
+        SetBodyPose(b, target);
+        return;
+    }
+    if (!b->hasKinematicTarget) b->kinematicStart = b->pose;
+    b->kinematicTarget = target;
+    b->hasKinematicTarget = true;
+}
+
+btVector3 PhysicsWorld::GetPointVelocity(const PhysBody* b, const btVector3& worldPoint) const {
+    return b->rb->getVelocityInLocalPoint(worldPoint - b->rb->getCenterOfMassPosition());
+}
+
+btVector3 PhysicsWorld::WorldCenterOfMass(const PhysBody* b) const { return b->ComFrame().getOrigin(); }
+
+btVector3 PhysicsWorld::InertiaTensor(const PhysBody* b) const {
+    btVector3 inv = b->rb->getInvInertiaDiagLocal();
+    return btVector3(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0, inv.z() > 0 ? 1 / inv.z() : 0);
+}
+
+void PhysicsWorld::Sleep(PhysBody* b) {
+    if (!b->inWorld || b->isKinematic) return;
+    b->rb->setLinearVelocity(btVector3(0, 0, 0));
+    b->rb->setAngularVelocity(btVector3(0, 0, 0));
+    b->rb->forceActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::WakeUp(PhysBody* b) {
+    if (!b->inWorld || b->isKinematic) return;
+    b->rb->forceActivationState(ACTIVE_TAG);
+    b->rb->activate(true);
+}
+
+bool PhysicsWorld::IsSleeping(const PhysBody* b) const {
+    return b->inWorld && !b->isKinematic && b->rb->getActivationState() == ISLAND_SLEEPING;
+}
+
+// ---- joints ----
+
+PhysJoint* PhysicsWorld::CreateJoint(void* owner, PhysBody* body, PhysBody* connected, const PhysJointSettings& s,
+                                     bool autoConfigureConnectedAnchor, bool configuredInWorldSpace) {
+    Activate();
+    auto j = std::make_unique<PhysJoint>();
+    j->owner = owner;
+    j->body = body;
+    j->connected = connected == body ? nullptr : connected;
+    j->settings = s;
+    btQuaternion rotA = body->pose.getRotation();
+    btQuaternion frame = JointFrame(s.axis, s.secondaryAxis);
+    // World-space axes are turned into the body's frame once, at creation.
+    j->frameRotA = configuredInWorldSpace ? rotA.inverse() * frame : frame;
+    btQuaternion rotB = j->connected ? j->connected->pose.getRotation() : btQuaternion::getIdentity();
+    j->frameRotB = rotB.inverse() * rotA * j->frameRotA;
+    if (autoConfigureConnectedAnchor) {
+        btVector3 world = body->pose * s.anchor;
+        j->settings.connectedAnchor = j->connected ? j->connected->pose.inverse() * world : world;
+    }
+    btRigidBody& rbB = j->connected ? *j->connected->rb : *_fixedBody;
+    j->constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*body->rb, rbB, btTransform::getIdentity(),
+                                                                     btTransform::getIdentity(), RO_XYZ);
+    j->constraint->setJointFeedback(&j->feedback);
+    j->constraint->enableFeedback(true);
+    body->joints.push_back(j.get());
+    if (j->connected) j->connected->joints.push_back(j.get());
+    PhysJoint* raw = j.get();
+    _joints.push_back(std::move(j));
+    UpdateJointFrames(raw);
+    ApplyJointSettings(raw);
+    SetJointInWorld(raw, true);
+    return raw;
+}
+
+void PhysicsWorld::SetJointInWorld(PhysJoint* j, bool in) {
+    bool want = in && !j->broken && j->body->inWorld && (!j->connected || j->connected->inWorld);
+    if (want == j->inWorld) return;
+    uint64_t key = PairId(j->body->id, j->connected ? j->connected->id : 0);
+    if (want) {
+        _world->addConstraint(j->constraint.get(), false);
+        if (!j->settings.enableCollision && j->connected) {
+            ++_jointPairs[key];
+            CleanPair(j->body->rb.get(), j->connected->rb.get());
+        }
+        j->body->rb->activate(true);
+        if (j->connected) j->connected->rb->activate(true);
+    } else {
+        _world->removeConstraint(j->constraint.get());
+        if (!j->settings.enableCollision && j->connected) {
+            auto it = _jointPairs.find(key);
+            if (it != _jointPairs.end() && --it->second <= 0) _jointPairs.erase(it);
+        }
+        if (j->body->inWorld) j->body->rb->activate(true);
+        if (j->connected && j->connected->inWorld) j->connected->rb->activate(true);
+    }
+    j->inWorld = want;
+}
+
+void PhysicsWorld::DestroyJoint(PhysJoint* j) {
+    if (!j) return;
+    SetJointInWorld(j, false);
+    auto unlink = [&](PhysBody* b) {
+        if (b) b->joints.erase(std::remove(b->joints.begin(), b->joints.end(), j), b->joints.end());
+    };
+    unlink(j->body);
+    unlink(j->connected);
+    _broken.erase(std::remove(_broken.begin(), _broken.end(), j), _broken.end());
+    _joints.erase(std::remove_if(_joints.begin(), _joints.end(),
+                                 [&](const std::unique_ptr<PhysJoint>& p) { return p.get() == j; }),
+                  _joints.end());
+}
+
+void PhysicsWorld::UpdateJointFrames(PhysJoint* j) {
+    const PhysJointSettings& s = j->settings;
+    btTransform a(j->frameRotA, s.anchor - j->body->centerOfMass);
+    btTransform b = j->connected ? btTransform(j->frameRotB, s.connectedAnchor - j->connected->centerOfMass)
+                                 : btTransform(j->frameRotB, s.connectedAnchor);
+    j->constraint->setFrames(a, b);
+}
+
+void PhysicsWorld::SetJointConnectedAnchor(PhysJoint* j, const btVector3& anchor) {
+    j->settings.connectedAnchor = anchor;
+    UpdateJointFrames(j);
+    j->body->rb->activate(true);
+}
+
+void PhysicsWorld::ApplyJointSettings(PhysJoint* j) {
+    PhysJointSettings& s = j->settings;
+    btGeneric6DofSpring2Constraint* c = j->constraint.get();
+    float lin = std::max(0.0f, s.linearLimit);
+    for (int i = 0; i < 3; ++i) {
+        switch (s.motion[i]) {
+            case PhysMotion::Locked: c->setLimit(i, 0, 0); break;
+            case PhysMotion::Limited: c->setLimit(i, -lin, lin); break;
+            case PhysMotion::Free: c->setLimit(i, 1, -1); break;
+        }
+        c->setBounce(i, s.linearBounciness);
+    }
+    auto rad = [](float deg) { return deg * SIMD_RADS_PER_DEG; };
+    // The middle Euler axis of the constraint cannot pass +-90 degrees.
+    float yLimit = std::min(std::fabs(s.angularYLimit), 89.0f);
+    float lows[3] = {rad(s.lowAngularXLimit), -rad(yLimit), -rad(std::fabs(s.angularZLimit))};
+    float highs[3] = {rad(s.highAngularXLimit), rad(yLimit), rad(std::fabs(s.angularZLimit))};
+    for (int i = 0; i < 3; ++i) {
+        switch (s.motion[3 + i]) {
+            case PhysMotion::Locked: c->setLimit(3 + i, 0, 0); break;
+            case PhysMotion::Limited: c->setLimit(3 + i, std::min(lows[i], highs[i]), std::max(lows[i], highs[i])); break;
+            case PhysMotion::Free: c->setLimit(3 + i, 1, -1); break;
+        }
+        c->setBounce(3 + i, s.angularBounciness);
+    }
+    // Drive targets in the constraint's terms (measured on these frames): its
+    // springs settle the body at the negative of their equilibrium and its
+    // motors move the body along their target velocity. So the body settles
+    // at targetPosition and at the inverse of targetRotation.
+    btVector3 euler;
+    btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(s.targetRotation.normalized()), euler);
+    float targets[6] = {-s.targetPosition.x(), -s.targetPosition.y(), -s.targetPosition.z(),
+                        euler.x(), euler.y(), euler.z()};
+    float velocities[6] = {s.targetVelocity.x(), s.targetVelocity.y(), s.targetVelocity.z(),
+                           s.targetAngularVelocity.x(), s.targetAngularVelocity.y(), s.targetAngularVelocity.z()};
+    float h = _dt / SUB_STEPS;
+    // Bullet's own limit on a spring (a sixteenth of m/h^2) sags a stiff
+    // drive badly; an explicit spring row stays stable while w*h < 1, so only
+    // stiffer springs are held to that.
+    auto invMass = [](const PhysBody* b) { return (!b || b->isKinematic) ? 0.0f : 1.0f / std::max(b->mass, 1e-7f); };
+    float inv = invMass(j->body) * std::max(0.0f, s.massScale) +
+                invMass(j->connected) * std::max(0.0f, s.connectedMassScale);
+    float maxStiffness = inv > 0 ? 1.0f / (inv * h * h) : INFINITY;
+    for (int i = 0; i < 6; ++i) {
+        const PhysDrive& d = s.drive[i];
+        float k = Finite(d.positionSpring) ? std::max(0.0f, d.positionSpring) : 0.0f;
+        float damp = Finite(d.positionDamper) ? std::max(0.0f, d.positionDamper) : 0.0f;
+        float cap = std::isnan(d.maximumForce) ? 0.0f : std::max(0.0f, d.maximumForce);
+        bool active = (k > 0 || damp > 0) && cap > 0 && s.motion[i] != PhysMotion::Locked;
+        bool unlimited = cap >= 3.4028235e38f;
+        c->enableSpring(i, false);
+        c->enableMotor(i, false);
+        c->setServo(i, false);
+        if (!active) continue;
+        if (unlimited) {
+            // Implicit spring rows: stable at any stiffness.
+            c->enableSpring(i, true);
+            c->setStiffness(i, i < 3 ? std::min(k, maxStiffness) : k, i >= 3);
+            c->setDamping(i, damp);
+            c->setEquilibriumPoint(i, targets[i]);
+            if (velocities[i] != 0 && damp > 0) {
+                c->enableMotor(i, true);
+                c->setTargetVelocity(i, velocities[i]);
+                c->setMaxMotorForce(i, damp * std::fabs(velocities[i]));
+            }
+        } else if (k > 0) {
+            // A capped drive: a servo that pulls to the target within the cap.
+            c->enableMotor(i, true);
+            c->setServo(i, true);
+            c->setServoTarget(i, targets[i]);
+            c->setTargetVelocity(i, 1.0f / h);
+            c->setMaxMotorForce(i, cap);
+        } else {
+            c->enableMotor(i, true);
+            c->setTargetVelocity(i, velocities[i]);
+            c->setMaxMotorForce(i, cap);
+        }
+    }
+    if (j->body->inWorld) j->body->rb->activate(true);
+    if (j->connected && j->connected->inWorld) j->connected->rb->activate(true);
+}
+
+void PhysicsWorld::BreakCheck() {
+    for (auto& up : _joints) {
+        PhysJoint* j = up.get();
+        if (!j->inWorld || j->broken) continue;
+        const PhysJointSettings& s = j->settings;
+        btVector3 f = j->feedback.m_appliedForceBodyA;
+        // Torque about the anchor, without the lever arm of the linear force.
+        btVector3 r = j->body->pose * s.anchor - j->body->rb->getCenterOfMassPosition();
+        btVector3 t = j->feedback.m_appliedTorqueBodyA - r.cross(f);
+        j->lastForce = f.length();
+        j->lastTorque = t.length();
+        if (j->lastForce > s.breakForce || j->lastTorque > s.breakTorque) {
+            j->broken = true;
+            SetJointInWorld(j, false);
+            _broken.push_back(j);
+        }
+    }
+}
+
+// ---- stepping ----
+
+PhysCollider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int index) {
+    if (o->getUserIndex() == KIND_COLLIDER) return static_cast<PhysCollider*>(o->getUserPointer());
+    if (o->getUserIndex() != KIND_BODY) return nullptr;
+    auto* b = static_cast<PhysBody*>(o->getUserPointer());
+    if (index >= 0 && static_cast<size_t>(index) < b->children.size()) return b->children[index];
+    if (b->children.size() == 1) return b->children[0];
+    return nullptr;
+}
+
+void PhysicsWorld::SyncAttachedTriggers() {
+    for (PhysCollider* c : _attachedTriggers) c->object->setWorldTransform(ColliderWorldTransform(c));
+}
+
+void PhysicsWorld::SubStep(float h, int index) {
+    float t = static_cast<float>(index + 1) / SUB_STEPS;
+    for (PhysBody* b : _liveBodies) {
+        btRigidBody* rb = b->rb.get();
+        b->preStepVelocity = rb->getLinearVelocity();
+        if (b->isKinematic) {
+            if (b->hasKinematicTarget) {
+                btVector3 p = b->kinematicStart.getOrigin().lerp(b->kinematicTarget.getOrigin(), t);
+                btQuaternion q = b->kinematicStart.getRotation().slerp(b->kinematicTarget.getRotation(), t);
+                b->pose = btTransform(q, p);
+                rb->setWorldTransform(b->ComFrame());
+            }
+        } else if (rb->isActive()) {
+            rb->applyCentralForce(b->pendingForce);
+            rb->applyTorque(b->pendingTorque);
+        }
+    }
+    SyncAttachedTriggers();
+    _world->stepSimulation(h, 0, h);
+    for (PhysBody* b : _liveBodies) {
+        btRigidBody* rb = b->rb.get();
+        if (b->isKinematic) continue;
+        btVector3 w = rb->getAngularVelocity();
+        float len = w.length();
+        if (len > b->maxAngularVelocity) rb->setAngularVelocity(w * (std::max(0.0f, b->maxAngularVelocity) / len));
+        b->pose = rb->getCenterOfMassTransform() * btTransform(btQuaternion::getIdentity(), -b->centerOfMass);
+    }
+    SyncAttachedTriggers();
+    BreakCheck();
+}
+
+void PhysicsWorld::CollectContacts(std::map<PairKey, Touch>& step) {
+    std::map<PairKey, Touch> sub;
+    int n = _dispatcher->getNumManifolds();
+    for (int m = 0; m < n; ++m) {
+        btPersistentManifold* pm = _dispatcher->getManifoldByIndexInternal(m);
+        int count = pm->getNumContacts();
+        if (count == 0) continue;
+        const btCollisionObject* o0 = pm->getBody0();
+        const btCollisionObject* o1 = pm->getBody1();
+        for (int i = 0; i < count; ++i) {
+            const btManifoldPoint& p = pm->getContactPoint(i);
+            PhysCollider* c0 = ColliderOf(o0, p.m_index0);
+            PhysCollider* c1 = ColliderOf(o1, p.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            bool trigger = c0->isTrigger || c1->isTrigger;
+            if (p.getDistance() > (trigger ? 0.0f : CONTACT_OFFSET)) continue;
+            bool swapped = c0->id > c1->id;
+            PhysCollider* a = swapped ? c1 : c0;
+            PhysCollider* b = swapped ? c0 : c1;
+            Touch& t = sub[{a->id, b->id}];
+            t.a = a;
+            t.b = b;
+            t.trigger = trigger;
+            if (trigger) continue;
+            // Bullet's normal points from body1 to body0.
+            btVector3 n0 = p.m_normalWorldOnB;
+            btVector3 na = swapped ? -n0 : n0;
+            t.contacts.push_back({(p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f, na, p.getDistance()});
+            t.impulse += na * p.getAppliedImpulse();
+        }
+    }
+    for (auto& [key, t] : sub) {
+        auto it = step.find(key);
+        if (it == step.end()) {
+            btVector3 va = t.a->body ? t.a->body->preStepVelocity : btVector3(0, 0, 0);
+            btVector3 vb = t.b->body ? t.b->body->preStepVelocity : btVector3(0, 0, 0);
+            t.relativeVelocity = vb - va;
+            step.emplace(key, std::move(t));
+        } else {
+            it->second.impulse += t.impulse;
+            it->second.contacts = std::move(t.contacts);
+        }
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    Activate();
+    _events.clear();
+    _broken.clear();
+    if (!(dt > 0) || !std::isfinite(dt)) return;
+    if (dt != _dt) {
+        _dt = dt;
+        for (auto& b : _bodies) RebuildBody(b.get());
+    }
+    float h = dt / SUB_STEPS;
+    std::map<PairKey, Touch> step;
+    for (int i = 0; i < SUB_STEPS; ++i) {
+        SubStep(h, i);
+        CollectContacts(step);
+    }
+    for (PhysBody* b : _liveBodies) {
+        b->pendingForce.setZero();
+        b->pendingTorque.setZero();
+        if (b->hasKinematicTarget) {
+            b->pose = b->kinematicTarget;
+            b->hasKinematicTarget = false;
+        }
+    }
+    // Enter and stay in pair order, then the exits.
+    for (auto& [key, t] : step) {
+        PhysEvent e;
+        bool known = _touching.count(key) != 0;
+        e.kind = known ? PhysEventKind::Stay : PhysEventKind::Enter;
+        e.trigger = t.trigger;
+        e.a = t.a;
+        e.b = t.b;
+        e.contacts = t.contacts;
+        e.impulse = t.impulse;
+        if (known) {
+            btVector3 va = t.a->body ? t.a->body->rb->getLinearVelocity() : btVector3(0, 0, 0);
+            btVector3 vb = t.b->body ? t.b->body->rb->getLinearVelocity() : btVector3(0, 0, 0);
+            e.relativeVelocity = vb - va;
+        } else {
+            e.relativeVelocity = t.relativeVelocity;
+        }
+        _events.push_back(std::move(e));
+    }
+    for (auto& [key, t] : _touching) {
+        if (step.count(key)) continue;
+        PhysEvent e;
+        e.kind = PhysEventKind::Exit;
+        e.trigger = t.trigger;
+        e.a = t.a;
+        e.b = t.b;
+        _events.push_back(std::move(e));
+    }
+    _touching.clear();
+    for (auto& [key, t] : step) {
+        Touch kept;
+        kept.a = t.a;
+        kept.b = t.b;
+        kept.trigger = t.trigger;
+        _touching.emplace(key, std::move(kept));
+    }
+}
+
+// ---- queries ----
+
+namespace {
+
+bool ObjectInMask(const btCollisionObject* o, uint32_t mask, bool hitTriggers) {
+    if (o->getUserIndex() == KIND_COLLIDER) {
+        auto* c = static_cast<const PhysCollider*>(o->getUserPointer());
+        return ((mask >> (c->layer & 31)) & 1u) && (hitTriggers || !c->isTrigger);
+    }
+    if (o->getUserIndex() == KIND_BODY) {
+        for (const PhysCollider* c : static_cast<const PhysBody*>(o->getUserPointer())->children)
+            if ((mask >> (c->layer & 31)) & 1u) return true;
+    }
+    return false;
+}
+
+bool ColliderInMask(const PhysCollider* c, uint32_t mask, bool hitTriggers) {
+    return c && ((mask >> (c->layer & 31)) & 1u) && (hitTriggers || !c->isTrigger);
+}
+
+// Shared by ray and sweep results: the hit's collider, filtered, as a PhysHit.
+struct HitCollector {
+    uint32_t mask = 0;
+    bool triggers = false;
+    float length = 0;
+    std::vector<PhysHit> hits;
+    bool Wants(const btBroadphaseProxy* proxy) const {
+        return ObjectInMask(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    void Add(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info, const btVector3& normal,
+             bool normalInWorld, const btVector3& point, float fraction) {
+        PhysCollider* c = PhysicsWorld::ColliderOf(o, info ? info->m_triangleIndex : -1);
+        if (!ColliderInMask(c, mask, triggers)) return;
+        btVector3 n = normalInWorld ? normal : o->getWorldTransform().getBasis() * normal;
+        hits.push_back({c, point, n.normalized(), fraction * length});
+    }
+};
+
+struct RayAll : btCollisionWorld::RayResultCallback, HitCollector {
+    btVector3 from, to;
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Wants(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Add(r.m_collisionObject, r.m_localShapeInfo, r.m_hitNormalLocal, normalInWorldSpace,
+            from.lerp(to, r.m_hitFraction), r.m_hitFraction);
+        return m_closestHitFraction;
+    }
+};
+
+struct SweepAllCb : btCollisionWorld::ConvexResultCallback, HitCollector {
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Wants(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        Add(r.m_hitCollisionObject, r.m_localShapeInfo, r.m_hitNormalLocal, normalInWorldSpace, r.m_hitPointLocal,
+            r.m_hitFraction);
+        return m_closestHitFraction;
+    }
+};
+
+struct OverlapCb : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    uint32_t mask;
+    bool triggers;
+    std::vector<PhysCollider*> found;
+    std::unordered_set<const PhysCollider*> seen;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        return o != self && ObjectInMask(o, mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+        if (cp.getDistance() > 0) return 0;
+        bool first = w0->getCollisionObject() != self;
+        const btCollisionObjectWrapper* w = first ? w0 : w1;
+        auto* c = static_cast<PhysCollider*>(w->getCollisionShape()->getUserPointer());
+        if (!c) c = PhysicsWorld::ColliderOf(w->getCollisionObject(), first ? i0 : i1);
+        if (ColliderInMask(c, mask, triggers) && seen.insert(c).second) found.push_back(c);
+        return 0;
+    }
+};
+
+struct PenetrationCb : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* a;
+    float deepest = 0;
+    btVector3 direction{0, 0, 0};
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        float d = cp.getDistance();
+        if (d < deepest) {
+            deepest = d;
+            direction = w0->getCollisionObject() == a ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        }
+        return 0;
+    }
+};
+
+void SortHits(std::vector<PhysHit>& hits) {
+    std::stable_sort(hits.begin(), hits.end(), [](const PhysHit& x, const PhysHit& y) { return x.distance < y.distance; });
+}
+
+}  // namespace
+
+std::vector<PhysHit> PhysicsWorld::RaycastAll(const btVector3& origin, const btVector3& dir, float maxDistance,
+                                              uint32_t mask, bool hitTriggers) {
+    Activate();
+    std::vector<PhysHit> none;
+    if (dir.length2() < 1e-12f || !(maxDistance > 0)) return none;
+    float length = std::min(maxDistance, MAX_RAY);
+    RayAll cb;
+    cb.mask = mask;
+    cb.triggers = hitTriggers;
+    cb.from = origin;
+    cb.to = origin + dir.normalized() * length;
+    cb.length = length;
+    _world->rayTest(cb.from, cb.to, cb);
+    SortHits(cb.hits);
+    return std::move(cb.hits);
+}
+
+std::vector<PhysHit> PhysicsWorld::SweepAll(const btConvexShape& shape, const btTransform& from, const btVector3& dir,
+                                            float maxDistance, uint32_t mask, bool hitTriggers) {
+    Activate();
+    if (dir.length2() < 1e-12f || !(maxDistance >= 0)) return {};
+    float length = std::min(maxDistance, MAX_RAY);
+    SweepAllCb cb;
+    cb.mask = mask;
+    cb.triggers = hitTriggers;
+    cb.length = length;
+    btTransform to(from.getBasis(), from.getOrigin() + dir.normalized() * length);
+    _world->convexSweepTest(&shape, from, to, cb, 0.0f);
+    SortHits(cb.hits);
+    // One hit per collider: the nearest.
+    std::vector<PhysHit> out;
+    std::unordered_set<const PhysCollider*> seen;
+    for (auto& h : cb.hits)
+        if (seen.insert(h.collider).second) out.push_back(h);
+    return out;
+}
+
+std::vector<PhysCollider*> PhysicsWorld::Overlap(btCollisionShape& shape, const btTransform& pose, uint32_t mask,
+                                                 bool hitTriggers) {
+    Activate();
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    OverlapCb cb;
+    cb.self = &probe;
+    cb.mask = mask;
+    cb.triggers = hitTriggers;
+    _world->contactTest(&probe, cb);
+    std::sort(cb.found.begin(), cb.found.end(), [](PhysCollider* x, PhysCollider* y) { return x->id < y->id; });
+    return std::move(cb.found);
+}
+
+bool PhysicsWorld::ComputePenetration(PhysCollider* a, const btTransform& poseA, PhysCollider* b,
+                                      const btTransform& poseB, btVector3& direction, float& distance) {
+    Activate();
+    direction.setZero();
+    distance = 0;
+    if (!a || !b || !a->shape || !b->shape) return false;
+    btCollisionObject oa, ob;
+    oa.setCollisionShape(a->shape.get());
+    oa.setWorldTransform(poseA * a->ShapeLocal());
+    ob.setCollisionShape(b->shape.get());
+    ob.setWorldTransform(poseB * b->ShapeLocal());
+    PenetrationCb cb;
+    cb.a = &oa;
+    _world->contactPairTest(&oa, &ob, cb);
+    if (cb.deepest >= 0) return false;
+    direction = cb.direction.normalized();
+    distance = -cb.deepest;
+    return true;
+}
+
+btVector3 PhysicsWorld::ClosestPoint(PhysCollider* c, const btVector3& point) {
+    btTransform t = ColliderWorldTransform(c);
+    btVector3 p = t.invXform(point);
+    btVector3 q = p;
+    switch (c->shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            btVector3 half = static_cast<btBoxShape*>(c->shape.get())->getHalfExtentsWithMargin();
+            for (int i = 0; i < 3; ++i) q[i] = std::clamp(p[i], -half[i], half[i]);
+            break;
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            float r = static_cast<btSphereShape*>(c->shape.get())->getRadius();
+            if (p.length() > r) q = p.normalized() * r;
+            break;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto* cap = static_cast<btCapsuleShape*>(c->shape.get());
+            int up = cap->getUpAxis();
+            float half = cap->getHalfHeight();
+            btVector3 s(0, 0, 0);
+            s[up] = std::clamp(p[up], -half, half);
+            btVector3 d = p - s;
+            if (d.length() > cap->getRadius()) q = s + d.normalized() * cap->getRadius();
+            break;
+        }
+        case CONVEX_HULL_SHAPE_PROXYTYPE: {
+            btSphereShape dot(0.0f);
+            btVoronoiSimplexSolver simplex;
+            btGjkEpaPenetrationDepthSolver epa;
+            btGjkPairDetector gjk(&dot, static_cast<btConvexShape*>(c->shape.get()), &simplex, &epa);
+            btGjkPairDetector::ClosestPointInput in;
+            in.m_transformA = btTransform(btQuaternion::getIdentity(), p);
+            in.m_transformB = btTransform::getIdentity();
+            btPointCollector out;
+            gjk.getClosestPoints(in, out, nullptr);
+            if (out.m_hasResult && out.m_distance > 0) q = out.m_pointInWorld;
+            break;
+        }
+        default: {
+            btVector3 mn, mx;
+            c->shape->getAabb(btTransform::getIdentity(), mn, mx);
+            for (int i = 0; i < 3; ++i) q[i] = std::clamp(p[i], mn[i], mx[i]);
+            break;
+        }
+    }
+    return t * q;
+}
+
+bool PhysicsWorld::Bounds(const PhysCollider* c, btVector3& min, btVector3& max) const {
+    min.setZero();
+    max.setZero();
+    if (!c->live || !c->shape || (c->body && !c->body->live)) return false;
+    c->shape->getAabb(ColliderWorldTransform(c), min, max);
+    return true;
+}
+
+
+}  // namespace qm

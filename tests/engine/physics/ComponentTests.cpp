@@ -1,0 +1,525 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptableObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsMessages.h"
+#include "engine/physics/Rigidbody.h"
+
+using namespace qm;
+
+namespace {
+
+EngineOptions Headless() {
+    EngineOptions o;
+    o.runLoadPhases = false;
+    return o;
+}
+
+// Records the messages its object receives, one token each.
+class Recorder : public MonoBehaviour, public PhysicsMessages {
+    QM_OBJECT(Recorder, MonoBehaviour)
+public:
+    std::string log;
+    Vector3 enterRelativeVelocity;
+    Vector3 enterNormal;
+    int contactCount = 0;
+    bool destroyOtherOnEnter = false;
+    float breakForce = -1;
+    void OnCollisionEnter(const Collision& c) override {
+        log += "CE ";
+        enterRelativeVelocity = c.relativeVelocity;
+        contactCount = c.contactCount();
+        if (contactCount > 0) enterNormal = c.GetContact(0).normal;
+        if (destroyOtherOnEnter) DestroyImmediate(c.gameObject.Get());
+    }
+    void OnCollisionStay(const Collision&) override {
+        if (log.size() < 3 || log.substr(log.size() - 3) != "CS ") log += "CS ";
+    }
+    void OnCollisionExit(const Collision&) override { log += "CX "; }
+    void OnTriggerEnter(Collider* other) override {
+        log += "TE ";
+        if (destroyOtherOnEnter) DestroyImmediate(other->gameObject());
+    }
+    void OnTriggerStay(Collider*) override {
+        if (log.size() < 3 || log.substr(log.size() - 3) != "TS ") log += "TS ";
+    }
+    void OnTriggerExit(Collider*) override { log += "TX "; }
+    void OnJointBreak(float force) override {
+        log += "JB ";
+        breakForce = force;
+    }
+};
+
+}  // namespace
+
+QM_REGISTER(Recorder) { t.Name("Recorder").Namespace("Tests"); }
+
+namespace {
+
+struct PhysicsComponents : ::testing::Test {
+    EngineTestHost host{Headless()};
+    void Steps(int n) { host.Step(n, Time::fixedDeltaTime()); }
+    GameObject* Box(const Vector3& p, bool body, const Vector3& size = Vector3::one, int layer = 0) {
+        GameObject* g = GameObject::Create("box");
+        g->SetLayer(layer);
+        g->transform()->SetPosition(p);
+        g->AddComponent<BoxCollider>()->SetSize(size);
+        if (body) g->AddComponent<Rigidbody>();
+        return g;
+    }
+    GameObject* Ground() { return Box({0, -0.5f, 0}, false, {40, 1, 40}); }
+};
+
+}  // namespace
+
+TEST_F(PhysicsComponents, MessagesReachColliderAndBodyObjects) {
+    Ground();
+    // A body whose collider sits on a child object.
+    GameObject* root = GameObject::Create("root");
+    root->transform()->SetPosition({0, 2, 0});
+    auto* rb = root->AddComponent<Rigidbody>();
+    GameObject* child = GameObject::Create("child");
+    child->transform()->SetParent(root->transform(), false);
+    child->AddComponent<BoxCollider>();
+    auto* onRoot = root->AddComponent<Recorder>();
+    auto* onChild = child->AddComponent<Recorder>();
+    EXPECT_EQ(child->GetComponent<BoxCollider>()->attachedRigidbody(), rb);
+    Steps(60);
+    EXPECT_EQ(onChild->log.substr(0, 6), "CE CS ");
+    EXPECT_EQ(onRoot->log, onChild->log);
+    // Fell 1.5 m: the ground comes up at about 5.4 m/s relative to the body.
+    EXPECT_NEAR(onChild->enterRelativeVelocity.y, 5.42f, 0.3f);
+    EXPECT_GT(onChild->enterNormal.y, 0.99f);
+    EXPECT_GT(onChild->contactCount, 0);
+    EXPECT_NEAR(root->transform()->position().y, 0.5f, 0.02f);
+    // Lifted off: one exit.
+    rb->SetPosition({0, 4, 0});
+    Steps(1);
+    EXPECT_EQ(onChild->log.substr(onChild->log.size() - 3), "CX ");
+}
+
+TEST_F(PhysicsComponents, TriggerAgainstKinematicMoverAndDestroyInsideMessage) {
+    GameObject* trigger = Box({3, 0, 0}, false, {1, 1, 1});
+    trigger->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    auto* rec = trigger->AddComponent<Recorder>();
+    GameObject* mover = Box({0, 0, 0}, true, {0.5f, 0.5f, 0.5f});
+    auto* rb = mover->GetComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    for (int i = 0; i < 60; ++i) {
+        rb->MovePosition(rb->position() + Vector3(0.1f, 0, 0));
+        Steps(1);
+    }
+    EXPECT_EQ(rec->log, "TE TS TX ");
+    EXPECT_NEAR(mover->transform()->position().x, 6.0f, 1e-3f);
+    // Destroying the other object inside the enter message is safe.
+    rec->log.clear();
+    rec->destroyOtherOnEnter = true;
+    GameObject* victim = Box({3, 3, 0}, true, {0.5f, 0.5f, 0.5f});
+    (void)victim;
+    Steps(50);
+    EXPECT_EQ(rec->log, "TE ");
+}
+
+TEST_F(PhysicsComponents, JointBreakRaisesOnJointBreakAndDestroysTheJoint) {
+    GameObject* g = Box({0, 5, 0}, true);
+    g->GetComponent<Rigidbody>()->SetMass(2);
+    auto* rec = g->AddComponent<Recorder>();
+    auto* joint = g->AddComponent<ConfigurableJoint>();
+    joint->SetXMotion(ConfigurableJointMotion::Locked);
+    joint->SetYMotion(ConfigurableJointMotion::Locked);
+    joint->SetZMotion(ConfigurableJointMotion::Locked);
+    Steps(5);
+    EXPECT_NEAR(g->transform()->position().y, 5, 1e-3f);
+    Ref<ConfigurableJoint> handle(joint);
+    joint->SetBreakForce(10);
+    Steps(3);
+    EXPECT_EQ(rec->log, "JB ");
+    EXPECT_GT(rec->breakForce, 10);
+    EXPECT_FALSE(handle);
+    Steps(10);
+    EXPECT_LT(g->transform()->position().y, 4.9f);
+}
+
+TEST_F(PhysicsComponents, HandJointHoldsACarriedBox) {
+    // The game's hand joint: y spring 3000, x spring 500, unlimited force.
+    GameObject* box = Box({0, 2, 0}, true, {2, 0.2f, 0.6f});
+    box->GetComponent<Rigidbody>()->SetMass(10);
+    for (float x : {-0.9f, 0.9f}) {
+        GameObject* hand = Box({x, 1.9f, 0}, true, {0.1f, 0.1f, 0.1f});
+        auto* rb = hand->GetComponent<Rigidbody>();
+        rb->SetIsKinematic(true);
+        auto* j = hand->AddComponent<ConfigurableJoint>();
+        j->SetConnectedBody(box->GetComponent<Rigidbody>());
+        j->SetXMotion(ConfigurableJointMotion::Locked);
+        j->SetYMotion(ConfigurableJointMotion::Free);
+        j->SetZMotion(ConfigurableJointMotion::Locked);
+        j->SetAngularXMotion(ConfigurableJointMotion::Locked);
+        j->SetAngularYMotion(ConfigurableJointMotion::Locked);
+        j->SetXDrive({500, 5, 3.4028235e38f, false});
+        j->SetYDrive({3000, 10, 3.4028235e38f, false});
+    }
+    Steps(150);
+    // Each joint carries half of 98.1 N on a 3000 spring.
+    EXPECT_NEAR(box->transform()->position().y, 2 - 49.05f / 3000, 0.003f);
+    EXPECT_NEAR(box->GetComponent<Rigidbody>()->velocity().magnitude(), 0, 0.05f);
+}
+
+TEST_F(PhysicsComponents, BadInputIsRefusedAndLogged) {
+    GameObject* g = Box({0, 0, 0}, true);
+    auto* rb = g->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    LogCapture log;
+    const float nan = std::nanf("");
+    rb->SetVelocity({1, 0, 0});
+    rb->AddForce({nan, 0, 0});
+    rb->SetVelocity({INFINITY, 0, 0});
+    rb->SetMass(nan);
+    rb->MovePosition({0, nan, 0});
+    EXPECT_EQ(log.Count(LogType::Warning), 4u);
+    EXPECT_EQ(rb->velocity(), Vector3(1, 0, 0));
+    EXPECT_EQ(rb->mass(), 1.0f);
+    rb->SetMass(-3);
+    EXPECT_GT(rb->mass(), 0.0f);
+    g->GetComponent<BoxCollider>()->SetSize({-1, 1, 1});
+    EXPECT_EQ(log.Count(LogType::Warning), 6u);
+    EXPECT_GT(g->GetComponent<BoxCollider>()->size().x, 0.0f);
+    auto* sphere = g->AddComponent<SphereCollider>();
+    sphere->SetRadius(0);
+    EXPECT_EQ(log.Count(LogType::Warning), 7u);
+    EXPECT_GT(sphere->bounds().extents.x, 0.0f);
+    DestroyImmediate(sphere);
+    Steps(5);
+    EXPECT_TRUE(std::isfinite(g->transform()->position().x));
+    EXPECT_NEAR(g->transform()->position().x, 0.1f, 1e-3f);
+}
+
+TEST_F(PhysicsComponents, QueriesWithMasksAndTriggers) {
+    // Boxes on layers 0, 3 (solid) and a trigger on layer 5 along +x.
+    Box({2, 0, 0}, false, Vector3::one, 0);
+    Box({4, 0, 0}, false, Vector3::one, 3);
+    GameObject* t = Box({6, 0, 0}, false, Vector3::one, 5);
+    t->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    const Vector3 o(0, 0, 0), dir(1, 0, 0);
+    using Q = QueryTriggerInteraction;
+    struct Case {
+        const char* name;
+        int32_t mask;
+        Q q;
+        int hits;       // RaycastAll
+        float nearest;  // Raycast distance, -1 for a miss
+    };
+    const Case cases[] = {
+        {"all, triggers by default", Physics::AllLayers, Q::UseGlobal, 3, 1.5f},
+        {"ignore triggers", Physics::AllLayers, Q::Ignore, 2, 1.5f},
+        {"layer 3 only", 1 << 3, Q::Collide, 1, 3.5f},
+        {"layer 5 trigger", 1 << 5, Q::Collide, 1, 5.5f},
+        {"layer 5 ignored", 1 << 5, Q::Ignore, 0, -1},
+        {"empty mask", 0, Q::Collide, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(static_cast<int>(Physics::RaycastAll(o, dir, 100, c.mask, c.q).size()), c.hits);
+        RaycastHit hit;
+        bool any = Physics::Raycast(o, dir, hit, 100, c.mask, c.q);
+        EXPECT_EQ(any, c.nearest >= 0);
+        if (any) {
+            EXPECT_NEAR(hit.distance, c.nearest, 1e-3f);
+            EXPECT_NEAR(hit.point.x, c.nearest, 1e-3f);
+            EXPECT_NEAR(hit.normal.x, -1, 1e-3f);
+            EXPECT_TRUE(hit.collider);
+            EXPECT_EQ(hit.transform.Get(), hit.collider->transform());
+        }
+        EXPECT_EQ(Physics::Linecast(o, {10, 0, 0}, c.mask, c.q), c.nearest >= 0);
+        std::array<RaycastHit, 1> one;
+        EXPECT_EQ(Physics::RaycastNonAlloc(o, dir, one, 100, c.mask, c.q), std::min(c.hits, 1));
+        RaycastHit sweep;
+        EXPECT_EQ(Physics::SphereCast(o, 0.25f, dir, sweep, 100, c.mask, c.q), c.nearest >= 0);
+        if (c.nearest >= 0) {
+            EXPECT_NEAR(sweep.distance, c.nearest - 0.25f, 0.02f);
+        }
+        EXPECT_EQ(static_cast<int>(Physics::SphereCastAll(o, 0.25f, dir, 100, c.mask, c.q).size()), c.hits);
+        EXPECT_EQ(Physics::BoxCast(o, {0.2f, 0.2f, 0.2f}, dir, sweep, Quaternion::identity, 100, c.mask, c.q),
+                  c.nearest >= 0);
+        EXPECT_EQ(Physics::CapsuleCast({0, -0.3f, 0}, {0, 0.3f, 0}, 0.2f, dir, sweep, 100, c.mask, c.q),
+                  c.nearest >= 0);
+        // Overlaps around the whole row.
+        EXPECT_EQ(static_cast<int>(Physics::OverlapBox({4, 0, 0}, {3, 1, 1}, Quaternion::identity, c.mask, c.q).size()),
+                  c.hits);
+        EXPECT_EQ(static_cast<int>(Physics::OverlapSphere({4, 0, 0}, 2.6f, c.mask, c.q).size()), c.hits);
+        EXPECT_EQ(static_cast<int>(Physics::OverlapCapsule({1, 0, 0}, {7, 0, 0}, 0.4f, c.mask, c.q).size()), c.hits);
+        EXPECT_EQ(Physics::CheckSphere({4, 0, 0}, 2.6f, c.mask, c.q), c.hits > 0);
+        EXPECT_EQ(Physics::CheckBox({4, 0, 0}, {3, 1, 1}, Quaternion::identity, c.mask, c.q), c.hits > 0);
+        EXPECT_EQ(Physics::CheckCapsule({1, 0, 0}, {7, 0, 0}, 0.4f, c.mask, c.q), c.hits > 0);
+        std::array<Collider*, 2> two{};
+        EXPECT_EQ(Physics::OverlapSphereNonAlloc({4, 0, 0}, 2.6f, two, c.mask, c.q), std::min(c.hits, 2));
+    }
+    // The global setting decides UseGlobal.
+    Physics::SetQueriesHitTriggers(false);
+    EXPECT_EQ(Physics::RaycastAll(o, dir, 100).size(), 2u);
+    Physics::SetQueriesHitTriggers(true);
+}
+
+TEST_F(PhysicsComponents, QueriesSeeTransformChangesAtOnce) {
+    GameObject* g = Box({2, 0, 0}, false);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10));
+    g->transform()->SetPosition({2, 5, 0});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10));
+    EXPECT_TRUE(Physics::CheckSphere({2, 5, 0}, 0.1f));
+    Bounds b = g->GetComponent<BoxCollider>()->bounds();
+    EXPECT_NEAR(b.center.y, 5, 1e-4f);
+    EXPECT_NEAR(b.extents.x, 0.5f, 1e-4f);
+    g->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(g->GetComponent<BoxCollider>()->bounds().extents, Vector3::zero);
+    EXPECT_FALSE(Physics::CheckSphere({2, 5, 0}, 0.1f));
+}
+
+TEST_F(PhysicsComponents, PenetrationAndClosestPoint) {
+    GameObject* a = Box({0, 0, 0}, false);
+    GameObject* s = GameObject::Create("sphere");
+    s->transform()->SetPosition({10, 0, 0});
+    auto* sphere = s->AddComponent<SphereCollider>();
+    auto* box = a->GetComponent<BoxCollider>();
+    Vector3 dir;
+    float dist = 0;
+    // The sphere posed 0.8 right of the box centre overlaps it by 0.2.
+    EXPECT_TRUE(Physics::ComputePenetration(sphere, {0.8f, 0, 0}, Quaternion::identity, box, {0, 0, 0},
+                                            Quaternion::identity, dir, dist));
+    EXPECT_NEAR(dist, 0.2f, 0.01f);
+    EXPECT_NEAR(dir.x, 1, 0.01f);
+    EXPECT_FALSE(Physics::ComputePenetration(sphere, {2, 0, 0}, Quaternion::identity, box, {0, 0, 0},
+                                             Quaternion::identity, dir, dist));
+    EXPECT_EQ(dist, 0);
+    struct Case {
+        Vector3 point, expected;
+    };
+    for (Case c : {Case{{3, 0, 0}, {0.5f, 0, 0}}, Case{{0.1f, 0.2f, 0}, {0.1f, 0.2f, 0}}, Case{{2, 2, 0}, {0.5f, 0.5f, 0}}})
+        EXPECT_LT(Vector3::Distance(Physics::ClosestPoint(box, c.point), c.expected), 1e-4f);
+    EXPECT_LT(Vector3::Distance(sphere->ClosestPoint({13, 0, 0}), {10.5f, 0, 0}), 1e-4f);
+}
+
+TEST_F(PhysicsComponents, CollisionFilteringThroughTheApi) {
+    GameObject* ground = Ground();
+    GameObject* a = Box({-2, 1, 0}, true, Vector3::one, 3);
+    GameObject* b = Box({2, 1, 0}, true, Vector3::one, 0);
+    Physics::IgnoreLayerCollision(3, 0);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(0, 3));
+    Physics::IgnoreCollision(b->GetComponent<Collider>(), ground->GetComponent<Collider>());
+    Steps(40);
+    EXPECT_LT(a->transform()->position().y, -1);  // layer 3 ignores the ground's layer 0
+    EXPECT_LT(b->transform()->position().y, -1);  // the pair is ignored
+    Physics::IgnoreLayerCollision(3, 0, false);
+}
+
+TEST_F(PhysicsComponents, CompoundChildrenAndRunTimeChanges) {
+    GameObject* ground = Ground();
+    (void)ground;
+    // A body with two child colliders, left and right.
+    GameObject* root = GameObject::Create("plank");
+    root->transform()->SetPosition({0, 0.55f, 0});
+    auto* rb = root->AddComponent<Rigidbody>();
+    BoxCollider* sides[2];
+    for (int i = 0; i < 2; ++i) {
+        GameObject* c = GameObject::Create(i == 0 ? "left" : "right");
+        c->transform()->SetParent(root->transform(), false);
+        c->transform()->SetLocalPosition({i == 0 ? -1.0f : 1.0f, 0, 0});
+        sides[i] = c->AddComponent<BoxCollider>();
+        sides[i]->SetSize({0.5f, 0.1f, 0.5f});
+    }
+    Steps(20);
+    EXPECT_NEAR(root->transform()->position().y, 0.05f, 0.01f);
+    EXPECT_NEAR(rb->worldCenterOfMass().x, 0, 1e-3f);
+    // Without the left child the centre of mass moves right.
+    sides[0]->SetEnabled(false);
+    EXPECT_NEAR(rb->worldCenterOfMass().x, 1, 1e-3f);
+    sides[0]->SetEnabled(true);
+    EXPECT_NEAR(rb->worldCenterOfMass().x, 0, 1e-3f);
+    // A static collider moved under the body joins it.
+    GameObject* extra = Box({0, 3, 0}, false);
+    extra->transform()->SetParent(root->transform(), true);
+    Physics::SyncTransforms();
+    EXPECT_EQ(extra->GetComponent<Collider>()->attachedRigidbody(), rb);
+    DestroyImmediate(extra);
+    // A trigger child never holds the body up.
+    sides[0]->SetIsTrigger(true);
+    sides[1]->SetIsTrigger(true);
+    Steps(30);
+    EXPECT_LT(root->transform()->position().y, -0.5f);
+    // A connected body destroyed under a joint: the joint lets go cleanly.
+    GameObject* anchor = Box({0, 5, 0}, true);
+    auto* joint = anchor->AddComponent<FixedJoint>();
+    joint->SetConnectedBody(rb);
+    EXPECT_NE(joint->PhysicsRecord(), nullptr);
+    DestroyImmediate(root);
+    EXPECT_EQ(joint->PhysicsRecord(), nullptr);
+    Steps(5);
+    EXPECT_LT(anchor->transform()->position().y, 5.0f);
+}
+
+TEST_F(PhysicsComponents, HingeAndSpringJoints) {
+    Physics::SetGravity(Vector3::zero);
+    struct Case {
+        const char* name;
+        bool spring, motor, limits;
+        float expected;  // degrees about the hinge after 3 s
+    };
+    const Case cases[] = {
+        {"spring to 30", true, false, false, 30},
+        {"motor at 20 deg/s", false, true, false, 60},
+        {"motor stopped by the limit", false, true, true, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* door = Box({0, 0, 0}, true, {1, 0.1f, 0.1f});
+        door->GetComponent<Rigidbody>()->SetAngularDamping(0);
+        auto* hinge = door->AddComponent<HingeJoint>();
+        hinge->SetAxis(Vector3::forward);
+        hinge->SetUseSpring(c.spring);
+        hinge->SetSpring({200, 10, 30});
+        hinge->SetUseMotor(c.motor);
+        hinge->SetMotor({20, 100, false});
+        hinge->SetUseLimits(c.limits);
+        hinge->SetLimits({-10, 45, 0});
+        Steps(150);
+        EXPECT_NEAR(hinge->angle(), c.expected, 1.0f);
+        EXPECT_NEAR(door->transform()->eulerAngles().z, c.expected, 1.0f);
+        EXPECT_NEAR(door->transform()->position().x, 0, 1e-3f);
+        DestroyImmediate(door);
+    }
+    // A spring pulling a body back to where it started.
+    GameObject* ball = Box({5, 0, 0}, true, {0.2f, 0.2f, 0.2f});
+    auto* spring = ball->AddComponent<SpringJoint>();
+    spring->SetSpring(100);
+    spring->SetDamper(5);
+    ball->GetComponent<Rigidbody>()->SetVelocity({0, 3, 0});
+    Steps(300);
+    EXPECT_LT(Vector3::Distance(ball->transform()->position(), {5, 0, 0}), 0.01f);
+    Physics::SetGravity({0, -9.81f, 0});
+}
+
+TEST_F(PhysicsComponents, QueriesReportTheChildColliderOfACompoundBody) {
+    GameObject* root = GameObject::Create("body");
+    root->transform()->SetPosition({0, 10, 0});
+    auto* rb = root->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    Collider* parts[2];
+    for (int i = 0; i < 2; ++i) {
+        GameObject* c = GameObject::Create("part");
+        c->SetLayer(i == 0 ? 8 : 9);
+        c->transform()->SetParent(root->transform(), false);
+        c->transform()->SetLocalPosition({i == 0 ? -2.0f : 2.0f, 0, 0});
+        parts[i] = c->AddComponent<SphereCollider>();
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        RaycastHit hit;
+        Vector3 from(i == 0 ? -2.0f : 2.0f, 0, 0);
+        ASSERT_TRUE(Physics::Raycast(from, Vector3::up, hit, 20));
+        EXPECT_EQ(hit.collider.Get(), parts[i]);
+        EXPECT_EQ(hit.rigidbody.Get(), rb);
+        EXPECT_EQ(hit.transform.Get(), root->transform());
+        EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+        // The other child's layer masked out: still this one; its own layer out: a miss.
+        EXPECT_TRUE(Physics::Raycast(from, Vector3::up, 20, 1 << (8 + i)));
+        EXPECT_FALSE(Physics::Raycast(from, Vector3::up, 20, 1 << (9 - i)));
+        auto found = Physics::OverlapSphere({from.x, 10, 0}, 0.2f);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0], parts[i]);
+    }
+}
+
+TEST(PhysicsLayerMask, NamesAndMasks) {
+    LayerMask::SetLayerName(6, "Ground");
+    LayerMask::SetLayerName(13, "MovingPlatform");
+    struct Case {
+        const char* name;
+        int32_t layer;
+    };
+    for (Case c : {Case{"Default", 0}, Case{"Ground", 6}, Case{"MovingPlatform", 13}, Case{"Nope", -1}, Case{"", -1}})
+        EXPECT_EQ(LayerMask::NameToLayer(c.name), c.layer) << c.name;
+    EXPECT_EQ(LayerMask::LayerToName(6), "Ground");
+    EXPECT_EQ(LayerMask::LayerToName(40), "");
+    EXPECT_EQ(LayerMask::GetMask({"Ground", "MovingPlatform", "Nope"}), (1 << 6) | (1 << 13));
+}
+
+TEST(PhysicsInterpolation, BetweenSteps) {
+    // 1 m/s along x, frames of 0.03 s: after the first frame one 0.02 s step
+    // has run and the frame is half a step past it.
+    struct Case {
+        RigidbodyInterpolation mode;
+        float x;
+    };
+    for (Case c : {Case{RigidbodyInterpolation::None, 0.02f}, Case{RigidbodyInterpolation::Interpolate, 0.01f},
+                   Case{RigidbodyInterpolation::Extrapolate, 0.03f}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        EngineTestHost local{Headless()};
+        GameObject* g = GameObject::Create("body");
+        g->AddComponent<BoxCollider>();
+        auto* rb = g->AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetInterpolation(c.mode);
+        rb->SetVelocity({1, 0, 0});
+        local.Step(1, 0.03f);
+        EXPECT_NEAR(g->transform()->position().x, c.x, 1e-4f);
+        EXPECT_NEAR(rb->position().x, 0.02f, 1e-4f);
+        // The next step starts from the simulated pose, not the shown one.
+        local.Step(1, 0.03f);
+        EXPECT_NEAR(rb->position().x, 0.06f, 1e-4f);
+    }
+}
+
+TEST(PhysicsSimulationMode, ScriptModeIsNeverSteppedByTheEngine) {
+    EngineTestHost host{Headless()};
+    GameObject* g = GameObject::Create("body");
+    g->AddComponent<SphereCollider>();
+    g->AddComponent<Rigidbody>();
+    Physics::SetGravity({0, -20, 0});
+    EXPECT_EQ(Physics::gravity(), Vector3(0, -20, 0));
+    Physics::SetSimulationMode(SimulationMode::Script);
+    host.Step(10, 0.02f);
+    EXPECT_EQ(g->transform()->position(), Vector3::zero);
+    Physics::Simulate(0.02f);
+    EXPECT_NEAR(g->GetComponent<Rigidbody>()->velocity().y, -0.4f, 1e-4f);
+    Physics::SetSimulationMode(SimulationMode::FixedUpdate);
+    host.Step(1, 0.02f);
+    EXPECT_NEAR(g->GetComponent<Rigidbody>()->velocity().y, -0.8f, 1e-4f);
+    Physics::SetGravity({0, -9.81f, 0});
+}
+
+TEST_F(PhysicsComponents, MaterialChangesActOnTouchingContacts) {
+    GameObject* ground = Ground();
+    auto* ice = ScriptableObject::CreateInstance<PhysicMaterial>();
+    ice->dynamicFriction = 0;
+    ice->frictionCombine = PhysicMaterialCombine::Minimum;
+    auto* rough = ScriptableObject::CreateInstance<PhysicMaterial>();
+    rough->dynamicFriction = 1;
+    rough->frictionCombine = PhysicMaterialCombine::Maximum;
+    ground->GetComponent<Collider>()->SetSharedMaterial(ice);
+    GameObject* box = Box({0, 0.5f, 0}, true);
+    auto* rb = box->GetComponent<Rigidbody>();
+    Steps(5);
+    rb->SetVelocity({3, 0, 0});
+    Steps(20);
+    EXPECT_NEAR(rb->velocity().x, 3, 0.05f);
+    ground->GetComponent<Collider>()->SetSharedMaterial(rough);
+    Steps(25);
+    EXPECT_NEAR(rb->velocity().x, 0, 0.05f);
+    // Editing the assigned material's values also takes effect.
+    rough->dynamicFriction = 0;
+    rough->frictionCombine = PhysicMaterialCombine::Minimum;
+    rb->SetVelocity({3, 0, 0});
+    Steps(20);
+    EXPECT_NEAR(rb->velocity().x, 3, 0.05f);
+}
