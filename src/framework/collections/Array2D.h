@@ -2,6 +2,7 @@
 // Rectangular arrays of two and three dimensions, stored flat with dimension 0
 // varying fastest. Element access outside the extents throws.
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Exceptions.h"
@@ -27,8 +28,11 @@ protected:
         std::size_t total = 1;
         for (int d = 0; d < Rank; ++d) {
             if (lengths[d] < 0) throw ArgumentOutOfRangeException("length", "Arrays must have non-negative lengths.");
+            const auto length = static_cast<std::size_t>(lengths[d]);
+            if (length != 0 && total > std::numeric_limits<std::size_t>::max() / length)
+                throw ArgumentOutOfRangeException("length", "Array dimensions exceeded supported range.");
             _lengths[d] = lengths[d];
-            total *= static_cast<std::size_t>(lengths[d]);
+            total *= length;
         }
         _data.assign(total, T{});
     }

@@ -485,7 +485,7 @@ void AddIfNotContained(std::vector<T>& list, const std::type_identity_t<T>& item
 }
 
 template <class T>
-std::vector<T>& AddIfNotNull(std::vector<T>& list, const T& element) {
+std::vector<T>& AddIfNotNull(std::vector<T>& list, const std::type_identity_t<T>& element) {
     if (IsPresent(element)) list.push_back(element);
     return list;
 }
@@ -622,21 +622,24 @@ void AddRange(C& collection, const std::vector<T>& range) {
     AddRange(collection, range, 0, detail::Count(range));
 }
 
+// The value is copied first: it may be an element of the list itself.
 template <class T>
-void Fill(std::vector<T>& list, const T& value, int count, bool extend) {
+void Fill(std::vector<T>& list, const std::type_identity_t<T>& value, int count, bool extend) {
+    const T copy = value;
     if (!extend) list.clear();
-    for (int i = 0; i < count; ++i) list.push_back(value);
+    for (int i = 0; i < count; ++i) list.push_back(copy);
 }
 
 template <class T>
-void Resize(std::vector<T>& list, int size, const T& element = T{}) {
+void Resize(std::vector<T>& list, int size, const std::type_identity_t<T>& element = T{}) {
     if (size < 0) throw ArgumentOutOfRangeException("size", "Non-negative number required.");
     const auto target = static_cast<std::size_t>(size);
     if (target < list.size()) {
         list.erase(list.begin() + size, list.end());
     } else if (target > list.size()) {
+        const T copy = element;  // may be an element of the list, which reserve moves
         if (list.capacity() < target) list.reserve(target);
-        list.resize(target, element);
+        list.resize(target, copy);
     }
 }
 

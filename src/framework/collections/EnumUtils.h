@@ -31,14 +31,23 @@ public:
     // or-ed), or a decimal integer; blanks around each part are ignored.
     // Never throws: any failure gives false and an absent value.
     static bool TryParse(const Type* enumType, std::string_view enumName, std::optional<std::int64_t>& enumObject);
+    // An absent (null) text gives false.
+    static bool TryParse(const Type* enumType, const char* enumName, std::optional<std::int64_t>& enumObject) {
+        if (enumName == nullptr) {
+            enumObject.reset();
+            return false;
+        }
+        return TryParse(enumType, std::string_view(enumName), enumObject);
+    }
     template <class T>
         requires std::is_enum_v<T>
     static bool TryParse(std::string_view enumName, std::optional<T>& enumObject) {
-        std::optional<std::int64_t> raw;
-        const bool ok = TryParse(&TypeOf<T>(), enumName, raw);
-        enumObject.reset();
-        if (ok) enumObject = FromNumber<T>(*raw);
-        return ok;
+        return TypedParse(enumName, enumObject);
+    }
+    template <class T>
+        requires std::is_enum_v<T>
+    static bool TryParse(const char* enumName, std::optional<T>& enumObject) {
+        return TypedParse(enumName, enumObject);
     }
 
     // The value list in its order (not cached).
@@ -77,6 +86,15 @@ public:
     static bool IsCached(const Type* enumType);
 
 private:
+    template <class T, class Text>
+    static bool TypedParse(Text enumName, std::optional<T>& enumObject) {
+        std::optional<std::int64_t> raw;
+        const bool ok = TryParse(&TypeOf<T>(), enumName, raw);
+        enumObject.reset();
+        if (ok) enumObject = FromNumber<T>(*raw);
+        return ok;
+    }
+
     template <class T>
     static T FromNumber(std::int64_t value) {
         return static_cast<T>(static_cast<std::underlying_type_t<T>>(value));

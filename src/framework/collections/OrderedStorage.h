@@ -2,6 +2,7 @@
 // What the priority queue and the sorted list share: the ordering chosen at
 // construction (a comparer object, else a comparison function), the element
 // array, and the checks of their index and copy operations.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -18,10 +19,10 @@ inline void CheckElementIndex(std::int64_t index, std::int64_t count) {
 }
 
 // Copies `elements` into `array` from `arrayIndex` on; nothing is written
-// when they do not fit.
+// when they do not fit. `indexName` names the index parameter in errors.
 template <class T>
-void CopyElements(const std::vector<T>& elements, std::span<T> array, int arrayIndex) {
-    if (arrayIndex < 0) throw ArgumentOutOfRangeException("arrayIndex", "Non-negative number required.");
+void CopyElements(const std::vector<T>& elements, std::span<T> array, int arrayIndex, const char* indexName) {
+    if (arrayIndex < 0) throw ArgumentOutOfRangeException(indexName, "Non-negative number required.");
     if (static_cast<std::size_t>(arrayIndex) > array.size() || array.size() - arrayIndex < elements.size())
         throw ArgumentException("Destination array was not long enough. Check the destination index, length, and the array's lower bounds.", "destinationArray");
     std::copy(elements.begin(), elements.end(), array.begin() + arrayIndex);

@@ -1,13 +1,15 @@
 #pragma once
 // The one customisation point for "present" and element equality used by the
-// collections. Plain values are always present and compare with ==. Anything
-// that compares with nullptr (raw pointers, shared pointers, engine object
-// handles, whose destroyed objects compare equal to null) is present when it
-// is not equal to null; raw pointers to engine objects must also point to a
-// live one; std::optional is present when it holds a value.
+// collections. Plain values, texts included, are always present and compare
+// with ==. Anything else that compares with nullptr (raw pointers, shared
+// pointers, engine object handles, whose destroyed objects compare equal to
+// null) is present when it is not equal to null; raw pointers to engine
+// objects must also point to a live one; std::optional is present when it
+// holds a value.
 // Specialise PresenceTraits<T> for a type that needs another rule.
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 
 namespace qm {
@@ -18,6 +20,10 @@ struct PresenceTraits {
         if constexpr (std::is_pointer_v<T> && requires { static_cast<bool>(value->IsAlive()); }) {
             // A raw pointer to an engine object: a destroyed one is absent.
             return value != nullptr && static_cast<bool>(value->IsAlive());
+        } else if constexpr (std::is_class_v<T> && std::is_convertible_v<const T&, std::string_view>) {
+            // A text object is a value: comparing it with nullptr would read
+            // through a null C string.
+            return true;
         } else if constexpr (requires { static_cast<bool>(value == nullptr); }) {
             return !static_cast<bool>(value == nullptr);
         } else {

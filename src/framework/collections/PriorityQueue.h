@@ -71,7 +71,7 @@ public:
     }
 
     // The elements in heap (storage) order.
-    void CopyTo(std::span<T> array, int startIndex) const { detail::CopyElements(this->_elements, array, startIndex); }
+    void CopyTo(std::span<T> array, int startIndex) const { detail::CopyElements(this->_elements, array, startIndex, "startIndex"); }
 
 private:
     int Compare(const T& a, const T& b) const { return this->CompareElements(a, b); }

@@ -138,7 +138,7 @@ public:
 
     std::vector<T> ToArray() const { return this->_elements; }
 
-    void CopyTo(std::span<T> array, int arrayIndex) const { detail::CopyElements(this->_elements, array, arrayIndex); }
+    void CopyTo(std::span<T> array, int arrayIndex) const { detail::CopyElements(this->_elements, array, arrayIndex, "arrayIndex"); }
 
     Enumerator GetEnumerator() const { return Enumerator(this, 0); }
     Enumerator begin() const { return GetEnumerator(); }

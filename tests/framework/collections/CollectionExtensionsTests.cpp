@@ -10,6 +10,7 @@
 #include <set>
 #include <stack>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -162,6 +163,10 @@ TEST(CollectionArrays, InPlaceForms) {
     CE::GetLength(cube, w, h, d);
     EXPECT_EQ(w * 100 + h * 10 + d, 456);
     EXPECT_THROW(grid(3, 0), IndexOutOfRangeException);
+    // Extents whose product does not fit are refused, never wrapped to a small array.
+    EXPECT_THROW(Array3D<int>(1 << 22, 1 << 22, 1 << 22), ArgumentOutOfRangeException);
+    EXPECT_THROW(Array2D<int>(2, -1), ArgumentOutOfRangeException);
+    EXPECT_EQ(Array3D<int>(0, 1 << 30, 1 << 30).Length(), 0);
 }
 
 TEST(CollectionPresence, AbsentElementsPerOperationKind) {
@@ -182,7 +187,7 @@ TEST(CollectionPresence, AbsentElementsPerOperationKind) {
     EXPECT_FALSE(CE::Contains(std::vector<int*>{&a}, &a2));
 
     std::vector<int*> list{&a};
-    CE::AddIfNotNull(list, static_cast<int*>(nullptr));
+    EXPECT_EQ(&CE::AddIfNotNull(list, nullptr), &list);
     CE::AddRangeIfNotNull(list, static_cast<const std::vector<int*>*>(nullptr));
     CE::AddRangeIfNotNull(list, std::vector<int*>{nullptr, &b, nullptr});
     EXPECT_EQ(list, (std::vector<int*>{&a, &b}));
@@ -192,7 +197,11 @@ TEST(CollectionPresence, AbsentElementsPerOperationKind) {
     EXPECT_TRUE(CE::RemoveNullElements(list));
     EXPECT_EQ(list, (std::vector<int*>{&a, &b}));
 
-    // C strings compare by content.
+    // Text objects are values, C strings compare by content.
+    const std::vector<std::string_view> views{"x", "abc"};
+    EXPECT_TRUE(CE::Contains(views, std::string_view("abc")));
+    EXPECT_EQ(CE::IndexOf(views, std::string_view("x")), 0);
+    EXPECT_EQ(CE::GetElementsAsString(views), "x, abc");
     const char text[] = "abc";
     EXPECT_TRUE(CE::Contains(std::vector<const char*>{"x", text}, "abc"));
     EXPECT_EQ(CE::IndexOf(std::vector<const char*>{nullptr, "abc"}, static_cast<const char*>(nullptr)), -1);
@@ -410,6 +419,15 @@ TEST(CollectionLists, EditingOperations) {
     EXPECT_EQ(list, (Strings{"Y", ""}));
     EXPECT_THROW(CE::Resize(list, -1), ArgumentOutOfRangeException);
 
+    // The value may be an element of the list itself (growing or clearing it).
+    const std::string longText(40, 'w');
+    Strings aliased{longText};
+    aliased.shrink_to_fit();
+    CE::Resize(aliased, 3, aliased[0]);
+    EXPECT_EQ(aliased, (Strings{longText, longText, longText}));
+    CE::Fill(aliased, aliased[1], 2, false);
+    EXPECT_EQ(aliased, (Strings{longText, longText}));
+
     std::set<int> set;
     CE::AddRange(set, std::vector<int>{5, 6, 7, 8}, 1, 2);
     EXPECT_EQ(set, (std::set<int>{6, 7}));
@@ -560,6 +578,8 @@ TEST(CollectionDictionaries, PositionsAndErrors) {
     EXPECT_EQ(target.at("d"), 4);
 }
 
+enum class Unregistered { P = 3 };
+
 TEST(CollectionText, Listings) {
     struct Named {
         std::string n;
@@ -581,6 +601,7 @@ TEST(CollectionText, Listings) {
         {"floats and bools", CE::GetElementsAsString(std::vector<float>{0.1f, 2.0f}) + "|" +
                                  CE::GetElementsAsString(std::vector<bool>{true, false}), "0.1, 2|True, False"},
         {"ToString members", CE::GetElementsAsString(std::vector<Named>{{"x"}, {"y"}}), "<x>, <y>"},
+        {"unregistered enum", CE::GetElementsAsString(std::vector<Unregistered>{Unregistered::P}), "3"},
         {"separator", CE::GetElementsAsString(std::vector<int>{1, 2, 3}, " - "), "1 - 2 - 3"},
         {"separator empty", CE::GetElementsAsString(std::vector<int>{}, ";"), "NO ELEMENTS"},
         {"separator function",

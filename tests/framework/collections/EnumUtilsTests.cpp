@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/reflect/Type.h"
+#include "framework/collections/CollectionExtensions.h"
 #include "framework/collections/EnumShuffleBag.h"
 #include "framework/collections/EnumUtils.h"
 
@@ -117,18 +118,39 @@ TEST(EnumUtils, TryParse) {
         {&TypeOf<Wide>(), "4000000001", 4'000'000'001LL},
         {&TypeOf<int>(), "1", std::nullopt},
         {nullptr, "A", std::nullopt},
+        {abc, nullptr, std::nullopt},
     };
     for (const Case& c : cases) {
+        const char* shown = c.text ? c.text : "<null>";
         std::optional<std::int64_t> value = 12345;
         const bool ok = EnumUtils::TryParse(c.type, c.text, value);
-        EXPECT_EQ(ok, c.expected.has_value()) << "'" << c.text << "'";
-        EXPECT_EQ(value, c.expected) << "'" << c.text << "'";
+        EXPECT_EQ(ok, c.expected.has_value()) << "'" << shown << "'";
+        EXPECT_EQ(value, c.expected) << "'" << shown << "'";
     }
     std::optional<Abc> typed;
     EXPECT_TRUE(EnumUtils::TryParse(" C", typed));
     EXPECT_EQ(typed, Abc::C);
     EXPECT_FALSE(EnumUtils::TryParse("c", typed));
     EXPECT_FALSE(typed.has_value());
+    EXPECT_TRUE(EnumUtils::TryParse(std::string("B"), typed));
+    EXPECT_EQ(typed, Abc::B);
+    EXPECT_FALSE(EnumUtils::TryParse(static_cast<const char*>(nullptr), typed));
+    EXPECT_FALSE(typed.has_value());
+}
+
+TEST(EnumUtils, ListingsPrintDeclaredNames) {
+    struct Case {
+        std::string result;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {CollectionExtensions::GetElementsAsString(std::vector<Abc>{Abc::C, Abc::A}), "C, A"},
+        {CollectionExtensions::GetElementsAsString(std::vector<Signed>{Signed::None}), "None"},
+        {CollectionExtensions::GetElementsAsString(std::vector<Alias>{Alias::B}), "A"},  // the first name of 0
+        {CollectionExtensions::GetElementsAsString(std::vector<Abc>{static_cast<Abc>(7)}), "7"},
+        {CollectionExtensions::GetElementsAsString(std::vector<Small>{Small::Hi, Small::Lo}, "|"), "Hi|Lo"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.result, c.expected);
 }
 
 TEST(EnumUtils, WrappedStepping) {

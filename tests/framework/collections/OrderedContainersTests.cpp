@@ -113,7 +113,12 @@ TEST(PriorityQueue, Errors) {
     std::array<int, 2> small{};
     EXPECT_THROW(queue.CopyTo(small, 1), ArgumentException);
     EXPECT_EQ(small, (std::array<int, 2>{0, 0}));
-    EXPECT_THROW(queue.CopyTo(small, -1), ArgumentOutOfRangeException);
+    try {
+        queue.CopyTo(small, -1);
+        FAIL() << "negative index accepted";
+    } catch (const ArgumentOutOfRangeException& e) {
+        EXPECT_EQ(e.ParamName(), "startIndex");
+    }
     queue.CopyTo(small, 0);
     EXPECT_EQ(small, (std::array<int, 2>{1, 3}));
     queue.Clear();
