@@ -21,8 +21,10 @@
 //    "children": [object...]}
 // Field values: numbers, strings, booleans, null; vectors, quaternions and
 // colours as arrays of numbers; enums by name; curves as
-//   {"keys": [[time, value, inTangent, outTangent], ...], "preWrapMode": "Clamp", "postWrapMode": "Loop"}
-// (a key may also be {"time":..,"value":..,"inTangent":..,"outTangent":..});
+//   {"keys": [[time, value, inTangent, outTangent], ...]}
+// (a key may also be [time, value] with flat tangents, or
+// {"time":..,"value":..,"inTangent":..,"outTangent":..}; nothing else is
+// allowed beside "keys");
 // lists as arrays; nested serialisable values as objects of their fields;
 // references to objects or components of the same file as {"ref": id} (with
 // "path": "Child/Grandchild" to reach into a template instance), and to other

@@ -133,10 +133,6 @@ void ReadFields(const Type& type, void* self, const json& fields, const std::str
 }
 
 void ReadValue(const ValueDesc& d, void* target, const json& j, const std::string& field, const ValueContext& c) {
-    if (d.Is<AnimationCurve>()) {
-        Store(target, ReadCurve(j, field, c));
-        return;
-    }
     if (WriteIntegerKind(d.kind, target, j, field, c)) return;
     switch (d.kind) {
         case ValueKind::Bool:
@@ -195,6 +191,7 @@ void ReadValue(const ValueDesc& d, void* target, const json& j, const std::strin
                                     Vector4(f[8], f[9], f[10], f[11]), Vector4(f[12], f[13], f[14], f[15])));
             return;
         }
+        case ValueKind::AnimationCurve: Store(target, ReadCurve(j, field, c)); return;
         case ValueKind::Struct:
             ReadFields(*d.type, target, j, field + ".", c);
             return;

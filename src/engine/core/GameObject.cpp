@@ -156,6 +156,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
+    if (!nameOrPath.empty() && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);  // "/Root/Child"
     auto slash = nameOrPath.find('/');
     for (GameObject* g : ObjectModel::Get().AllSceneObjects(false)) {
         if (slash == std::string_view::npos) {

@@ -40,6 +40,10 @@ public:
 
     const std::vector<Component*>& components() const { return _components; }
 
+    // T must have a description of its own (QM_OBJECT, or QM_LOCAL_OBJECT for a
+    // class local to a function): a class that only inherits its base's is
+    // refused with ArgumentException, as it would pass for the base when
+    // found, copied or loaded.
     template <class T>
     T* AddComponent();
     // Registered, non-abstract component types only (ArgumentException).
@@ -72,7 +76,7 @@ public:
     // The first active object with the tag in the loaded scenes, or null.
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
-    // An active object by name, or by path "Root/Child" from a root.
+    // An active object by name, or by path "Root/Child" (or "/Root/Child") from a root.
     static GameObject* Find(std::string_view nameOrPath);
 
 private:

@@ -111,6 +111,12 @@ Object* InstantiateObject(Object* original, const InstantiateParams& params) {
         }
         root->SetName(source->name() + "(Clone)");
         Transform* t = root->transform();
+        const Transform* src = source->transform();
+        if (src->parent() && (!params.parent || params.worldPositionStays)) {
+            // A copy of a child starts where the original is in the world.
+            t->SetLocalScale(src->lossyScale());
+            t->SetPositionAndRotation(src->position(), src->rotation());
+        }
         if (params.parent) t->SetParent(params.parent, params.worldPositionStays);
         if (params.position) t->SetPosition(*params.position);
         if (params.rotation) t->SetRotation(*params.rotation);

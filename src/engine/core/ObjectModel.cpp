@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -128,6 +129,8 @@ ObjectModel& ObjectModel::Get() {
 
 void ObjectModel::Adopt(Object* o) {
     if (o->_adopted) return;
+    // Ids wrap after 2^31 objects; a new one never takes a live one's id.
+    while (owned.count(o->GetInstanceID()) != 0) o->_anchor->instanceId = NextInstanceId();
     o->_adopted = true;
     owned.emplace(o->GetInstanceID(), std::unique_ptr<Object>(o));
 }
@@ -151,6 +154,14 @@ void ObjectModel::AttachComponent(GameObject* go, Component* c) {
     if (!go || !go->IsAlive()) {
         delete c;
         throw MissingReferenceException("Cannot add a component to a destroyed GameObject.");
+    }
+    // An unregistered subclass would pass for its base when found, copied or loaded.
+    const Type& type = c->GetType();
+    if (!type.CppType() || typeid(*c) != *type.CppType()) {
+        delete c;
+        throw ArgumentException("The component class added to '" + go->name() + "' is not registered: it derives from '" +
+                                    type.FullName() + "' without a QM_OBJECT description of its own",
+                                "component");
     }
     Adopt(c);
     c->_gameObject = go;
@@ -445,12 +456,17 @@ void ObjectModel::UnloadNow(int32_t handle, bool pickNewActive) {
     scenes.erase(it);
     if (retired.size() > 64) retired.erase(retired.begin());
     if (pickNewActive && activeScene == handle) {
-        activeScene = 0;
+        // The change reports the unloaded scene as the one replaced.
+        int32_t next = 0;
         for (auto& other : scenes)
             if (other->loaded) {
-                SetActiveSceneHandle(other->handle);
+                next = other->handle;
                 break;
             }
+        if (next)
+            SetActiveSceneHandle(next);
+        else
+            activeScene = 0;
     }
     SceneManager::sceneUnloaded.Invoke(scene);
 }
@@ -499,9 +515,14 @@ void ObjectModel::ProcessSceneQueue() {
     auto queue = std::move(sceneQueue);
     sceneQueue.clear();
     for (auto& p : queue) {
-        if (p.unloadHandle)
-            UnloadNow(p.unloadHandle);
-        else
+        if (p.unloadHandle) {
+            // Requests of one frame may together name every loaded scene; the last one stays.
+            const SceneData* s = FindScene(p.unloadHandle);
+            if (s && s->loaded && SceneManager::sceneCount() <= 1)
+                Debug::LogError("Unloading scene '" + s->name + "' is not possible: it is the last loaded scene.");
+            else
+                UnloadNow(p.unloadHandle);
+        } else
             PerformLoad(p.name, p.mode);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
-// Descriptions of the engine's value types (vectors, rotations, colours, ...).
+// Descriptions of the engine's value types (vectors, rotations, colours,
+// curves, ...).
+#include "engine/anim/AnimationCurve.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
@@ -31,6 +33,7 @@ QM_ENGINE_VALUE(Vector3Int)
 QM_ENGINE_VALUE(Rect)
 QM_ENGINE_VALUE(Bounds)
 QM_ENGINE_VALUE(Matrix4x4)
+QM_ENGINE_VALUE(AnimationCurve)
 
 #undef QM_ENGINE_VALUE
 

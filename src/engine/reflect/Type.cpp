@@ -195,4 +195,5 @@ const Type& QmTypeOf(Vector3Int*) { return Builtin<Vector3Int>("Vector3Int", "")
 const Type& QmTypeOf(Rect*) { return Builtin<Rect>("Rect", ""); }
 const Type& QmTypeOf(Bounds*) { return Builtin<Bounds>("Bounds", ""); }
 const Type& QmTypeOf(Matrix4x4*) { return Builtin<Matrix4x4>("Matrix4x4", ""); }
+const Type& QmTypeOf(AnimationCurve*) { return Builtin<AnimationCurve>("AnimationCurve", ""); }
 }  // namespace qm

@@ -54,6 +54,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_set>
 #include <vector>
 
@@ -86,6 +87,7 @@ enum class ValueKind : uint8_t {
     Bool, Int8, UInt8, Int16, UInt16, Int32, UInt32, Int64, UInt64, Float, Double, String,
     Enum,        // type: the enum's description
     Vector2, Vector3, Vector4, Quaternion, Color, Color32, Vector2Int, Vector3Int, Rect, Bounds, Matrix4x4,
+    AnimationCurve,  // a keyframed curve; a list of keys in files
     Struct,      // type: a registered value type; walk its fields
     ObjectRef,   // type: the referenced type; a weak handle to an engine object
     List,        // element: the element's description; list: its operations
@@ -235,6 +237,9 @@ public:
     // Component classes: the frame loop's execution order (ties by creation)
     // and whether the type only presents (kept running by a frozen mirror).
     int32_t ExecutionOrder() const { return _executionOrder; }
+    // The C++ class the description was built for (null for builtins and
+    // enums); tells an object of an unregistered subclass from its base.
+    const std::type_info* CppType() const { return _cppType; }
     bool IsPresentationOnly() const { return _presentationOnly; }
 
     // Enumerations: names and values in declaration order, aliases included.
@@ -274,6 +279,7 @@ private:
     void* (*_toBase)(void*) = nullptr;
     void* (*_toObject)(void*) = nullptr;
     void* (*_fromObject)(Object*) = nullptr;
+    const std::type_info* _cppType = nullptr;
 };
 
 class TypeRegistry {
@@ -540,6 +546,7 @@ void ThrowArgumentCount(const std::string& method, size_t expected, size_t given
 template <class C>
 const Type& TypeBuilder<C>::Build(void (*describe)(TypeBuilder&)) {
     auto t = std::make_unique<Type>();
+    t->_cppType = &typeid(C);
     using Base = typename C::QmBase;
     if constexpr (!std::is_same_v<Base, NoBase>) {
         static_assert(std::is_base_of_v<Base, C>, "QmBase must be a base class");

@@ -28,6 +28,20 @@ public:
     QM_TYPE(C, BASE)                                                            \
     virtual const ::qm::Type& GetType() const { return StaticType(); }
 
+// Inside a class local to a function (test helpers), which cannot use
+// QM_REGISTER: declares and describes it in one line, by its short name; it is
+// registered on first use.
+#define QM_LOCAL_OBJECT(C, BASE, NAME)                                                                       \
+public:                                                                                                      \
+    using QmBase [[maybe_unused]] = BASE;                                                                    \
+    using QmSelf [[maybe_unused]] = C;                                                                       \
+    friend class ::qm::TypeBuilder<C>;                                                                       \
+    static const ::qm::Type& StaticType() {                                                                  \
+        static const ::qm::Type& type = ::qm::TypeBuilder<C>::Build(+[](::qm::TypeBuilder<C>& t) { t.Name(NAME); }); \
+        return type;                                                                                         \
+    }                                                                                                        \
+    const ::qm::Type& GetType() const override { return StaticType(); }
+
 // In one source file: the description body; `t` is the builder. The type is
 // registered at start-up and on first use, whichever comes first.
 #define QM_REGISTER(C)                                                                              \

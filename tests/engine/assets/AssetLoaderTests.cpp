@@ -104,6 +104,19 @@ QM_REGISTER(Settings) {
         .Field<&Settings::prefab>("prefab");
 }
 
+// A component with curve fields, alone and in a list.
+class Ramp : public MonoBehaviour {
+    QM_OBJECT(Ramp, MonoBehaviour)
+public:
+    AnimationCurve lift;
+    std::vector<AnimationCurve> stages;
+    float liftAtAwake = -1;
+
+protected:
+    void Awake() override { liftAtAwake = lift.Evaluate(0.5f); }
+};
+QM_REGISTER(Ramp) { t.Name("Ramp").Namespace("Tests").Field<&Ramp::lift>("lift").Field<&Ramp::stages>("stages"); }
+
 namespace {
 
 // A host without the load phases (the options are spelled out in full).
@@ -352,6 +365,39 @@ protected:
     fs::path _root;
     EngineTestHost _host{HostOptions()};
 };
+
+TEST_F(BadFileTest, CurveFieldsLoadAndSurviveCopying) {
+    Write("Templates/Ramp.prefab.json", R"({"root": {"name": "Ramp", "components": [{"type": "Tests.Ramp", "fields": {
+        "lift": {"keys": [[1, 4], [0, 2, 0, 0]]},
+        "stages": [{"keys": []}, {"keys": [{"time": 0, "value": 1, "outTangent": 2}]}]}}]}})");
+    auto* tmpl = dynamic_cast<GameObject*>(AssetLoader::Load("Templates/Ramp", GameObject::StaticType()));
+    ASSERT_NE(tmpl, nullptr);
+    auto* ramp = tmpl->GetComponent<Ramp>();
+    ASSERT_NE(ramp, nullptr);
+    EXPECT_EQ(ramp->lift.keys(), (std::vector<Keyframe>{Keyframe(0, 2), Keyframe(1, 4)})) << "keys sorted by time";
+    ASSERT_EQ(ramp->stages.size(), 2u);
+    EXPECT_EQ(ramp->stages[0].length(), 0);
+    EXPECT_EQ(ramp->stages[1].keys(), (std::vector<Keyframe>{Keyframe(0, 1, 0, 2)}));
+
+    GameObject* copy = Instantiate(tmpl);
+    auto* copyRamp = copy->GetComponent<Ramp>();
+    ASSERT_NE(copyRamp, nullptr);
+    EXPECT_EQ(copyRamp->lift.keys(), ramp->lift.keys());
+    EXPECT_EQ(copyRamp->stages[1].keys(), ramp->stages[1].keys());
+    EXPECT_EQ(copyRamp->liftAtAwake, ramp->lift.Evaluate(0.5f)) << "the copy woke with its curve set";
+    copyRamp->lift.AddKey(2, 8);
+    EXPECT_EQ(ramp->lift.length(), 2) << "the copy owns its keys";
+
+    Write("Templates/Bad.prefab.json", R"({"root": {"components": [{"type": "Tests.Ramp", "fields": {
+        "stages": [{"keys": [[0, 1], [2]]}]}}]}})");
+    try {
+        AssetLoader::Load("Templates/Bad", GameObject::StaticType());
+        ADD_FAILURE() << "a bad key was accepted";
+    } catch (const AssetFileException& e) {
+        EXPECT_EQ(std::string(e.what()), "Templates/Bad.prefab.json: Bad: Ramp.stages[0].keys[1]: a key is [time, value] or "
+                                         "[time, value, inTangent, outTangent]");
+    }
+}
 
 // Files of registered loaders come from the content and the built content;
 // switching the content folder forgets what was cached from the old one.

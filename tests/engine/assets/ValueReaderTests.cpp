@@ -176,10 +176,10 @@ TEST(ValueReader, BadValuesNameTheField) {
     }
 }
 
-// Curves are read by their C++ type, whatever kind describes them.
 TEST(ValueReader, CurvesFromKeyLists) {
-    const ValueDesc curveDesc{ValueKind::Struct, nullptr, nullptr, nullptr, nullptr,
-                              &reflect_detail::CopyAssign<AnimationCurve>, CppTypeKey<AnimationCurve>()};
+    const ValueDesc& curveDesc = ValueOf<AnimationCurve>();
+    ASSERT_EQ(curveDesc.kind, ValueKind::AnimationCurve);
+    EXPECT_EQ(curveDesc.type->FullName(), "AnimationCurve");
     AnimationCurve curve;
     ReadValue(curveDesc, &curve, json::parse(R"({"keys": [[1, 2, 0.5, -0.5], [0, 1],
         {"time": 2, "value": 3, "outTangent": 4}]})"), "speedCurve", Context());

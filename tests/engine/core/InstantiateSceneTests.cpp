@@ -92,6 +92,33 @@ TEST_F(InstantiateTest, ComponentOriginalsParentsAndPlacement) {
     EXPECT_TRUE(placed->transform()->position() == at);
     EXPECT_TRUE(placed->transform()->GetChild(0)->position() == Vector3(3, 7, -1));
 
+    // A copy of a child keeps the original's world place unless placed relative to a parent.
+    GameObject* arm = GameObject::Create("Arm");
+    arm->transform()->SetPositionAndRotation({5, 0, 0}, Quaternion::Euler(0, 90, 0));
+    arm->transform()->SetLocalScale({2, 2, 2});
+    GameObject* hand = GameObject::Create("Hand");
+    hand->transform()->SetParent(arm->transform(), false);
+    hand->transform()->SetLocalPosition({1, 0, 0});
+    GameObject* shelf = GameObject::Create("Shelf");
+    shelf->transform()->SetPosition({0, 3, 0});
+    struct PlaceCase {
+        Transform* parent;
+        bool worldPositionStays;
+        Vector3 position;
+        Vector3 scale;
+    };
+    const PlaceCase places[] = {
+        {nullptr, false, {5, 0, -2}, {2, 2, 2}},
+        {shelf->transform(), true, {5, 0, -2}, {2, 2, 2}},
+        {shelf->transform(), false, {1, 3, 0}, {1, 1, 1}},
+    };
+    for (const PlaceCase& p : places) {
+        GameObject* handCopy = p.parent ? Instantiate(hand, p.parent, p.worldPositionStays) : Instantiate(hand);
+        EXPECT_EQ(handCopy->transform()->parent(), p.parent);
+        EXPECT_LT((handCopy->transform()->position() - p.position).magnitude(), 1e-4f) << p.worldPositionStays;
+        EXPECT_LT((handCopy->transform()->lossyScale() - p.scale).magnitude(), 1e-4f) << p.worldPositionStays;
+    }
+
     EXPECT_THROW(Instantiate<GameObject>(nullptr), ArgumentException);
     Ref<GameObject> gone = GameObject::Create("Gone");
     DestroyImmediate(gone.Unchecked());
@@ -181,7 +208,12 @@ TEST_F(SceneTest, SingleLoadAtEndOfFrameKeepsPersistentObjectsAndOrdersEvents) {
     EXPECT_EQ(Journal().back(), "loaded:Menu:additive");
     EXPECT_TRUE(SceneManager::SetActiveScene(SceneManager::GetSceneByName("Menu")));
     EXPECT_EQ(Journal().back(), "active:Level>Menu");
-    EXPECT_EQ(Object::FindObjectsByType<Recorder>().size(), 5u);
+    std::vector<std::string> found;
+    for (Recorder* r : Object::FindObjectsByType<Recorder>()) found.push_back(r->label);
+    EXPECT_EQ(found, (std::vector<std::string>{"LevelA", "LevelB", "MenuA", "MenuB", "keep"}))
+        << "scenes in load order, the persistent objects last";
+    EXPECT_EQ(GameObject::Find("Keep"), keep);
+    EXPECT_EQ(SceneManager::GetSceneByName("DontDestroyOnLoad").IsValid(), false) << "not one of the loaded scenes";
 }
 
 TEST_F(SceneTest, AFailedOrUnknownLoadLeavesTheOpenScenesAlone) {
@@ -200,6 +232,51 @@ TEST_F(SceneTest, AFailedOrUnknownLoadLeavesTheOpenScenesAlone) {
     EXPECT_TRUE(log.Contains(LogType::Error, "Invalid scene index 7"));
     EXPECT_TRUE(JournalOf("Broken").empty()) << "objects of the failed scene never woke";
     EXPECT_TRUE(Object::FindObjectsByType<Recorder>(true).empty());
+}
+
+TEST_F(SceneTest, UnloadAtEndOfFrameDestroysTheScenesObjectsThenReports) {
+    SceneManager::LoadScene("Menu", LoadSceneMode::Additive);
+    SceneManager::LoadScene("Level", LoadSceneMode::Additive);
+    host.Step(1, 0.01f);
+    ASSERT_EQ(SceneManager::sceneCount(), 3);
+    Scene untitled = SceneManager::GetSceneAt(0), menu = SceneManager::GetSceneByName("Menu"),
+          level = SceneManager::GetSceneByName("Level");
+    ASSERT_TRUE(SceneManager::SetActiveScene(menu));
+    Ref<GameObject> menuA = menu.GetRootGameObjects().at(0);
+
+    Journal().clear();
+    EXPECT_TRUE(SceneManager::UnloadScene(menu));
+    EXPECT_TRUE(menu.isLoaded()) << "nothing happens before the end of the frame";
+    host.Step(1, 0.01f);
+    std::vector<std::string> ends;
+    for (const auto& e : JournalOf("Menu"))
+        if (e.ends_with(":OnDisable") || e.ends_with(":OnDestroy")) ends.push_back(e);
+    EXPECT_EQ(ends, (std::vector<std::string>{"MenuA:OnDisable", "MenuA:OnDestroy", "MenuB:OnDisable", "MenuB:OnDestroy"}));
+    auto tail = std::vector<std::string>(Journal().end() - 2, Journal().end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"active:Menu>Untitled", "unloaded:Menu"}))
+        << "the event comes after the objects are gone; the active scene moves on";
+    EXPECT_FALSE(menuA);
+    EXPECT_FALSE(menu.isLoaded());
+    EXPECT_FALSE(menu.IsValid());
+    EXPECT_EQ(menu.name(), "Menu") << "an unloaded scene's handle still tells its name";
+    EXPECT_EQ(SceneManager::sceneCount(), 2);
+    EXPECT_TRUE(SceneManager::GetActiveScene() == untitled);
+
+    // Refusals: no scene, the persistent pseudo-scene, a scene already unloaded.
+    LogCapture log;
+    for (Scene refused : {Scene{}, SceneManager::PersistentScene(), menu}) EXPECT_FALSE(SceneManager::UnloadScene(refused));
+    EXPECT_EQ(log.Count(LogType::Error), 3u);
+
+    // Two requests in one frame that together name every loaded scene keep the last one.
+    EXPECT_TRUE(SceneManager::UnloadScene(untitled));
+    EXPECT_TRUE(SceneManager::UnloadScene(level));
+    host.Step(1, 0.01f);
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_TRUE(level.isLoaded());
+    EXPECT_TRUE(SceneManager::GetActiveScene() == level);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Unloading scene 'Level' is not possible: it is the last loaded scene."));
+    EXPECT_TRUE(GameObject::Create("After")->scene() == level) << "new objects still land in a loaded scene";
+    EXPECT_FALSE(SceneManager::UnloadScene(level));
 }
 
 }  // namespace qm::core_test

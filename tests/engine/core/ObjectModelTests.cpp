@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
 
 #include "CoreTestSupport.h"
@@ -92,6 +93,43 @@ TEST_F(ObjectModelTest, ComponentOrderAndTypedLookups) {
     EXPECT_THROW(ScriptableObject::DataAssetType("Tests.Recorder"), ArgumentException);
 }
 
+// Derives from a registered class without a description of its own.
+class Unregistered : public Recorder {
+public:
+    void Awake() override { Journal().push_back("unregistered:Awake"); }
+};
+
+TEST_F(ObjectModelTest, AComponentClassWithoutItsOwnDescriptionIsRefused) {
+    GameObject* go = GameObject::Create("Host");
+    using Add = std::function<void()>;
+    const std::pair<const char*, Add> attempts[] = {
+        {"AddComponent<T>", [go] { go->AddComponent<Unregistered>(); }},
+        {"AddComponentOfType", [go] { AddComponentOfType(go, new Unregistered()); }},
+    };
+    for (const auto& [what, add] : attempts) {
+        try {
+            add();
+            ADD_FAILURE() << what << " accepted an unregistered class";
+        } catch (const ArgumentException& e) {
+            EXPECT_NE(std::string(e.what()).find("derives from 'Tests.Recorder' without a QM_OBJECT description"),
+                      std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(go->components().size(), 1u);
+    EXPECT_TRUE(Journal().empty()) << "the refused component never woke";
+    EXPECT_EQ(Object::FindObjectsByType<Recorder>(true).size(), 0u) << "nothing passes for its base";
+
+    // A local helper class describes itself in one line and is accepted.
+    class LocalHelper : public Recorder {
+        QM_LOCAL_OBJECT(LocalHelper, Recorder, "LocalHelper")
+    };
+    auto* helper = go->AddComponent<LocalHelper>();
+    EXPECT_EQ(helper->GetType().FullName(), "LocalHelper");
+    EXPECT_EQ(helper->GetType().BaseType(), &TypeOf<Recorder>());
+    EXPECT_EQ(go->GetComponent(TypeOf<LocalHelper>()), helper);
+    EXPECT_EQ(Instantiate(go)->GetComponent<Recorder>()->GetType().FullName(), "LocalHelper") << "copies keep the class";
+}
+
 TEST_F(ObjectModelTest, CreationAndEnablingRunInsideAddComponentOnlyWhenActive) {
     GameObject* on = GameObject::Create("On");
     auto* r = on->AddComponent<Recorder>();
@@ -142,17 +180,19 @@ TEST_F(ObjectModelTest, DestroyAtEndOfFrameAfterDelayAndFirstRequestDecides) {
     }
 }
 
+// A component that destroys its own object again from inside OnDestroy.
+class SelfDestroyer : public Recorder {
+    QM_OBJECT(SelfDestroyer, Recorder)
+    void OnDestroy() override {
+        Recorder::OnDestroy();
+        Destroy(gameObject());
+        DestroyImmediate(gameObject());
+        DestroyImmediate(this);
+    }
+};
+QM_REGISTER(SelfDestroyer) { t.Name("SelfDestroyer").Namespace("Tests"); }
+
 TEST_F(ObjectModelTest, DestroyingAnObjectDestroysItsHierarchyOnceAndSafely) {
-    // A component that destroys its own object again from inside OnDestroy.
-    class SelfDestroyer : public Recorder {
-    public:
-        void OnDestroy() override {
-            Recorder::OnDestroy();
-            Destroy(gameObject());
-            DestroyImmediate(gameObject());
-            DestroyImmediate(this);
-        }
-    };
     GameObject* parent = GameObject::Create("Parent");
     GameObject* child = GameObject::Create("Child");
     child->transform()->SetParent(parent->transform());
@@ -181,11 +221,13 @@ TEST_F(ObjectModelTest, DestroyingAnObjectDestroysItsHierarchyOnceAndSafely) {
     EXPECT_TRUE(host2->IsAlive());
 }
 
+class BadAwake : public MonoBehaviour {
+    QM_OBJECT(BadAwake, MonoBehaviour)
+    void Awake() override { throw InvalidOperationException("bad awake"); }
+};
+QM_REGISTER(BadAwake) { t.Name("BadAwake").Namespace("Tests"); }
+
 TEST_F(ObjectModelTest, AThrowingAwakeIsLoggedWithThePathAndTheObjectLivesOn) {
-    class BadAwake : public MonoBehaviour {
-    public:
-        void Awake() override { throw InvalidOperationException("bad awake"); }
-    };
     LogCapture log;
     GameObject* root = GameObject::Create("Root");
     GameObject* child = GameObject::Create("Kid");
@@ -212,7 +254,7 @@ TEST_F(ObjectModelTest, AThrowingAwakeIsLoggedWithThePathAndTheObjectLivesOn) {
     char line[256] = {};
     ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
     std::fclose(f);
-    EXPECT_EQ(std::string(line), "[Warning] look (context: Untitled/Root/Kid (MonoBehaviour))\n");
+    EXPECT_EQ(std::string(line), "[Warning] look (context: Untitled/Root/Kid (Tests.BadAwake))\n");
 }
 
 TEST_F(ObjectModelTest, FindersWalkLoadedScenesAndAssets) {

@@ -80,6 +80,9 @@ TEST_F(TransformTest, HierarchyEditsCyclesSiblingsAndSearch) {
     EXPECT_FALSE(root->IsChildOf(deep));
     EXPECT_EQ(deep->root(), root);
     EXPECT_EQ(GameObject::Find("Root/B/Deep"), deep->gameObject());
+    EXPECT_EQ(GameObject::Find("/Root/B/Deep"), deep->gameObject()) << "a leading slash starts at a root";
+    EXPECT_EQ(GameObject::Find("/B/Deep"), nullptr) << "B is not a root";
+    EXPECT_EQ(GameObject::Find("Deep"), deep->gameObject());
 
     // Moving under an inactive parent disables; detaching re-enables.
     auto* rec = deep->gameObject()->AddComponent<Recorder>();
@@ -99,6 +102,60 @@ TEST_F(TransformTest, HierarchyEditsCyclesSiblingsAndSearch) {
     Transform* tmpl = GameObject::CreateTemplate("T")->transform();
     tmpl->SetParent(there);
     EXPECT_EQ(tmpl->parent(), nullptr) << "templates stay out of scenes";
+}
+
+// Cached world values always match a fresh walk of the local values, however
+// edits and reads interleave (each step reads only some transforms, leaving
+// the rest of the tree stale).
+TEST_F(TransformTest, CachedWorldValuesMatchAFreshWalkAfterAnyEdit) {
+    std::vector<Transform*> t;
+    for (const char* n : {"R", "A", "B", "C", "S"}) t.push_back(GameObject::Create(n)->transform());
+    t[1]->SetParent(t[0]);
+    t[2]->SetParent(t[1]);
+    t[3]->SetParent(t[2]);
+    t[4]->SetParent(t[1]);
+    auto fresh = [](const Transform* x) {
+        Matrix4x4 m = Matrix4x4::TRS(x->localPosition(), x->localRotation(), x->localScale());
+        for (const Transform* p = x->parent(); p; p = p->parent())
+            m = Matrix4x4::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
+        return m;
+    };
+    enum Op { LocalMove, WorldMove, Turn, Scale, Reparent, Detach };
+    struct Step {
+        int target;
+        Op op;
+        Vector3 v;
+        int newParent;
+        int readsMask;  // the transforms read (and checked) after the step
+    };
+    const Step steps[] = {
+        {0, LocalMove, {1, 2, 3}, 0, 0b01000}, {1, Turn, {0, 90, 0}, 0, 0b00100},   {0, Scale, {2, 1, 1}, 0, 0b10000},
+        {2, WorldMove, {4, 0, 0}, 0, 0b00001}, {1, LocalMove, {0, 1, 0}, 0, 0b10000}, {3, Reparent, {}, 4, 0b01000},
+        {4, Turn, {30, 0, 10}, 0, 0b00010},    {0, Turn, {0, 0, 45}, 0, 0b01000},     {2, Detach, {}, 0, 0b00100},
+        {0, WorldMove, {-3, 0, 2}, 0, 0b00001}, {2, Reparent, {}, 3, 0b00001},       {1, Scale, {1, 3, 1}, 0, 0b00100},
+        {0, LocalMove, {0, 0, 0}, 0, 0b11111},
+    };
+    int index = 0;
+    for (const Step& st : steps) {
+        Transform* x = t[static_cast<size_t>(st.target)];
+        switch (st.op) {
+            case LocalMove: x->SetLocalPosition(st.v); break;
+            case WorldMove: x->SetPosition(st.v); break;
+            case Turn: x->Rotate(st.v); break;
+            case Scale: x->SetLocalScale(st.v); break;
+            case Reparent: x->SetParent(t[static_cast<size_t>(st.newParent)], index % 2 == 0); break;
+            case Detach: x->SetParent(nullptr); break;
+        }
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (!(st.readsMask & (1 << i))) continue;
+            Matrix4x4 want = fresh(t[i]);
+            EXPECT_LT((t[i]->position() - want.MultiplyPoint3x4(Vector3::zero)).magnitude(), 1e-3f)
+                << "step " << index << ": " << t[i]->name();
+            EXPECT_LT((t[i]->TransformPoint(Vector3::one) - want.MultiplyPoint3x4(Vector3::one)).magnitude(), 1e-3f)
+                << "step " << index << ": " << t[i]->name();
+        }
+        ++index;
+    }
 }
 
 }  // namespace qm::core_test
