@@ -74,10 +74,19 @@ float IntRange::Wrap(float value) const {
 }
 
 int IntRange::ChooseRandom() const {
-    // [min, max + 1); at the top of the int range the upper end cannot be
-    // exceeded, so it is left out.
-    const int upper = _max == std::numeric_limits<int>::max() ? _max : _max + 1;
-    return Random::Range(_min, upper);
+    // [min, max + 1); an empty (reversed) range gives its minimum.
+    if (_max < _min) {
+        return _min;
+    }
+    if (_max < std::numeric_limits<int>::max()) {
+        return Random::Range(_min, _max + 1);
+    }
+    // At the top of the int range draw from [min - 1, max) and shift up, so
+    // the maximum stays reachable; the full 32-bit range leaves out INT_MAX.
+    if (_min > std::numeric_limits<int>::min()) {
+        return Random::Range(_min - 1, _max) + 1;
+    }
+    return Random::Range(_min, _max);
 }
 
 std::vector<int> IntRange::GetValues(bool inclusive) const {

@@ -44,7 +44,8 @@ public:
     // Wraps with period max - min + 1 into [min, max + 1).
     float Wrap(float value) const;
 
-    // Uniform integer from min to max, both inclusive.
+    // Uniform integer from min to max, both inclusive; min for a reversed
+    // range (nothing is drawn).
     int ChooseRandom() const;
 
     // min..max, or min+1..max-1 when not inclusive. Throws

@@ -13,11 +13,9 @@ namespace qm {
 
 namespace mi = mathutils_internal;
 
-namespace {
-
-// The reference permutation of improved Perlin noise, its first entry
-// repeated at the end so that index + 1 stays inside the table.
-constexpr std::array<int, 257> PERM = {
+// The first entry is repeated at the end so that index + 1 stays inside the
+// table.
+const std::array<int, 257> Noise::_perm = {
     151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,  69,  142,
     8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,  94,  252, 219, 203,
     117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174, 20,  125, 136, 171, 168, 68,  175, 74,  165,
@@ -32,10 +30,11 @@ constexpr std::array<int, 257> PERM = {
     67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180, 151,
 };
 
-// Every lookup is reduced to its low eight bits.
-int Perm(int index) { return PERM[static_cast<std::size_t>(index & 255)]; }
+int Noise::Perm(int index) { return _perm[static_cast<std::size_t>(index & 255)]; }
 
-// One lattice coordinate: the cell index (low eight bits) and the fraction.
+namespace {
+
+// One lattice coordinate: the cell index (floor mod 256) and the fraction.
 struct Lattice {
     int index;
     float fraction;
@@ -43,7 +42,10 @@ struct Lattice {
 
 Lattice ToLattice(float normalized) {
     const float cell = std::floor(normalized);
-    return {mi::FloorToInt(cell) & 255, normalized - cell};
+    // Floats of magnitude 2^31 and above are multiples of 256; NaN and the
+    // infinities take cell 0.
+    const int index = std::fabs(cell) < 2147483648.0f ? static_cast<int>(cell) & 255 : 0;
+    return {index, normalized - cell};
 }
 
 }  // namespace

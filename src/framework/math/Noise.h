@@ -3,6 +3,7 @@
 // time-animated forms, fractal Brownian motion, and Poisson-disc sampling.
 // The noise is deterministic; the animated forms read the engine clock and the
 // sampler draws from the engine's global random generator (main thread only).
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -106,6 +107,12 @@ public:
     };
 
 private:
+    // The reference permutation of improved Perlin noise, its first entry
+    // repeated at index 256.
+    static const std::array<int, 257> _perm;
+
+    // _perm at the low eight bits of index.
+    static int Perm(int index);
     static float NormalizeInput(float f);
     static float NormalizeOutput(float f);
     static float Fade(float t);

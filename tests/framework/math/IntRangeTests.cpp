@@ -108,8 +108,31 @@ TEST(IntRange, ChooseRandomIncludesTheMaximum) {
         EXPECT_EQ(IntRange(2, 2).ChooseRandom(), 2);
     }
     EXPECT_TRUE(sawMax);
-    const int top = IntRange(INT_MAX_ - 1, INT_MAX_).ChooseRandom();
-    EXPECT_GE(top, INT_MAX_ - 1);
+}
+
+TEST(IntRange, ChooseRandomReachesBothEndsAtTheLimitsAndNeverDrawsForAnEmptyRange) {
+    struct Case {
+        int min, max;
+    } const cases[] = {{INT_MAX_ - 1, INT_MAX_}, {INT_MIN_, INT_MIN_ + 1}, {-1, 0}};
+    Random::InitState(5);
+    for (const Case& c : cases) {
+        bool sawMin = false, sawMax = false;
+        for (int i = 0; i < 64; ++i) {
+            const int v = IntRange(c.min, c.max).ChooseRandom();
+            ASSERT_TRUE(v == c.min || v == c.max) << v;
+            sawMin = sawMin || v == c.min;
+            sawMax = sawMax || v == c.max;
+        }
+        EXPECT_TRUE(sawMin && sawMax) << c.min << ".." << c.max;
+    }
+    // A reversed range is empty and gives its minimum; an empty script would
+    // throw on a draw.
+    ScopedRandomScript script;
+    EXPECT_EQ(IntRange(5, 2).ChooseRandom(), 5);
+    EXPECT_EQ(IntRange(INT_MAX_, INT_MIN_).ChooseRandom(), INT_MAX_);
+    EXPECT_EQ(script.draws(), 0);
+    script.Int(7);
+    EXPECT_EQ(IntRange(3, INT_MAX_).ChooseRandom(), 8);  // drawn from [2, INT_MAX), shifted up
 }
 
 TEST(IntRange, Equality) {

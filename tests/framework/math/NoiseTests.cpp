@@ -86,6 +86,22 @@ TEST(Noise, LatticePointsAreZeroAndTheNoiseIsPeriodic) {
     }
 }
 
+TEST(Noise, HugeCoordinatesTakeTheirCellModulo256) {
+    // Floats from 2^31 up are multiples of 256, so their lattice cell is 0,
+    // the cell of x = 0.5 (c' = 0); both sit on a lattice line (fraction 0).
+    struct Case {
+        float huge;
+    } const cases[] = {{3e9f}, {-3e9f}, {1.5e30f}, {-1.5e30f}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Noise::GetPerlin(c.huge, 0.3f), Noise::GetPerlin(0.5f, 0.3f)) << c.huge;
+        EXPECT_EQ(Noise::GetPerlin(c.huge, 0.3f, 0.7f), Noise::GetPerlin(0.5f, 0.3f, 0.7f)) << c.huge;
+        EXPECT_EQ(Noise::GetPerlin(0.3f, c.huge, 0.7f), Noise::GetPerlin(0.3f, 0.5f, 0.7f)) << c.huge;
+    }
+    // Below 2^31 the cell is floor mod 256: x = 524290 gives c' = 2^20 + 3,
+    // the cell of x = 2 (c' = 3).
+    EXPECT_EQ(Noise::GetPerlin(524290.0f, 0.3f, 0.7f), Noise::GetPerlin(2.0f, 0.3f, 0.7f));
+}
+
 TEST(Noise, SmoothBoundedAndDefinedEverywhere) {
     float previous = Noise::GetPerlin(-20.0f, 3.3f);
     for (int i = 1; i <= 4000; ++i) {
