@@ -19,8 +19,9 @@ QM_REGISTER(Transform) {
 }
 
 void Transform::Invalidate() {
+    // The whole subtree is walked even when this cache is already dirty:
+    // descendants' change flags may have been cleared since.
     _hasChanged = true;
-    if (_dirty) return;  // descendants of a dirty transform are dirty too
     _dirty = true;
     for (Transform* c : _children) c->Invalidate();
 }

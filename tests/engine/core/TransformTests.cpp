@@ -104,6 +104,23 @@ TEST_F(TransformTest, HierarchyEditsCyclesSiblingsAndSearch) {
     EXPECT_EQ(tmpl->parent(), nullptr) << "templates stay out of scenes";
 }
 
+// A change flag cleared under an ancestor whose world values are still
+// stale is raised again when the ancestor moves.
+TEST_F(TransformTest, HasChangedReachesDescendantsOfAStaleAncestor) {
+    Transform* root = GameObject::Create("Root")->transform();
+    Transform* child = GameObject::Create("Child")->transform();
+    Transform* grandchild = GameObject::Create("Grandchild")->transform();
+    child->SetParent(root);
+    grandchild->SetParent(child);
+    root->SetPosition({1, 0, 0});  // nothing read: every cache stays stale
+    for (Transform* x : {root, child, grandchild}) x->SetHasChanged(false);
+    root->SetPosition({2, 0, 0});
+    EXPECT_TRUE(root->hasChanged());
+    EXPECT_TRUE(child->hasChanged());
+    EXPECT_TRUE(grandchild->hasChanged());
+    EXPECT_NEAR(grandchild->position().x, 2.0f, 1e-5f);
+}
+
 // Cached world values always match a fresh walk of the local values, however
 // edits and reads interleave (each step reads only some transforms, leaving
 // the rest of the tree stale).
