@@ -25,9 +25,11 @@ public:
     static int vSyncCount() { return _vSyncCount; }
     static void SetVSyncCount(int n) { _vSyncCount = n < 0 ? 0 : n; }
 
+    // Platform facts; the answers come from Platform.
     static std::string version();
     static bool isMobilePlatform();
-    static bool isEditor() { return false; }
+    static bool isEditor();
+    static bool isDebugBuild();
 
     static EngineEvent<> quitting;
     static EngineEvent<bool> focusChanged;

@@ -348,5 +348,7 @@ void Application::Quit(int exitCode) {
 
 std::string Application::version() { return Platform::Version(); }
 bool Application::isMobilePlatform() { return Platform::IsMobilePlatform(); }
+bool Application::isEditor() { return Platform::IsEditor(); }
+bool Application::isDebugBuild() { return Platform::IsDebugBuild(); }
 
 }  // namespace qm

@@ -86,12 +86,14 @@ public:
 
 struct EngineOptions {
     // First scene by name, else by build index (none: start with an empty scene).
-    std::optional<std::string> firstScene;
-    std::optional<int> firstSceneIndex;
+    // Every field has a default initialiser, so partial designated
+    // initialisers ({.maxFrames = 3}) compile without missing-field warnings.
+    std::optional<std::string> firstScene{};
+    std::optional<int> firstSceneIndex{};
     bool runLoadPhases = true;
     // Headless: this many seconds per frame instead of the real clock, and
     // real time advances with it (deterministic runs).
-    std::optional<float> fixedFrameDelta;
+    std::optional<float> fixedFrameDelta{};
     // Stop after this many frames (0: until Application::Quit).
     int maxFrames = 0;
 };

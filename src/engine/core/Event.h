@@ -36,6 +36,7 @@ public:
     }
     // Removes the last subscription of the function.
     void Unsubscribe(Function fn) {
+        if (!fn) return;  // capturing handlers are stored without a function
         for (auto it = _entries.rbegin(); it != _entries.rend(); ++it)
             if (it->fn == fn) {
                 _entries.erase(std::next(it).base());
@@ -54,6 +55,8 @@ public:
                 e.handler(args...);
             } catch (const std::exception& ex) {
                 Debug::LogException(ex);
+            } catch (...) {
+                Debug::Write(LogType::Exception, "unknown exception");
             }
         }
     }

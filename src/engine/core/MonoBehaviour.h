@@ -26,7 +26,7 @@ class MonoBehaviour : public Behaviour {
     QM_OBJECT(MonoBehaviour, Behaviour)
 public:
     // Runs the first step inside the call. Fails (logged, empty handle) when
-    // the object is not active in the hierarchy.
+    // the object is not active in the hierarchy or the behaviour is destroyed.
     Coroutine StartCoroutine(Routine routine);
     Coroutine StartCoroutine(std::shared_ptr<IEnumerator> routine);
     void StopCoroutine(const Coroutine& routine);
@@ -34,6 +34,7 @@ public:
 
     // Calls a registered method of this type by name, or a callable, after
     // delay seconds of scaled time (repeating every repeatRate seconds).
+    // Refused (logged) where StartCoroutine would be.
     void Invoke(const std::string& methodName, float delay);
     void Invoke(std::function<void()> action, float delay);
     void InvokeRepeating(const std::string& methodName, float delay, float repeatRate);
@@ -61,11 +62,15 @@ private:
     friend class FrameLoop;
     friend class Engine;
     friend class ObjectModel;
+    friend class RoutineScheduler;
     static constexpr uint8_t START = 1, UPDATE = 2, LATE_UPDATE = 4, FIXED_UPDATE = 8, ON_GUI = 16;
     void MarkEmpty(uint8_t bit) { _emptyCallbacks |= bit; }
     uint8_t EmptyCallbacks() const { return _emptyCallbacks; }
     void RunStart();
-    void AddInvoke(std::string name, std::function<void()> action, float delay, float repeatRate);
+    // True when routines and delayed calls may start here; else logs why not.
+    bool RunsRoutines(const char* what) const;
+    // An empty action binds the method of that name.
+    void AddInvoke(const std::string& methodName, std::function<void()> action, float delay, float repeatRate);
 
     uint8_t _emptyCallbacks = 0;
     bool _started = false;

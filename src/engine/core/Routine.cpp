@@ -1,6 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Exceptions.h"
@@ -45,6 +46,20 @@ bool Coroutine::IsRunning() const { return _state && !_state->finished; }
 
 // ---- scheduler -------------------------------------------------------------------
 
+namespace {
+// Polls a custom instruction; one that throws is logged and stops its routine.
+bool KeepWaiting(CoroutineState& s) {
+    bool keep = false;
+    bool threw = true;
+    FrameLoop::Guard(s.owner, [&] {
+        keep = s.waiting.custom && s.waiting.custom->keepWaiting();
+        threw = false;
+    });
+    if (threw) s.stopped = true;
+    return keep && !threw;
+}
+}  // namespace
+
 RoutineScheduler& RoutineScheduler::Get() {
     static RoutineScheduler s;
     return s;
@@ -54,6 +69,14 @@ std::shared_ptr<CoroutineState> RoutineScheduler::Start(MonoBehaviour* owner, st
     auto s = std::make_shared<CoroutineState>();
     s->owner = owner;
     s->routine = std::move(routine);
+    if (owner) {
+        s->ownerAnchor = owner->Anchor();
+        // Known to the owner before its first step, so a first step that stops
+        // all routines or destroys the owner ends this one too.
+        auto& list = owner->_routines;
+        if (list.size() == list.capacity()) std::erase_if(list, [](const auto& r) { return r->finished; });
+        list.push_back(s);
+    }
     _all.push_back(s);
     Advance(s);
     return s;
@@ -81,7 +104,7 @@ void RoutineScheduler::Finish(const std::shared_ptr<CoroutineState>& s) {
 
 void RoutineScheduler::Advance(const std::shared_ptr<CoroutineState>& s) {
     while (!s->finished) {
-        if (s->stopped) {
+        if (s->stopped || !OwnerAlive(*s)) {
             Finish(s);
             return;
         }
@@ -105,6 +128,8 @@ void RoutineScheduler::Advance(const std::shared_ptr<CoroutineState>& s) {
         s->waiting = s->routine->Current();
         s->yieldFrame = Time::frameCount();
         s->yieldFixedStep = fixedStepCount;
+        s->yieldPass = _pass;
+        if (std::isnan(s->waiting.seconds)) s->waiting.seconds = 0.0f;  // a NaN wait would never end
         switch (s->waiting.kind) {
             case YieldKind::Null:
             case YieldKind::WaitForFixedUpdate:
@@ -116,20 +141,9 @@ void RoutineScheduler::Advance(const std::shared_ptr<CoroutineState>& s) {
             case YieldKind::WaitForSecondsRealtime:
                 s->resumeAt = Time::realtimeSinceStartupAsDouble() + s->waiting.seconds;
                 return;
-            case YieldKind::Custom: {
-                bool keep = true;
-                bool threw = true;
-                FrameLoop::Guard(s->owner, [&] {
-                    keep = s->waiting.custom && s->waiting.custom->keepWaiting();
-                    threw = false;
-                });
-                if (threw) {
-                    Finish(s);
-                    return;
-                }
-                if (keep) return;
-                continue;
-            }
+            case YieldKind::Custom:
+                if (KeepWaiting(*s)) return;
+                continue;  // done at the yield (or failed: stopped above)
             case YieldKind::Coroutine: {
                 auto& target = s->waiting.coroutine.State();
                 if (!target || target->finished) continue;
@@ -150,12 +164,16 @@ void RoutineScheduler::Advance(const std::shared_ptr<CoroutineState>& s) {
 
 template <class Ready>
 void RoutineScheduler::Resume(Ready&& ready) {
-    // Routines started meanwhile are appended and wait for the next pass;
-    // finished ones are removed only after the pass.
+    // Routines started meanwhile are appended and wait for the next pass, and
+    // a routine that yields during the pass (a waiter resumed by the end of
+    // the routine it awaited) waits for the next one too. Finished routines
+    // are removed only after the pass.
+    ++_pass;
     for (size_t i = 0, n = _all.size(); i < n; ++i) {
         CoroutineState* s = _all[i].get();
-        if (s->finished || s->stepping || !ready(*s)) continue;
+        if (s->finished || s->stepping || s->yieldPass == _pass) continue;
         std::shared_ptr<CoroutineState> keep = _all[i];
+        if (OwnerAlive(*s) && !ready(*s)) continue;
         Advance(keep);
     }
     _all.erase(std::remove_if(_all.begin(), _all.end(), [](const auto& s) { return s->finished; }), _all.end());
@@ -171,16 +189,7 @@ void RoutineScheduler::StepFrame() {
             case YieldKind::Null: return true;
             case YieldKind::WaitForSeconds: return time >= s.resumeAt;
             case YieldKind::WaitForSecondsRealtime: return real >= s.resumeAt;
-            case YieldKind::Custom: {
-                bool keep = true;
-                bool threw = true;
-                FrameLoop::Guard(s.owner, [&] {
-                    keep = s.waiting.custom->keepWaiting();
-                    threw = false;
-                });
-                if (threw) s.stopped = true;
-                return threw || !keep;
-            }
+            case YieldKind::Custom: return !KeepWaiting(s);
             default: return false;
         }
     });
@@ -201,6 +210,7 @@ void RoutineScheduler::RunInvokes() {
     double now = Time::timeAsDouble();
     size_t n = invokes.size();  // calls added by these calls wait for the next pass
     for (size_t i = 0; i < n; ++i) {
+        if (!invokes[i].ownerAnchor->object) invokes[i].cancelled = true;
         if (invokes[i].cancelled || invokes[i].due > now) continue;
         InvokeEntry& e = invokes[i];
         auto action = e.action;
@@ -231,16 +241,8 @@ Coroutine MonoBehaviour::StartCoroutine(Routine routine) {
 
 Coroutine MonoBehaviour::StartCoroutine(std::shared_ptr<IEnumerator> routine) {
     if (!routine) throw ArgumentNullException("routine");
-    if (!IsAlive() || !gameObject() || !gameObject()->activeInHierarchy()) {
-        Debug::LogError("Coroutine couldn't be started because the the game object '" + name() + "' is inactive!", this);
-        return {};
-    }
-    auto s = RoutineScheduler::Get().Start(this, std::move(routine));
-    if (!s->finished) {
-        std::erase_if(_routines, [](const auto& r) { return r->finished; });
-        _routines.push_back(s);
-    }
-    return Coroutine(s);
+    if (!RunsRoutines("start a routine")) return {};
+    return Coroutine(RoutineScheduler::Get().Start(this, std::move(routine)));
 }
 
 void MonoBehaviour::StopCoroutine(const Coroutine& routine) {
@@ -254,28 +256,31 @@ void MonoBehaviour::StopAllCoroutines() {
     for (auto& s : routines) RoutineScheduler::Get().Stop(s);
 }
 
-void MonoBehaviour::AddInvoke(std::string name, std::function<void()> action, float delay, float repeatRate) {
+bool MonoBehaviour::RunsRoutines(const char* what) const {
+    if (IsAlive() && !IsBeingDestroyed() && gameObject() && gameObject()->activeInHierarchy()) return true;
+    Debug::LogError("Cannot " + std::string(what) + " on '" + name() + "': " +
+                        (IsAlive() && !IsBeingDestroyed() ? "its object is inactive." : "it is destroyed."),
+                    this);
+    return false;
+}
+
+void MonoBehaviour::AddInvoke(const std::string& methodName, std::function<void()> action, float delay, float repeatRate) {
+    if (!RunsRoutines("invoke")) return;
+    if (!action) {
+        // By name: a registered method of this type without parameters.
+        const MethodInfo* m = GetType().FindMethod(methodName);
+        if (m && m->parameterCount == 0) action = m->Bind(m->declaringType->FromObject(this));
+        if (!action) {
+            Debug::LogError("Cannot invoke " + GetType().FullName() + "." + methodName + ": no such method without parameters.", this);
+            return;
+        }
+    }
     if (!std::isfinite(delay)) delay = 0.0f;
     RoutineScheduler::Get().invokes.push_back(
-        {this, std::move(name), std::move(action), Time::timeAsDouble() + std::max(delay, 0.0f), repeatRate});
+        {this, Anchor(), methodName, std::move(action), Time::timeAsDouble() + std::max(delay, 0.0f), repeatRate});
 }
 
-namespace {
-std::function<void()> BindMethod(MonoBehaviour* self, const std::string& methodName) {
-    const MethodInfo* m = self->GetType().FindMethod(methodName);
-    if (!m || m->parameterCount != 0) return {};
-    return m->Bind(m->declaringType->FromObject(self));
-}
-}  // namespace
-
-void MonoBehaviour::Invoke(const std::string& methodName, float delay) {
-    auto action = BindMethod(this, methodName);
-    if (!action) {
-        Debug::LogError("Trying to Invoke method: " + GetType().FullName() + "." + methodName + " couldn't be called.", this);
-        return;
-    }
-    AddInvoke(methodName, std::move(action), delay, 0.0f);
-}
+void MonoBehaviour::Invoke(const std::string& methodName, float delay) { AddInvoke(methodName, {}, delay, 0.0f); }
 
 void MonoBehaviour::Invoke(std::function<void()> action, float delay) {
     if (!action) throw ArgumentNullException("action");
@@ -285,12 +290,7 @@ void MonoBehaviour::Invoke(std::function<void()> action, float delay) {
 void MonoBehaviour::InvokeRepeating(const std::string& methodName, float delay, float repeatRate) {
     if (!(repeatRate > 0.0f) || !std::isfinite(repeatRate))
         throw ArgumentOutOfRangeException("repeatRate", "InvokeRepeating needs a repeat rate above 0.");
-    auto action = BindMethod(this, methodName);
-    if (!action) {
-        Debug::LogError("Trying to Invoke method: " + GetType().FullName() + "." + methodName + " couldn't be called.", this);
-        return;
-    }
-    AddInvoke(methodName, std::move(action), delay, repeatRate);
+    AddInvoke(methodName, {}, delay, repeatRate);
 }
 
 void MonoBehaviour::CancelInvoke() {

@@ -1,5 +1,6 @@
 #pragma once
 // Internal: the routine runner and the delayed calls, stepped by the frame loop.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,10 +12,14 @@ namespace qm {
 
 struct CoroutineState {
     MonoBehaviour* owner = nullptr;
+    // The owner's anchor, emptied when the owner dies: a routine whose owner
+    // is gone never steps again, whatever path destroyed the owner.
+    std::shared_ptr<ObjectAnchor> ownerAnchor;
     std::shared_ptr<IEnumerator> routine;
     YieldValue waiting;
     int32_t yieldFrame = 0;
     int64_t yieldFixedStep = 0;
+    uint64_t yieldPass = 0;  // the resume pass in which it last yielded
     double resumeAt = 0.0;
     bool finished = false;
     bool stopped = false;
@@ -41,6 +46,7 @@ public:
 
     struct InvokeEntry {
         MonoBehaviour* owner;
+        std::shared_ptr<ObjectAnchor> ownerAnchor;
         std::string name;
         std::function<void()> action;
         double due;
@@ -56,7 +62,10 @@ private:
     template <class Ready>
     void Resume(Ready&& ready);
 
+    static bool OwnerAlive(const CoroutineState& s) { return !s.ownerAnchor || s.ownerAnchor->object; }
+
     std::vector<std::shared_ptr<CoroutineState>> _all;
+    uint64_t _pass = 0;
 };
 
 }  // namespace qm

@@ -16,7 +16,8 @@ public:
     static float fixedDeltaTime() { return _fixedDeltaTime; }
     // Values <= 0 (or not finite) are refused with ArgumentOutOfRangeException.
     static void SetFixedDeltaTime(float value);
-    static float fixedUnscaledDeltaTime() { return _fixedDeltaTime; }
+    // The real time between fixed steps: the fixed step divided by the time scale.
+    static float fixedUnscaledDeltaTime() { return _timeScale > 0.0f ? _fixedDeltaTime / _timeScale : _fixedDeltaTime; }
     static float maximumDeltaTime() { return _maximumDeltaTime; }
     static void SetMaximumDeltaTime(float value);
     static float time();

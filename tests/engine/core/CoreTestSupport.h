@@ -46,6 +46,7 @@ class Recorder : public MonoBehaviour {
     std::vector<Ref<Component>> list;
     std::vector<Link> links;
     bool throwInUpdate = false;
+    std::string throwIn;  // a callback name: that callback throws after noting itself
 
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -59,7 +60,10 @@ class Recorder : public MonoBehaviour {
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
     void OnApplicationQuit() override { Note("OnApplicationQuit"); }
-    void Note(const std::string& what) { Journal().push_back(label + ":" + what); }
+    void Note(const std::string& what) {
+        Journal().push_back(label + ":" + what);
+        if (what == throwIn) throw InvalidOperationException("boom in " + label + " " + what);
+    }
     void Ping() { Note("Ping"); }
 };
 
@@ -107,10 +111,7 @@ class CoreTest : public ::testing::Test {
 protected:
     // A fresh world, stepped by hand with simulated real time.
     static void Restart() {
-        EngineOptions o;
-        o.runLoadPhases = false;
-        o.fixedFrameDelta = 1.0f / 60.0f;
-        Engine::Start(o);
+        Engine::Start({.runLoadPhases = false, .fixedFrameDelta = 1.0f / 60.0f});
         Journal().clear();
     }
     void SetUp() override { Journal().clear(); }

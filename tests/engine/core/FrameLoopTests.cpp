@@ -12,29 +12,55 @@ Ordered<ORDER>* AddOrdered(GameObject* go, const std::string& label) {
     return c;
 }
 
-TEST_F(FrameLoopTest, ExecutionOrderAcrossTheFullRangeWithCreationTies) {
-    // Created out of order on purpose; ties at order 0 run in creation order.
-    GameObject* go = GameObject::Create("Pumps");
-    AddOrdered<INT32_MAX>(go, "late-pump");
-    AddOrdered<0>(go, "game1");
-    AddOrdered<10000>(go, "frame-pump");
-    AddOrdered<0>(go, "update-pump");
-    AddOrdered<-1000>(go, "phone");
-    AddOrdered<INT32_MIN>(go, "early-pump");
-    GameObject* other = GameObject::Create("Other");
-    AddOrdered<0>(other, "game2");
-    EngineHooks::animate.Subscribe([] { Journal().push_back("animate"); });
-    auto token = EngineHooks::render.Subscribe([] { Journal().push_back("render"); });
+// The game's frame: the hub's three pumps on one object, the phone runtime at
+// -1000, the late frame pump at 10000 and ordinary components on both sides
+// of the order-0 pump. Created out of order; ties run in creation order.
+class FrameOrderTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        game1 = AddOrdered<0>(GameObject::Create("Game"), "game1");
+        GameObject* pumps = GameObject::Create("Runtime Update Pump");
+        AddOrdered<0>(pumps, "update-pump");
+        AddOrdered<INT32_MIN>(pumps, "early-pump");
+        AddOrdered<INT32_MAX>(pumps, "late-pump");
+        AddOrdered<10000>(GameObject::Create("Frame"), "frame-pump");
+        AddOrdered<-1000>(GameObject::Create("Phone"), "phone");
+        AddOrdered<0>(GameObject::Create("Game"), "game2");
+        _animate = EngineHooks::animate.Subscribe([] { Journal().push_back("animate"); });
+        _render = EngineHooks::render.Subscribe([] { Journal().push_back("render"); });
+    }
+    void TearDown() override {
+        EngineHooks::animate.Unsubscribe(_animate);
+        EngineHooks::render.Unsubscribe(_render);
+    }
+    // One frame's journal: a fixed step when fixed, Update, LateUpdate.
+    std::vector<std::string> Expected(bool fixed) const {
+        const std::vector<std::string> order{"early-pump", "phone", "game1", "update-pump", "game2", "frame-pump", "late-pump"};
+        std::vector<std::string> out;
+        for (const char* pass : {"FixedUpdate", "Update", "LateUpdate"}) {
+            if (pass == std::string("FixedUpdate") && !fixed) continue;
+            for (const auto& l : order) out.push_back(l + ":" + pass);
+            if (pass == std::string("Update")) out.push_back("animate");
+        }
+        out.push_back("render");
+        return out;
+    }
+    Ordered<0>* game1 = nullptr;
+
+private:
+    uint64_t _animate = 0, _render = 0;
+};
+
+TEST_F(FrameOrderTest, ComponentsRunInExecutionOrderWithCreationTies) {
+    host.Step(1, 0.02f);
+    EXPECT_EQ(Journal(), Expected(true));
+    // Re-enabling keeps a component's place among its ties.
+    game1->SetEnabled(false);
+    game1->SetEnabled(true);
+    Journal().clear();
     host.Step(1, 0.01f);
-    EngineHooks::animate.Clear();
-    EngineHooks::render.Unsubscribe(token);
-    const std::vector<std::string> order{"early-pump", "phone", "game1", "update-pump", "game2", "frame-pump", "late-pump"};
-    std::vector<std::string> expected;
-    for (const auto& l : order) expected.push_back(l + ":Update");
-    expected.push_back("animate");
-    for (const auto& l : order) expected.push_back(l + ":LateUpdate");
-    expected.push_back("render");
-    EXPECT_EQ(Journal(), expected);
+    EXPECT_EQ(Journal(), Expected(false));
 }
 
 TEST_F(FrameLoopTest, FixedStepsPerFrameForGivenDeltasAndNoneAtTimeScaleZero) {
@@ -86,7 +112,7 @@ TEST_F(FrameLoopTest, StartRunsBeforeTheFirstFixedStepAndUpdateAndOnlyOnce) {
 
     // Made during Update: its Start waits for the next frame, before its first Update.
     class Spawner : public MonoBehaviour {
-    public:
+        QM_LOCAL_OBJECT(Spawner, MonoBehaviour, "FrameLoopSpawner")
         void Update() override {
             if (done) return;
             done = true;
@@ -104,18 +130,32 @@ TEST_F(FrameLoopTest, StartRunsBeforeTheFirstFixedStepAndUpdateAndOnlyOnce) {
 }
 
 TEST_F(FrameLoopTest, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
-    GameObject* go = GameObject::Create("Thrower");
-    auto* bad = go->AddComponent<Recorder>();
-    bad->label = "bad";
-    bad->throwInUpdate = true;
-    GameObject::Create("Fine")->AddComponent<Recorder>()->label = "fine";
-    LogCapture log;
-    host.Step(2, 0.01f);
-    EXPECT_EQ(log.Count(LogType::Exception), 2u);
-    EXPECT_TRUE(log.Contains(LogType::Exception, "boom in bad"));
-    EXPECT_EQ(log.Entries()[0].context, static_cast<Object*>(bad));
-    EXPECT_EQ(JournalOf("fine:Update").size(), 2u);
-    EXPECT_EQ(JournalOf("bad:LateUpdate").size(), 2u);
+    struct Case {
+        const char* callback;
+        size_t exceptions;  // over two frames with one fixed step each
+    };
+    const Case cases[] = {{"Awake", 1}, {"OnEnable", 1}, {"Start", 1}, {"FixedUpdate", 2}, {"Update", 2}, {"LateUpdate", 2}};
+    for (const Case& c : cases) {
+        Restart();
+        LogCapture log;
+        GameObject* thrower = GameObject::Create("Thrower");
+        thrower->SetActive(false);  // wakes once armed
+        auto* bad = thrower->AddComponent<Recorder>();
+        bad->label = "bad";
+        bad->throwIn = c.callback;
+        thrower->SetActive(true);
+        GameObject::Create("Fine")->AddComponent<Recorder>()->label = "fine";
+        host.Step(2, 0.02f);
+        EXPECT_EQ(log.Count(LogType::Exception), c.exceptions) << c.callback;
+        EXPECT_TRUE(log.Contains(LogType::Exception, std::string("boom in bad ") + c.callback)) << c.callback;
+        ASSERT_FALSE(log.Entries().empty());
+        EXPECT_EQ(log.Entries()[0].context, static_cast<Object*>(bad)) << c.callback;
+        // The thrower keeps its other callbacks and the others are untouched.
+        for (const char* each : {"FixedUpdate", "Update", "LateUpdate"}) {
+            EXPECT_EQ(JournalOf(std::string("fine:") + each).size(), 2u) << c.callback << " " << each;
+            EXPECT_EQ(JournalOf(std::string("bad:") + each).size(), 2u) << c.callback << " " << each;
+        }
+    }
 }
 
 TEST_F(FrameLoopTest, TimeFollowsScaledAndUnscaledDeltas) {
@@ -136,11 +176,49 @@ TEST_F(FrameLoopTest, TimeFollowsScaledAndUnscaledDeltas) {
     EXPECT_THROW(Time::SetTimeScale(-1), ArgumentOutOfRangeException);
     EXPECT_THROW(Time::SetFixedDeltaTime(0), ArgumentOutOfRangeException);
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+    EXPECT_FLOAT_EQ(Time::fixedUnscaledDeltaTime(), 0.04f) << "the real interval of a fixed step at scale 0.5";
+
+    // Level time restarts with each loaded scene; scaled time goes on.
+    SceneManager::SetContentLoader({[] { return std::vector<std::string>{"L"}; }, [](const std::string&, Scene) {}});
+    ASSERT_TRUE(SceneManager::LoadSceneNow("L", LoadSceneMode::Single));
+    SceneManager::SetContentLoader({});
+    EXPECT_FLOAT_EQ(Time::timeSinceLevelLoad(), 0.0f);
+    host.Step(2, 0.1f);
+    EXPECT_NEAR(Time::timeSinceLevelLoad(), 0.1f, 1e-6);
+    EXPECT_NEAR(Time::time(), 0.2f + 0.25f + Time::maximumDeltaTime() * 0.5f + 0.1f, 1e-6);
 }
 
-void RegistrationHook() { Journal().push_back("hook:registration:" + std::to_string(SceneManager::GetActiveScene().rootCount())); }
+TEST(Stopwatch, CountsOnlyWhileRunning) {
+    Stopwatch w;
+    EXPECT_FALSE(w.IsRunning());
+    EXPECT_EQ(w.ElapsedTicks(), 0);
+    w.Start();
+    while (w.ElapsedTicks() == 0) {
+    }
+    w.Stop();
+    const int64_t first = w.ElapsedTicks();
+    EXPECT_EQ(w.ElapsedTicks(), first) << "a stopped watch stands still";
+    EXPECT_DOUBLE_EQ(w.ElapsedSeconds(), static_cast<double>(first) * 1e-9);
+    w.Start();
+    while (w.ElapsedTicks() == first) {
+    }
+    w.Stop();
+    EXPECT_GT(w.ElapsedTicks(), first) << "runs add up";
+    w.Reset();
+    EXPECT_EQ(w.ElapsedTicks(), 0);
+    EXPECT_FALSE(w.IsRunning());
+    EXPECT_TRUE(Stopwatch::StartNew().IsRunning());
+}
+
+// The registration hook makes a persistent object; it outlives the first scene load.
+void RegistrationHook() {
+    Journal().push_back("hook:registration:" + std::to_string(SceneManager::GetActiveScene().rootCount()));
+    DontDestroyOnLoad(GameObject::Create("Registered"));
+}
 void BeforeSceneHook() { Journal().push_back("hook:before:" + SceneManager::GetActiveScene().name()); }
-void AfterSceneHook() { Journal().push_back("hook:after:" + SceneManager::GetActiveScene().name()); }
+void AfterSceneHook() {
+    Journal().push_back("hook:after:" + SceneManager::GetActiveScene().name() + (GameObject::Find("Registered") ? "+registered" : ""));
+}
 QM_RUNTIME_INITIALIZE(AfterSceneLoad, AfterSceneHook)
 QM_RUNTIME_INITIALIZE(SubsystemRegistration, RegistrationHook)
 QM_RUNTIME_INITIALIZE(BeforeSceneLoad, BeforeSceneHook)
@@ -151,31 +229,50 @@ TEST(EngineRun, LoadPhasesFirstSceneFramesAndQuit) {
                                     [](const std::string& name, Scene) {
                                         Journal().push_back("build:" + name);
                                         class Quitter : public MonoBehaviour {
-                                        public:
+                                            QM_LOCAL_OBJECT(Quitter, MonoBehaviour, "FrameLoopQuitter")
                                             void Update() override {
                                                 if (Time::frameCount() == 3) Application::Quit(4);
                                             }
                                             void OnApplicationQuit() override { Journal().push_back("quit:" + gameObject()->name()); }
                                             void OnDestroy() override {
                                                 // Creating objects during shutdown is safe; they are cleaned up.
-                                                GameObject::Create("Straggler");
+                                                GameObject* g = GameObject::Create("Straggler");
+                                                g->SetActive(false);
+                                                g->AddComponent<Recorder>()->label = "straggler";
+                                                g->SetActive(true);
                                             }
                                         };
                                         GameObject::Create("Q")->AddComponent<Quitter>();
                                     }});
     auto quitToken = Application::quitting.Subscribe([] { Journal().push_back("quitting"); });
-    EngineOptions options;
-    options.firstSceneIndex = 1;
-    options.fixedFrameDelta = 0.02f;
-    options.maxFrames = 100;
-    EXPECT_EQ(Engine::Run(options), 4);
+    EXPECT_EQ(Engine::Run({.firstSceneIndex = 1, .fixedFrameDelta = 0.02f, .maxFrames = 100}), 4);
     Application::quitting.Unsubscribe(quitToken);
     SceneManager::SetContentLoader({});
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"hook:registration:0", "hook:before:Untitled", "build:Level", "hook:after:Level",
-                                                   "quit:Q", "quitting"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"hook:registration:0", "hook:before:Untitled", "build:Level", "hook:after:Level+registered",
+                                                   "quit:Q", "quitting", "straggler:Awake", "straggler:OnEnable",
+                                                   "straggler:OnDisable", "straggler:OnDestroy"}));
     EXPECT_FALSE(Application::isPlaying());
     EXPECT_TRUE(Object::FindObjectsByType<GameObject>(true).empty());
     EXPECT_EQ(LoadPhases::Count(RuntimeInitializeLoadType::SubsystemRegistration), 1u);
+}
+
+TEST(EngineEvent, HandlersAreGuardedAndRemovedByToken) {
+    EngineEvent<int> e;
+    std::vector<int> seen;
+    e.Subscribe([](int) { throw 17; });  // not a std::exception
+    uint64_t captured = e.Subscribe([&seen](int v) { seen.push_back(v); });
+    e.Subscribe([](int v) { throw InvalidOperationException("bad " + std::to_string(v)); });
+    LogCapture log;
+    e.Invoke(3);
+    EXPECT_EQ(seen, std::vector<int>{3});
+    EXPECT_EQ(log.Count(LogType::Exception), 2u);
+    EXPECT_TRUE(log.Contains(LogType::Exception, "bad 3"));
+    // A null function matches no handler, not the capturing ones.
+    e.Unsubscribe(static_cast<EngineEvent<int>::Function>(nullptr));
+    EXPECT_EQ(e.Count(), 3u);
+    e.Unsubscribe(captured);
+    e.Invoke(4);
+    EXPECT_EQ(seen, std::vector<int>{3});
 }
 
 }  // namespace qm::core_test

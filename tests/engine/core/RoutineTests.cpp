@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "CoreTestSupport.h"
 #include "engine/core/Exceptions.h"
 
@@ -32,6 +34,7 @@ TEST_F(RoutineTest, EachYieldKindResumesAtItsPoint) {
         {"secs", [] { return YieldValue::Of(YieldKind::WaitForSeconds, 0.25f); }, 1.0f, {"secs:0@0", "secs:1@3", "secs:end@6"}},
         {"secs-half", [] { return YieldValue::Of(YieldKind::WaitForSeconds, 0.1f); }, 0.5f, {"secs-half:0@0", "secs-half:1@2", "secs-half:end@4"}},
         {"real", [] { return YieldValue::Of(YieldKind::WaitForSecondsRealtime, 0.15f); }, 0.0f, {"real:0@0", "real:1@2", "real:end@4"}},
+        {"secs-nan", [] { return YieldValue::Of(YieldKind::WaitForSeconds, std::nanf("")); }, 1.0f, {"secs-nan:0@0", "secs-nan:1@1", "secs-nan:end@2"}},
         {"fixed", [] { return YieldValue::Of(YieldKind::WaitForFixedUpdate); }, 1.0f, {"fixed:0@0", "fixed:1@1", "fixed:end@1"}},
         {"eof", [] { return YieldValue::Of(YieldKind::WaitForEndOfFrame); }, 1.0f, {"eof:0@0", "eof:1@1", "eof:end@2"}},
     };
@@ -82,6 +85,42 @@ TEST_F(RoutineTest, CustomInstructionIsPolledAtTheYieldThenOncePerFrame) {
     EXPECT_EQ(Journal().back(), "custom:end@2");
 }
 
+class ThrowingWait : public CustomYieldInstruction {
+public:
+    explicit ThrowingWait(int pollsBeforeThrow) : _left(pollsBeforeThrow) {}
+    bool keepWaiting() override {
+        if (_left-- == 0) throw InvalidOperationException("wait failed");
+        return true;
+    }
+
+private:
+    int _left;
+};
+
+Routine WaitThrowing(int pollsBeforeThrow) {
+    co_yield ThrowingWait(pollsBeforeThrow);
+    Journal().push_back("throwing:after");
+}
+
+TEST_F(RoutineTest, AThrowingInstructionEndsItsRoutine) {
+    struct Case {
+        int pollsBeforeThrow;
+        bool runningAfterStart;
+    };
+    for (const Case& c : {Case{0, false}, Case{2, true}}) {
+        Restart();
+        auto* r = GameObject::Create("Host")->AddComponent<Plain>();
+        LogCapture log;
+        Coroutine handle = r->StartCoroutine(WaitThrowing(c.pollsBeforeThrow));
+        EXPECT_EQ(handle.IsRunning(), c.runningAfterStart) << c.pollsBeforeThrow;
+        host.Step(4);
+        EXPECT_FALSE(handle.IsRunning()) << c.pollsBeforeThrow;
+        EXPECT_EQ(log.Count(LogType::Exception), 1u) << c.pollsBeforeThrow;
+        EXPECT_TRUE(log.Contains(LogType::Exception, "wait failed")) << c.pollsBeforeThrow;
+        EXPECT_TRUE(JournalOf("throwing:").empty()) << c.pollsBeforeThrow;
+    }
+}
+
 Routine Child(std::string name, int frames) {
     for (int i = 0; i < frames; ++i) {
         Journal().push_back(name + ":tick@" + std::to_string(Time::frameCount()));
@@ -112,54 +151,134 @@ TEST_F(RoutineTest, NestedAndAwaitedRoutinesResumeTheirParentWhenTheyEnd) {
     EXPECT_FALSE(parent.IsRunning());
 }
 
-class Looper : public MonoBehaviour {
+// A routine ending at the end of a frame resumes its waiter there; the
+// waiter's own end-of-frame wait is the next frame's, not this pass again.
+Routine EndsAtEndOfFrame() {
+    co_yield WaitForEndOfFrame{};
+}
+
+Routine AwaitsThenWaitsForEndOfFrame(Coroutine other) {
+    co_yield other;
+    Journal().push_back("waiter:resumed@" + std::to_string(Time::frameCount()));
+    co_yield WaitForEndOfFrame{};
+    Journal().push_back("waiter:end-of-frame@" + std::to_string(Time::frameCount()));
+}
+
+TEST_F(RoutineTest, AWaiterResumedDuringAPassWaitsForTheNextOne) {
+    auto* r = GameObject::Create("Host")->AddComponent<Plain>();
+    Coroutine other = r->StartCoroutine(EndsAtEndOfFrame());
+    r->StartCoroutine(AwaitsThenWaitsForEndOfFrame(other));
+    host.Step(3);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"waiter:resumed@1", "waiter:end-of-frame@2"}));
+}
+
+// A hand-written routine: counts down, waiting a scaled interval between steps.
+class Countdown : public IEnumerator {
 public:
+    Countdown(std::string name, int from, float interval) : _name(std::move(name)), _left(from), _interval(interval) {}
+    bool MoveNext() override {
+        if (_left < 0) return false;
+        Journal().push_back(_name + ":" + std::to_string(_left) + "@" + std::to_string(Time::frameCount()));
+        if (_left-- == 0) {
+            _current = {};
+            return false;
+        }
+        _current = YieldValue::Of(YieldKind::WaitForSeconds, _interval);
+        return true;
+    }
+    const YieldValue& Current() const override { return _current; }
+
+private:
+    std::string _name;
+    int _left;
+    float _interval;
+    YieldValue _current;
+};
+
+Routine WrapsCountdown() {
+    co_yield std::shared_ptr<IEnumerator>(std::make_shared<Countdown>("inner", 1, 0.1f));
+    Journal().push_back("outer:after@" + std::to_string(Time::frameCount()));
+}
+
+TEST_F(RoutineTest, HandWrittenRoutinesRunBesideCoroutines) {
+    auto* r = GameObject::Create("Host")->AddComponent<Plain>();
+    auto countdown = std::make_shared<Countdown>("hand", 2, 0.25f);
+    EXPECT_TRUE(countdown->Current().IsNull());
+    EXPECT_THROW(countdown->Reset(), NotSupportedException);
+    Coroutine c = r->StartCoroutine(countdown);
+    r->StartCoroutine(WrapsCountdown());
+    host.Step(7, 0.1f);
+    EXPECT_EQ(JournalOf("hand:"), (std::vector<std::string>{"hand:2@0", "hand:1@3", "hand:0@6"}));
+    EXPECT_EQ(JournalOf("inner:"), (std::vector<std::string>{"inner:1@0", "inner:0@1"}));
+    EXPECT_EQ(JournalOf("outer:"), (std::vector<std::string>{"outer:after@1"}));
+    EXPECT_FALSE(c.IsRunning());
+}
+
+// Journals when its frame goes; reading the owner then shows (under the
+// sanitizers) that the frame is destroyed before the owner's memory is freed.
+struct FrameGuard {
+    const int* ownerSteps;
+    ~FrameGuard() { Journal().push_back("frame-gone:" + std::to_string(*ownerSteps)); }
+};
+
+class Looper : public MonoBehaviour {
+    QM_OBJECT(Looper, MonoBehaviour)
     Coroutine self;
     int steps = 0;
-    bool stopSelf = false, destroyOwner = false, deactivate = false, throwAt2 = false;
+    int actAt = 2;  // the step that acts; 1 runs inside the start call
+    void (*act)(Looper*) = nullptr;
+    int* total = nullptr;  // outlives the owner
     Routine Loop() {
+        FrameGuard guard{&steps};
         while (true) {
             ++steps;
-            if (steps == 2 && stopSelf) StopCoroutine(self);
-            if (steps == 2 && destroyOwner) Destroy(gameObject());
-            if (steps == 2 && deactivate) gameObject()->SetActive(false);
-            if (steps == 2 && throwAt2) throw InvalidOperationException("routine failed");
+            ++*total;
+            if (steps == actAt && act) act(this);
             co_yield nullptr;
         }
     }
 };
+QM_REGISTER(Looper) { t.Name("Looper").Namespace("Tests"); }
 
 TEST_F(RoutineTest, RoutinesStopFromInsideWhenTheOwnerGoesOrOnError) {
     struct Case {
         const char* name;
-        void (*arm)(Looper*);
-        int expectedSteps;
+        int actAt;
+        void (*act)(Looper*);
+        int expectedSteps;  // after five frames
         size_t exceptions;
     };
     const Case cases[] = {
-        {"stop self", [](Looper* l) { l->stopSelf = true; }, 2, 0},
-        {"destroy owner", [](Looper* l) { l->destroyOwner = true; }, 2, 0},
-        {"deactivate", [](Looper* l) { l->deactivate = true; }, 2, 0},
-        {"throw", [](Looper* l) { l->throwAt2 = true; }, 2, 1},
-        {"disable only", [](Looper* l) { l->SetEnabled(false); }, 6, 0},
+        {"stop self", 2, [](Looper* l) { l->StopCoroutine(l->self); }, 2, 0},
+        {"stop all in the first step", 1, [](Looper* l) { l->StopAllCoroutines(); }, 1, 0},
+        {"destroy owner", 2, [](Looper* l) { Destroy(l->gameObject()); }, 2, 0},
+        {"destroy owner now", 2, [](Looper* l) { DestroyImmediate(l->gameObject()); }, 2, 0},
+        {"destroy owner now in the first step", 1, [](Looper* l) { DestroyImmediate(l->gameObject()); }, 1, 0},
+        {"destroy behaviour now", 2, [](Looper* l) { DestroyImmediate(l); }, 2, 0},
+        {"deactivate", 2, [](Looper* l) { l->gameObject()->SetActive(false); }, 2, 0},
+        {"throw", 2, [](Looper*) { throw InvalidOperationException("routine failed"); }, 2, 1},
+        {"disable only", 2, [](Looper* l) { l->SetEnabled(false); }, 6, 0},
     };
     for (const Case& c : cases) {
+        Restart();
         LogCapture log;
         Ref<GameObject> go = GameObject::Create("Looper");
         auto* l = go->AddComponent<Looper>();
-        l->self = l->StartCoroutine(l->Loop());
-        c.arm(l);
-        int* steps = &l->steps;
-        Ref<Looper> ref = l;
+        int steps = 0;
+        l->total = &steps;
+        l->actAt = c.actAt;
+        l->act = c.act;
+        Coroutine handle = l->StartCoroutine(l->Loop());
+        if (go && go->GetComponent<Looper>()) l->self = handle;
         host.Step(5);
-        if (ref) {
-            EXPECT_EQ(*steps, c.expectedSteps) << c.name;
-        } else {
-            EXPECT_EQ(c.expectedSteps, 2) << c.name;
-        }
+        EXPECT_EQ(steps, c.expectedSteps) << c.name;
         EXPECT_EQ(log.Count(LogType::Exception), c.exceptions) << c.name;
-        EXPECT_EQ(ref ? ref->self.IsRunning() : false, c.expectedSteps == 6) << c.name;
-        DestroyImmediate(go.Get());
+        bool running = c.expectedSteps == 6;
+        EXPECT_EQ(handle.IsRunning(), running) << c.name;
+        EXPECT_EQ(JournalOf("frame-gone"), running ? std::vector<std::string>{}
+                                                   : std::vector<std::string>{"frame-gone:" + std::to_string(c.expectedSteps)})
+            << c.name;
+        if (go) DestroyImmediate(go.Get());
     }
 }
 
@@ -170,7 +289,7 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectFailsAndRoutinesAreSingleUse) {
     LogCapture log;
     Coroutine c = p->StartCoroutine(Child("never", 1));
     EXPECT_FALSE(c);
-    EXPECT_TRUE(log.Contains(LogType::Error, "Coroutine couldn't be started"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Cannot start a routine on 'Off': its object is inactive."));
     EXPECT_TRUE(JournalOf("never").empty());
 
     Routine r = Child("manual", 1);
@@ -199,7 +318,7 @@ TEST_F(RoutineTest, DelayedCallsByNameAndCallable) {
     EXPECT_TRUE(r->IsInvoking("Ping"));
     LogCapture log;
     r->Invoke("Missing", 0.1f);
-    EXPECT_TRUE(log.Contains(LogType::Error, "Trying to Invoke method: Tests.Recorder.Missing couldn't be called."));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Cannot invoke Tests.Recorder.Missing: no such method without parameters."));
     std::vector<int> pingsPerFrame;
     for (int f = 0; f < 10; ++f) {
         size_t before = JournalOf("inv:Ping").size();
@@ -213,6 +332,64 @@ TEST_F(RoutineTest, DelayedCallsByNameAndCallable) {
     EXPECT_FALSE(r->IsInvoking());
     host.Step(3, 0.1f);
     EXPECT_EQ(JournalOf("inv:Ping").size(), 4u);
+}
+
+// Invokes itself while it is being destroyed: a call that must never run.
+class InvokesWhenDestroyed : public MonoBehaviour {
+    QM_OBJECT(InvokesWhenDestroyed, MonoBehaviour)
+    int* calls = nullptr;
+    void OnDestroy() override {
+        Invoke([this] { ++*calls; }, 0.0f);
+    }
+};
+QM_REGISTER(InvokesWhenDestroyed) { t.Name("InvokesWhenDestroyed").Namespace("Tests"); }
+
+TEST_F(RoutineTest, DelayedCallsFollowTheRoutineRule) {
+    struct Case {
+        const char* name;
+        void (*arm)(Recorder*);  // before the call is due at 0.15 s
+        int calls;
+        size_t errors;
+    };
+    const Case cases[] = {
+        {"untouched", [](Recorder*) {}, 1, 0},
+        {"disabled", [](Recorder* r) { r->SetEnabled(false); }, 1, 0},
+        {"deactivated", [](Recorder* r) { r->gameObject()->SetActive(false); }, 0, 0},
+        {"deactivated and back", [](Recorder* r) {
+             r->gameObject()->SetActive(false);
+             r->gameObject()->SetActive(true);
+         }, 0, 0},
+        {"destroyed", [](Recorder* r) { Destroy(r->gameObject()); }, 0, 0},
+        {"destroyed now", [](Recorder* r) { DestroyImmediate(r); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        auto* r = GameObject::Create("Inv")->AddComponent<Recorder>();
+        int calls = 0;
+        r->Invoke([&calls] { ++calls; }, 0.15f);
+        LogCapture log;
+        c.arm(r);
+        host.Step(4, 0.1f);
+        EXPECT_EQ(calls, c.calls) << c.name;
+        EXPECT_EQ(log.Count(LogType::Error), c.errors) << c.name;
+    }
+
+    // Asked while inactive or while being destroyed: refused.
+    Restart();
+    GameObject* off = GameObject::Create("Off");
+    auto* r = off->AddComponent<Recorder>();
+    off->SetActive(false);
+    int calls = 0;
+    LogCapture log;
+    r->Invoke([&calls] { ++calls; }, 0.0f);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Cannot invoke on 'Off': its object is inactive."));
+    auto* dying = GameObject::Create("Dying")->AddComponent<InvokesWhenDestroyed>();
+    dying->calls = &calls;
+    DestroyImmediate(dying);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Cannot invoke on 'Dying': it is destroyed."));
+    off->SetActive(true);
+    host.Step(3, 0.1f);
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace qm::core_test

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SecureRandom.h"
 
 namespace fs = std::filesystem;
 using namespace qm;
@@ -122,6 +124,43 @@ TEST(Platform, OpenUrlPassesOnlyPlainWebAndMailAddresses) {
         EXPECT_EQ(log.Count(LogType::Warning), c.opened ? 0u : 1u) << c.url;
     }
     Platform::SetUrlOpenerForTesting({});
+}
+
+TEST(Platform, SecureRandomFillsEveryByte) {
+    // Sizes around the kernel's single-call limits; each buffer starts zeroed,
+    // and a fully random tail of 64 bytes is all zero with odds of 2^-512.
+    for (size_t size : {size_t{64}, size_t{257}, size_t{4096}, (size_t{32} << 20) + 64}) {
+        std::vector<unsigned char> a(size), b(size);
+        SecureRandom::Fill(a.data(), a.size());
+        SecureRandom::Fill(b.data(), b.size());
+        auto tailIsZero = [](const std::vector<unsigned char>& v) {
+            for (size_t i = v.size() - 64; i < v.size(); ++i)
+                if (v[i] != 0) return false;
+            return true;
+        };
+        EXPECT_FALSE(tailIsZero(a)) << size;
+        EXPECT_NE(a, b) << size;
+    }
+    SecureRandom::Fill(nullptr, 0);
+}
+
+TEST(Platform, FlagsAndNamesAnswerTheSameThroughApplication) {
+    struct Case {
+        std::optional<std::string> mobile;
+        bool isMobile;
+    };
+    const Case cases[] = {{std::nullopt, false}, {"0", false}, {"1", true}, {"yes", false}};
+    for (const auto& c : cases) {
+        EnvScope env;
+        env.Set("QM_MOBILE_PLATFORM", c.mobile);
+        EXPECT_EQ(Platform::IsMobilePlatform(), c.isMobile) << c.mobile.value_or("unset");
+        EXPECT_EQ(Application::isMobilePlatform(), c.isMobile) << c.mobile.value_or("unset");
+    }
+    EXPECT_EQ(Application::version(), QM_VERSION);
+    EXPECT_EQ(Platform::Version(), QM_VERSION);
+    EXPECT_FALSE(Application::isEditor());
+    EXPECT_EQ(Application::isDebugBuild(), Platform::IsDebugBuild());
+    EXPECT_FALSE(Platform::DeviceName().empty());
 }
 
 }  // namespace
