@@ -146,7 +146,7 @@ void Engine::Start(const EngineOptions& options) {
         auto list = loader.buildList ? loader.buildList() : std::vector<std::string>{};
         int index = *options.firstSceneIndex;
         if (index >= 0 && index < static_cast<int>(list.size())) first = list[static_cast<size_t>(index)];
-        else Debug::LogError("Cannot load scene: Invalid scene index " + std::to_string(index));
+        else Debug::LogError("Cannot load scene " + std::to_string(index) + ": it is not in the build list");
     }
     if (first) SceneManager::LoadSceneNow(*first, LoadSceneMode::Single);
     if (options.runLoadPhases) LoadPhases::Run(RuntimeInitializeLoadType::AfterSceneLoad);

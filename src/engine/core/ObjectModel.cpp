@@ -74,7 +74,7 @@ void Object::DontDestroyOnLoad(Object* obj) {
     if (auto c = dynamic_cast<Component*>(obj)) g = c->gameObject();
     if (!g || g->IsTemplate()) return;
     if (g->transform()->parent()) {
-        Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.", g);
+        Debug::LogWarning("DontDestroyOnLoad keeps only root objects; '" + g->name() + "' has a parent", g);
         return;
     }
     ObjectModel& m = ObjectModel::Get();
@@ -258,9 +258,7 @@ void ObjectModel::RemoveRunning(MonoBehaviour* b) {
 void ObjectModel::RequestDestroy(Object* o, float delay) {
     if (!o || !o->IsAlive() || o->_destroying) return;
     if (dynamic_cast<Transform*>(o)) {
-        Debug::LogError("Can't destroy Transform component of '" + o->name() +
-                            "'. If you want to destroy the game object, please call 'Destroy' on the game object instead.",
-                        o);
+        Debug::LogError("The transform of '" + o->name() + "' goes only with its object: destroy the object instead", o);
         return;
     }
     if (o->_destroyQueued) return;  // the first request decides when
@@ -473,7 +471,7 @@ void ObjectModel::UnloadNow(int32_t handle, bool pickNewActive) {
 
 bool ObjectModel::PerformLoad(const std::string& name, LoadSceneMode mode) {
     if (!loader.build) {
-        Debug::LogError("Scene '" + name + "' couldn't be loaded: no scene content loader is registered.");
+        Debug::LogError("Cannot load scene '" + name + "': no scene content loader is registered");
         return false;
     }
     SceneData& s = CreateSceneData(name, BuildIndexOf(name));
@@ -519,7 +517,7 @@ void ObjectModel::ProcessSceneQueue() {
             // Requests of one frame may together name every loaded scene; the last one stays.
             const SceneData* s = FindScene(p.unloadHandle);
             if (s && s->loaded && SceneManager::sceneCount() <= 1)
-                Debug::LogError("Unloading scene '" + s->name + "' is not possible: it is the last loaded scene.");
+                Debug::LogError("Cannot unload scene '" + s->name + "': it is the last loaded scene");
             else
                 UnloadNow(p.unloadHandle);
         } else

@@ -79,7 +79,7 @@ bool SceneManager::SetActiveScene(Scene scene) {
     ObjectModel& m = ObjectModel::Get();
     SceneData* s = m.FindScene(scene.handle);
     if (!s || !s->loaded || s == m.persistent.get()) {
-        Debug::LogError("SceneManager.SetActiveScene failed; scene '" + scene.name() + "' is not loaded and therefore cannot be set active");
+        Debug::LogError("Cannot make scene '" + scene.name() + "' active: it is not loaded");
         return false;
     }
     m.SetActiveSceneHandle(scene.handle);
@@ -99,8 +99,7 @@ Scene SceneManager::PersistentScene() { return Scene{ObjectModel::Get().persiste
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     ObjectModel& m = ObjectModel::Get();
     if (m.BuildIndexOf(name) < 0) {
-        Debug::LogError("Scene '" + name +
-                        "' couldn't be loaded because it has not been added to the build settings or the AssetBundle has not been loaded.");
+        Debug::LogError("Cannot load scene '" + name + "': it is not in the build list");
         return;
     }
     m.sceneQueue.push_back({name, mode, 0});
@@ -110,8 +109,8 @@ void SceneManager::LoadScene(int32_t buildIndex, LoadSceneMode mode) {
     ObjectModel& m = ObjectModel::Get();
     std::vector<std::string> list = m.loader.buildList ? m.loader.buildList() : std::vector<std::string>{};
     if (buildIndex < 0 || buildIndex >= static_cast<int32_t>(list.size())) {
-        Debug::LogError("Cannot load scene: Invalid scene index " + std::to_string(buildIndex) +
-                        ". Build list has " + std::to_string(list.size()) + " scenes.");
+        Debug::LogError("Cannot load scene " + std::to_string(buildIndex) + ": the build list has " +
+                        std::to_string(list.size()) + " scenes");
         return;
     }
     m.sceneQueue.push_back({list[static_cast<size_t>(buildIndex)], mode, 0});
@@ -123,7 +122,7 @@ bool SceneManager::UnloadScene(Scene scene) {
     ObjectModel& m = ObjectModel::Get();
     SceneData* s = m.FindScene(scene.handle);
     if (!s || !s->loaded || s == m.persistent.get() || sceneCount() <= 1) {
-        Debug::LogError("Unloading scene '" + scene.name() + "' is not possible: it is not loaded or it is the last loaded scene.");
+        Debug::LogError("Cannot unload scene '" + scene.name() + "': it is not loaded or it is the last loaded scene");
         return false;
     }
     m.sceneQueue.push_back({s->name, LoadSceneMode::Additive, scene.handle});

@@ -228,8 +228,8 @@ TEST_F(SceneTest, AFailedOrUnknownLoadLeavesTheOpenScenesAlone) {
     EXPECT_EQ(SceneManager::sceneCount(), 1);
     EXPECT_FALSE(SceneManager::GetSceneByName("Broken").IsValid());
     EXPECT_TRUE(log.Contains(LogType::Error, "Scene 'Broken' failed to load: bad field"));
-    EXPECT_TRUE(log.Contains(LogType::Error, "Scene 'Nowhere' couldn't be loaded"));
-    EXPECT_TRUE(log.Contains(LogType::Error, "Invalid scene index 7"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Cannot load scene 'Nowhere': it is not in the build list"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Cannot load scene 7: the build list has"));
     EXPECT_TRUE(JournalOf("Broken").empty()) << "objects of the failed scene never woke";
     EXPECT_TRUE(Object::FindObjectsByType<Recorder>(true).empty());
 }
@@ -274,7 +274,7 @@ TEST_F(SceneTest, UnloadAtEndOfFrameDestroysTheScenesObjectsThenReports) {
     EXPECT_EQ(SceneManager::sceneCount(), 1);
     EXPECT_TRUE(level.isLoaded());
     EXPECT_TRUE(SceneManager::GetActiveScene() == level);
-    EXPECT_TRUE(log.Contains(LogType::Error, "Unloading scene 'Level' is not possible: it is the last loaded scene."));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Cannot unload scene 'Level': it is the last loaded scene"));
     EXPECT_TRUE(GameObject::Create("After")->scene() == level) << "new objects still land in a loaded scene";
     EXPECT_FALSE(SceneManager::UnloadScene(level));
 }
