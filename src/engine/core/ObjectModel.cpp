@@ -110,10 +110,9 @@ Object* Object::FindAnyObjectByType(const Type& type, bool includeInactive) {
 }
 
 void ThrowDestroyedReference(const ObjectAnchor* anchor, const Type*) {
-    if (!anchor) throw UnassignedReferenceException("The reference has not been assigned.");
+    if (!anchor) throw UnassignedReferenceException("Use of an empty reference");
     std::string type = anchor->type ? anchor->type->FullName() : "Object";
-    throw MissingReferenceException("The object of type '" + type +
-                                    "' has been destroyed but you are still trying to access it.");
+    throw MissingReferenceException("Use of a destroyed " + type);
 }
 
 // ---- the model ---------------------------------------------------------------

@@ -32,7 +32,7 @@ TEST_F(ObjectModelTest, HandlesToDestroyedObjectsEqualNullAndThrowOnUse) {
         (void)a->name();
         FAIL() << "no exception";
     } catch (const MissingReferenceException& e) {
-        EXPECT_NE(std::string(e.what()).find("'GameObject' has been destroyed"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Use of a destroyed GameObject"), std::string::npos) << e.what();
     }
     EXPECT_THROW((void)r->label, MissingReferenceException);
     Ref<Recorder> empty;
