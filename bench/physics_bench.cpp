@@ -21,10 +21,12 @@ void BM_PhysicsRagdollStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsRagdollStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Argument: autoSyncTransforms (1: each query first checks 400 transforms).
 void BM_PhysicsOverlapSphere256(benchmark::State& state) {
     qm::EngineOptions options;
     options.runLoadPhases = false;
     qm::EngineTestHost host(options);
+    qm::Physics::SetAutoSyncTransforms(state.range(0) != 0);
     // 20 x 20 spheres, all inside the query.
     for (int x = 0; x < 20; ++x)
         for (int z = 0; z < 20; ++z) {
@@ -32,6 +34,7 @@ void BM_PhysicsOverlapSphere256(benchmark::State& state) {
             g->transform()->SetPosition({x * 0.5f, 0, z * 0.5f});
             g->AddComponent<qm::SphereCollider>()->SetRadius(0.2f);
         }
+    qm::Physics::SyncTransforms();
     std::array<qm::Collider*, 256> buffer{};
     int found = 0;
     for (auto _ : state) {
@@ -39,7 +42,8 @@ void BM_PhysicsOverlapSphere256(benchmark::State& state) {
         benchmark::DoNotOptimize(found);
     }
     state.counters["results"] = found;
+    qm::Physics::SetAutoSyncTransforms(true);
 }
-BENCHMARK(BM_PhysicsOverlapSphere256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsOverlapSphere256)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -107,6 +107,29 @@ Rigidbody* Collider::attachedRigidbody() const {
     return static_cast<Rigidbody*>(_record->body->owner);
 }
 
+// Calls f on each ancestor from the parent up to the attached body's object,
+// or up to the root without a body.
+template <class F>
+void Collider::ForEachOwnerAncestor(F&& f) const {
+    Rigidbody* body = attachedRigidbody();
+    Transform* stop = body ? body->transform() : nullptr;
+    if (transform() == stop) return;
+    for (Transform* x = transform()->parent(); x; x = x->parent()) {
+        f(x);
+        if (x == stop) return;
+    }
+}
+
+bool Collider::HierarchyChanged() const {
+    size_t i = 0;
+    bool changed = false;
+    ForEachOwnerAncestor([&](Transform* x) {
+        changed = changed || i >= _syncedChain.size() || _syncedChain[i] != x;
+        ++i;
+    });
+    return changed || i != _syncedChain.size();
+}
+
 void Collider::Refresh() {
     if (!_record) return;
     PhysicsSystem& sys = PhysicsSystem::Get();
@@ -118,7 +141,6 @@ void Collider::Refresh() {
     }
     PhysCollider& r = *_record;
     _syncedLayer = gameObject()->layer();
-    _syncedParent = t->parent();
     _syncedScale = t->lossyScale();
     _syncedPosition = t->position();
     _syncedRotation = t->rotation();
@@ -137,12 +159,14 @@ void Collider::Refresh() {
         r.pose = world;
     }
     sys.World().AttachCollider(&r, body ? body->PhysicsRecord() : nullptr);
+    _syncedChain.clear();
+    ForEachOwnerAncestor([&](Transform* x) { _syncedChain.push_back(x); });
 }
 
 Bounds Collider::bounds() const {
     if (!_record) return Bounds(transform()->position(), Vector3::zero);
     PhysicsSystem& sys = PhysicsSystem::Get();
-    sys.Sync();
+    sys.AutoSync();
     btVector3 mn, mx;
     if (!sys.World().Bounds(_record, mn, mx)) return Bounds(transform()->position(), Vector3::zero);
     return Bounds(FromBt((mn + mx) * 0.5f), FromBt(mx - mn));
@@ -151,7 +175,7 @@ Bounds Collider::bounds() const {
 Vector3 Collider::ClosestPoint(const Vector3& position) const {
     if (!_record || !_record->live) return position;
     PhysicsSystem& sys = PhysicsSystem::Get();
-    sys.Sync();
+    sys.AutoSync();
     return FromBt(sys.World().ClosestPoint(_record, ToBt(position)));
 }
 

@@ -63,7 +63,13 @@ private:
     Quaternion _syncedRotation;
     Vector3 _syncedScale;
     int _syncedLayer = -1;
-    Transform* _syncedParent = nullptr;  // a new parent may mean a new body
+    // The ancestors up to the attached body's object (or the root): when they
+    // change, so may the body that owns the collider.
+    std::vector<Transform*> _syncedChain;
+    bool _badPose = false;  // a non-finite transform was reported
+    template <class F>
+    void ForEachOwnerAncestor(F&& f) const;
+    bool HierarchyChanged() const;
     Vector3 _syncedBodyPosition;
     Quaternion _syncedBodyRotation;
 };

@@ -14,8 +14,6 @@ enum class ConfigurableJointMotion { Locked = 0, Limited = 1, Free = 2 };
 QM_DECLARE_ENUM(ConfigurableJointMotion)
 enum class RotationDriveMode { XYAndZ = 0, Slerp = 1 };
 QM_DECLARE_ENUM(RotationDriveMode)
-enum class JointProjectionMode { None = 0, PositionAndRotation = 1 };
-QM_DECLARE_ENUM(JointProjectionMode)
 
 struct JointDrive {
     QM_TYPE(JointDrive, ::qm::NoBase)
@@ -88,9 +86,6 @@ public:
     const Vector3& targetAngularVelocity() const { return _targetAngularVelocity; }
     void SetTargetAngularVelocity(const Vector3& v);
 
-    JointProjectionMode projectionMode() const { return _projectionMode; }
-    void SetProjectionMode(JointProjectionMode m) { _projectionMode = m; }
-
 private:
     void Describe(PhysJointSettings& s) const override;
     bool ConfiguredInWorldSpace() const override { return _configuredInWorldSpace; }
@@ -114,7 +109,6 @@ private:
     Vector3 _targetVelocity;
     Quaternion _targetRotation = Quaternion::identity;
     Vector3 _targetAngularVelocity;
-    JointProjectionMode _projectionMode = JointProjectionMode::None;
 };
 
 }  // namespace qm

@@ -1,5 +1,6 @@
 #include "engine/physics/Joint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Debug.h"
@@ -20,11 +21,6 @@ QM_REGISTER_ENUM(ConfigurableJointMotion) {
 }
 QM_REGISTER_ENUM(RotationDriveMode) {
     e.Name("RotationDriveMode").Value("XYAndZ", RotationDriveMode::XYAndZ).Value("Slerp", RotationDriveMode::Slerp);
-}
-QM_REGISTER_ENUM(JointProjectionMode) {
-    e.Name("JointProjectionMode")
-        .Value("None", JointProjectionMode::None)
-        .Value("PositionAndRotation", JointProjectionMode::PositionAndRotation);
 }
 QM_REGISTER(JointDrive) {
     t.Name("JointDrive")
@@ -98,7 +94,9 @@ QM_REGISTER(SpringJoint) {
         .Namespace("")
         .PrivateField<&SpringJoint::_spring>("spring", SerializeField{})
         .PrivateField<&SpringJoint::_damper>("damper", SerializeField{})
-        .PrivateField<&SpringJoint::_maxDistance>("maxDistance", SerializeField{});
+        .PrivateField<&SpringJoint::_minDistance>("minDistance", SerializeField{})
+        .PrivateField<&SpringJoint::_maxDistance>("maxDistance", SerializeField{})
+        .PrivateField<&SpringJoint::_tolerance>("tolerance", SerializeField{});
 }
 QM_REGISTER(ConfigurableJoint) {
     t.Name("ConfigurableJoint")
@@ -114,8 +112,7 @@ QM_REGISTER(ConfigurableJoint) {
         .PrivateField<&ConfigurableJoint::_targetPosition>("targetPosition", SerializeField{})
         .PrivateField<&ConfigurableJoint::_targetVelocity>("targetVelocity", SerializeField{})
         .PrivateField<&ConfigurableJoint::_targetRotation>("targetRotation", SerializeField{})
-        .PrivateField<&ConfigurableJoint::_targetAngularVelocity>("targetAngularVelocity", SerializeField{})
-        .PrivateField<&ConfigurableJoint::_projectionMode>("projectionMode", SerializeField{});
+        .PrivateField<&ConfigurableJoint::_targetAngularVelocity>("targetAngularVelocity", SerializeField{});
 }
 
 namespace {
@@ -302,18 +299,46 @@ void HingeJoint::Describe(PhysJointSettings& s) const {
 
 // ---- SpringJoint ----
 
-void SpringJoint::SetSpring(float v) { _spring = v; Apply(); }
-void SpringJoint::SetDamper(float v) { _damper = v; Apply(); }
-void SpringJoint::SetMaxDistance(float v) { _maxDistance = v; Apply(); }
+bool SpringJoint::Accept(float v, const char* what) const {
+    if (std::isfinite(v) && v >= 0) return true;
+    Debug::LogWarning(std::string("SpringJoint.") + what + " must be finite and not negative; ignored", this);
+    return false;
+}
+
+void SpringJoint::SetSpring(float v) {
+    if (!Accept(v, "spring")) return;
+    _spring = v;
+    Apply();
+}
+
+void SpringJoint::SetDamper(float v) {
+    if (!Accept(v, "damper")) return;
+    _damper = v;
+    Apply();
+}
+
+void SpringJoint::SetMinDistance(float v) {
+    if (!Accept(v, "minDistance")) return;
+    _minDistance = v;
+    Apply();
+}
+
+void SpringJoint::SetMaxDistance(float v) {
+    if (!Accept(v, "maxDistance")) return;
+    _maxDistance = v;
+    Apply();
+}
+
+void SpringJoint::SetTolerance(float v) {
+    if (!Accept(v, "tolerance")) return;
+    _tolerance = v;
+    Apply();
+}
 
 void SpringJoint::Describe(PhysJointSettings& s) const {
-    PhysMotion linear = _maxDistance > 0 ? PhysMotion::Limited : PhysMotion::Free;
-    for (int i = 0; i < 3; ++i) {
-        s.motion[i] = linear;
-        s.drive[i] = {_spring, _damper, INFINITY};
-        s.motion[3 + i] = PhysMotion::Free;
-    }
-    s.linearLimit = _maxDistance;
+    for (auto& m : s.motion) m = PhysMotion::Free;
+    // A maximum below the minimum acts as the minimum.
+    s.distanceSpring = {true, _spring, _damper, _minDistance, std::max(_minDistance, _maxDistance), _tolerance};
 }
 
 // ---- ConfigurableJoint ----
@@ -392,7 +417,7 @@ void ConfigurableJoint::Describe(PhysJointSettings& s) const {
     for (auto& d : s.drive) d.maximumForce = DriveForce(d.maximumForce);
     s.targetPosition = ToBt(_targetPosition);
     s.targetVelocity = ToBt(_targetVelocity);
-    s.targetRotation = ToBt(_targetRotation);
+    s.targetRotation = ToBt(_targetRotation.normalized());
     s.targetAngularVelocity = ToBt(_targetAngularVelocity);
 }
 

@@ -139,7 +139,9 @@ private:
     JointMotor _motor;
 };
 
-// A spring pulling the anchors together; rotation free.
+// A spring along the line between the anchors, slack while their distance
+// lies between minDistance and maxDistance (each widened by tolerance);
+// rotation free. With both distances 0 it pulls the anchors together.
 class SpringJoint final : public Joint {
     QM_OBJECT(SpringJoint, Joint)
 public:
@@ -147,15 +149,22 @@ public:
     void SetSpring(float v);
     float damper() const { return _damper; }
     void SetDamper(float v);
-    // Beyond this distance the anchors are held (0: no limit).
+    float minDistance() const { return _minDistance; }
+    void SetMinDistance(float v);
     float maxDistance() const { return _maxDistance; }
     void SetMaxDistance(float v);
+    float tolerance() const { return _tolerance; }
+    void SetTolerance(float v);
 
 private:
     void Describe(PhysJointSettings& s) const override;
+    // Negative or non-finite values are refused (logged).
+    bool Accept(float v, const char* what) const;
     float _spring = 10.0f;
     float _damper = 0.2f;
+    float _minDistance = 0.0f;
     float _maxDistance = 0.0f;
+    float _tolerance = 0.025f;
 };
 
 }  // namespace qm

@@ -51,6 +51,18 @@ bool Moved(const Vector3& p, const Quaternion& q, const Vector3& sp, const Quate
     return p.x != sp.x || p.y != sp.y || p.z != sp.z || q.x != sq.x || q.y != sq.y || q.z != sq.z || q.w != sq.w;
 }
 
+// A NaN or infinite transform never reaches the world: the physics keeps the
+// last good pose, and says so once.
+bool AcceptPose(const Vector3& p, const Quaternion& q, bool& warned, const Object* context) {
+    if (IsFinite(p) && IsFinite(q)) {
+        warned = false;
+        return true;
+    }
+    if (!warned) Debug::LogWarning("Physics: transform position or rotation is NaN or infinite; ignored", context);
+    warned = true;
+    return false;
+}
+
 bool PoseDiffers(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() > 1e-10f ||
            std::fabs(a.getRotation().dot(b.getRotation())) < 1.0f - 1e-6f;
@@ -65,6 +77,7 @@ PhysicsSystem& PhysicsSystem::Get() {
 }
 
 PhysicsSystem::PhysicsSystem() : _world(std::make_unique<PhysicsWorld>()) {
+    _world->SetSolverIterations(defaultSolverIterations);
     EngineHooks::physicsStep.Unsubscribe(&PhysicsSystem::OnPhysicsStep);
     EngineHooks::physicsStep.Subscribe(&PhysicsSystem::OnPhysicsStep);
     EngineHooks::animate.Unsubscribe(&PhysicsSystem::OnAnimate);
@@ -151,7 +164,7 @@ void PhysicsSystem::Sync() {
         Transform* t = b->transform();
         Vector3 p = t->position();
         Quaternion q = t->rotation();
-        if (Moved(p, q, b->_syncedPosition, b->_syncedRotation)) {
+        if (Moved(p, q, b->_syncedPosition, b->_syncedRotation) && AcceptPose(p, q, b->_badPose, b)) {
             b->_syncedPosition = p;
             b->_syncedRotation = q;
             _world->SetBodyPose(b->_record, ToBt(p, q));
@@ -161,13 +174,16 @@ void PhysicsSystem::Sync() {
         PhysCollider* r = c->_record;
         if (!r) continue;
         Transform* t = c->transform();
-        if (c->gameObject()->layer() != c->_syncedLayer || t->parent() != c->_syncedParent ||
-            t->lossyScale() != c->_syncedScale) {
+        Vector3 p = t->position();
+        Quaternion q = t->rotation();
+        // A collider on the body's own object goes with the body's pose.
+        bool onBody = r->body && static_cast<Rigidbody*>(r->body->owner)->transform() == t;
+        if (!onBody && !AcceptPose(p, q, c->_badPose, c)) continue;
+        if (c->gameObject()->layer() != c->_syncedLayer || t->lossyScale() != c->_syncedScale ||
+            c->HierarchyChanged()) {
             c->Refresh();
             continue;
         }
-        Vector3 p = t->position();
-        Quaternion q = t->rotation();
         if (!r->body) {
             if (Moved(p, q, c->_syncedPosition, c->_syncedRotation)) {
                 c->_syncedPosition = p;
@@ -356,7 +372,13 @@ void Physics::SetSimulationMode(SimulationMode mode) { PhysicsSystem::Get().simu
 bool Physics::autoSyncTransforms() { return PhysicsSystem::Get().autoSyncTransforms; }
 void Physics::SetAutoSyncTransforms(bool value) { PhysicsSystem::Get().autoSyncTransforms = value; }
 int Physics::defaultSolverIterations() { return PhysicsSystem::Get().defaultSolverIterations; }
-void Physics::SetDefaultSolverIterations(int value) { PhysicsSystem::Get().defaultSolverIterations = std::max(1, value); }
+
+void Physics::SetDefaultSolverIterations(int value) {
+    PhysicsSystem& sys = PhysicsSystem::Get();
+    if (value < 1) Debug::LogWarning("Physics.defaultSolverIterations must be at least 1; clamped");
+    sys.defaultSolverIterations = std::max(1, value);
+    sys.World().SetSolverIterations(sys.defaultSolverIterations);
+}
 
 void Physics::Simulate(float step) { PhysicsSystem::Get().Simulate(step); }
 void Physics::SyncTransforms() { PhysicsSystem::Get().Sync(); }
@@ -390,10 +412,21 @@ bool Physics::GetIgnoreLayerCollision(int32_t layer1, int32_t layer2) {
 
 namespace {
 
+// With autoSyncTransforms off, queries see the world as of the last step or
+// SyncTransforms.
 PhysicsWorld& QueryWorld() {
     PhysicsSystem& sys = PhysicsSystem::Get();
-    sys.Sync();
+    sys.AutoSync();
     return sys.World();
+}
+
+// The probe's bounds are finite: no NaN or infinite position, size or rotation.
+bool FiniteProbe(const btCollisionShape& shape, const btTransform& pose) {
+    btVector3 mn, mx;
+    shape.getAabb(pose, mn, mx);
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(mn[i]) || !std::isfinite(mx[i])) return false;
+    return true;
 }
 
 RaycastHit ToHit(const PhysHit& h) {
@@ -479,12 +512,13 @@ std::vector<RaycastHit> RayHits(const Vector3& origin, const Vector3& direction,
 
 std::vector<RaycastHit> Sweep(const btConvexShape& shape, const btTransform& pose, const Vector3& direction,
                               float maxDistance, int32_t mask, QueryTriggerInteraction q) {
-    if (!IsFinite(direction) || std::isnan(maxDistance)) return {};
+    if (!IsFinite(direction) || std::isnan(maxDistance) || !FiniteProbe(shape, pose)) return {};
     return ToHits(QueryWorld().SweepAll(shape, pose, ToBt(direction), maxDistance, Mask(mask), HitTriggers(q)));
 }
 
 std::vector<Collider*> OverlapShape(btCollisionShape& shape, const btTransform& pose, int32_t mask,
                                     QueryTriggerInteraction q) {
+    if (!FiniteProbe(shape, pose)) return {};
     return ToColliders(QueryWorld().Overlap(shape, pose, Mask(mask), HitTriggers(q)));
 }
 
@@ -622,6 +656,7 @@ bool Physics::ComputePenetration(Collider* colliderA, const Vector3& positionA, 
     direction = Vector3::zero;
     distance = 0;
     if (!colliderA || !colliderB || !colliderA->PhysicsRecord() || !colliderB->PhysicsRecord()) return false;
+    if (!IsFinite(positionA) || !IsFinite(positionB)) return false;
     btVector3 dir;
     float dist = 0;
     bool hit = QueryWorld().ComputePenetration(colliderA->PhysicsRecord(), ToBt(positionA, rotationA),

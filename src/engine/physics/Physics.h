@@ -1,9 +1,11 @@
 #pragma once
 // The physics settings and queries. Every query takes a layer mask (default
 // all layers) and a trigger interaction (default: the global
-// queriesHitTriggers). Queries first bring the physics world up to date with
-// transform changes made since the last step. Non-allocating forms write at
-// most the buffer's length and return the count.
+// queriesHitTriggers). With autoSyncTransforms on (the default), queries
+// first bring the physics world up to date with transform changes made since
+// the last step; with it off they see the world as of the last step or
+// SyncTransforms. Non-allocating forms write at most the buffer's length and
+// return the count.
 #include <cmath>
 #include <span>
 #include <vector>
@@ -40,6 +42,7 @@ public:
     static void SetSimulationMode(SimulationMode mode);
     static bool autoSyncTransforms();
     static void SetAutoSyncTransforms(bool value);
+    // Constraint solver iterations per Bullet sub-step (at least 1).
     static int defaultSolverIterations();
     static void SetDefaultSolverIterations(int value);
 

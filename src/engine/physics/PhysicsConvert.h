@@ -11,7 +11,8 @@ namespace qm {
 
 inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q).normalized(), ToBt(p)); }
+// A zero quaternion becomes the identity rather than NaN.
+inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q.normalized()), ToBt(p)); }
 inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 

@@ -35,12 +35,17 @@ public:
 
     // Transform changes into the world; cheap when nothing moved.
     void Sync();
+    // Sync before a query, when autoSyncTransforms is on.
+    void AutoSync() {
+        if (autoSyncTransforms) Sync();
+    }
     void Simulate(float step);
 
     bool queriesHitTriggers = true;
     SimulationMode simulationMode = SimulationMode::FixedUpdate;
-    bool autoSyncTransforms = false;
-    int defaultSolverIterations = 6;
+    // On: queries first push transform changes into the world.
+    bool autoSyncTransforms = true;
+    int defaultSolverIterations = PhysicsWorld::DEFAULT_SOLVER_ITERATIONS;
 
     bool HitTriggers(QueryTriggerInteraction q) const {
         return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);

@@ -166,6 +166,7 @@ PhysicsWorld::PhysicsWorld() {
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(_gravity);
     _world->getSolverInfo().m_restitutionVelocityThreshold = 2.0f;
+    _world->getSolverInfo().m_numIterations = DEFAULT_SOLVER_ITERATIONS;
     // Push penetrations apart without adding velocity, so resting contacts do not hop.
     _world->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
     _fixedBody = std::make_unique<btRigidBody>(0.0f, nullptr, nullptr);
@@ -188,6 +189,12 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Activate() { s_active = this; }
 
 // ---- settings ----
+
+void PhysicsWorld::SetSolverIterations(int iterations) {
+    _world->getSolverInfo().m_numIterations = std::max(1, iterations);
+}
+
+int PhysicsWorld::SolverIterations() const { return _world->getSolverInfo().m_numIterations; }
 
 void PhysicsWorld::SetGravity(const btVector3& g) {
     _gravity = g;
@@ -943,12 +950,53 @@ void PhysicsWorld::BreakCheck() {
         // Torque about the anchor, without the lever arm of the linear force.
         btVector3 r = j->body->pose * s.anchor - j->body->rb->getCenterOfMassPosition();
         btVector3 t = j->feedback.m_appliedTorqueBodyA - r.cross(f);
-        j->lastForce = f.length();
+        j->lastForce = std::max(f.length(), j->springForce);
         j->lastTorque = t.length();
         if (j->lastForce > s.breakForce || j->lastTorque > s.breakTorque) {
             j->broken = true;
             SetJointInWorld(j, false);
             _broken.push_back(j);
+        }
+    }
+}
+
+// Explicit forces, once per sub-step: at 0.005 s they stay stable far above
+// the stiffness a spring joint is given.
+void PhysicsWorld::ApplyDistanceSprings() {
+    for (auto& up : _joints) {
+        PhysJoint* j = up.get();
+        j->springForce = 0;
+        const PhysDistanceSpring& d = j->settings.distanceSpring;
+        if (!d.enabled || !j->inWorld) continue;
+        btRigidBody* a = j->body->rb.get();
+        btRigidBody* b = j->connected ? j->connected->rb.get() : nullptr;
+        btVector3 pa = j->body->pose * j->settings.anchor;
+        btVector3 pb = j->connected ? j->connected->pose * j->settings.connectedAnchor : j->settings.connectedAnchor;
+        btVector3 delta = pb - pa;
+        float length = delta.length();
+        float low = std::max(0.0f, d.minDistance - d.tolerance);
+        float high = std::max(low, d.maxDistance + d.tolerance);
+        float stretch = length > high ? length - high : (length < low ? length - low : 0.0f);
+        if (stretch == 0) continue;
+        // Coincident anchors pushed apart: any direction will do.
+        btVector3 dir = length > 1e-6f ? delta / length : btVector3(0, 1, 0);
+        btVector3 ra = pa - a->getCenterOfMassPosition();
+        btVector3 va = a->getVelocityInLocalPoint(ra);
+        btVector3 vb{0, 0, 0}, rb{0, 0, 0};
+        if (b) {
+            rb = pb - b->getCenterOfMassPosition();
+            vb = b->getVelocityInLocalPoint(rb);
+        }
+        float f = std::max(0.0f, d.spring) * stretch + std::max(0.0f, d.damper) * (vb - va).dot(dir);
+        if (!Finite(f)) continue;
+        j->springForce = std::fabs(f);
+        if (!j->body->isKinematic) {
+            a->activate(true);
+            a->applyForce(dir * f, ra);
+        }
+        if (b && !j->connected->isKinematic) {
+            b->activate(true);
+            b->applyForce(-dir * f, rb);
         }
     }
 }
@@ -985,6 +1033,7 @@ void PhysicsWorld::SubStep(float h, int index) {
             rb->applyTorque(b->pendingTorque);
         }
     }
+    ApplyDistanceSprings();
     SyncAttachedTriggers();
     _world->stepSimulation(h, 0, h);
     for (PhysBody* b : _liveBodies) {

@@ -13,8 +13,9 @@
 // springs of 1000 and 10000. Drives with unlimited force therefore use the
 // constraint's implicit spring rows at four sub-steps; a finite force cap uses
 // its servo motor, which holds the target exactly within the cap. At four
-// sub-steps a carried coffin with a 12-body corpse and two sprung 7-body
-// carrier rigs (31 bodies) stays together for 60 s and steps in about 0.5 ms.
+// sub-steps of six solver iterations each, a carried coffin with a 12-body
+// corpse and two sprung 7-body carrier rigs (31 bodies) stays together for
+// 60 s and steps in about 0.45 ms (optimised build, one core).
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -132,6 +133,17 @@ struct PhysDrive {
     float maximumForce = 3.4028235e38f;
 };
 
+// A spring between the two anchors along the line joining them, slack while
+// their distance lies within [minDistance - tolerance, maxDistance + tolerance].
+struct PhysDistanceSpring {
+    bool enabled = false;
+    float spring = 0;
+    float damper = 0;
+    float minDistance = 0;
+    float maxDistance = 0;
+    float tolerance = 0;
+};
+
 struct PhysJointSettings {
     btVector3 anchor{0, 0, 0};           // in the body's object frame
     btVector3 connectedAnchor{0, 0, 0};  // in the connected object's frame, or world
@@ -155,6 +167,7 @@ struct PhysJointSettings {
     // real masses, so they only enter the drives' stiffness limit.
     float massScale = 1.0f;
     float connectedMassScale = 1.0f;
+    PhysDistanceSpring distanceSpring;
 };
 
 struct PhysJoint {
@@ -171,6 +184,7 @@ struct PhysJoint {
     bool inWorld = false;
     bool broken = false;
     float lastForce = 0, lastTorque = 0;
+    float springForce = 0;  // of the distance spring, in the last sub-step
 };
 
 struct PhysContact {
@@ -202,6 +216,8 @@ class PhysicsWorld {
 public:
     static constexpr int SUB_STEPS = 4;
     static constexpr float CONTACT_OFFSET = 0.01f;
+    // Constraint solver iterations per sub-step unless set otherwise.
+    static constexpr int DEFAULT_SOLVER_ITERATIONS = 6;
 
     PhysicsWorld();
     ~PhysicsWorld();
@@ -210,6 +226,9 @@ public:
 
     // Settings.
     void SetGravity(const btVector3& g);
+    // Constraint solver iterations per sub-step (at least 1).
+    void SetSolverIterations(int iterations);
+    int SolverIterations() const;
     btVector3 Gravity() const { return _gravity; }
     void SetIgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
@@ -311,6 +330,7 @@ private:
     void CollectContacts(std::map<PairKey, Touch>& step);
     void SyncAttachedTriggers();
     void BreakCheck();
+    void ApplyDistanceSprings();
     static uint64_t PairId(uint64_t a, uint64_t b);
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;

@@ -273,7 +273,7 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
     if (!Accept(IsFinite(q), "MoveRotation", this) || !_record) return;
     PhysicsSystem::Get().Sync();
     btTransform target = _record->hasKinematicTarget ? _record->kinematicTarget : _record->pose;
-    target.setRotation(ToBt(q).normalized());
+    target.setRotation(ToBt(q.normalized()));
     if (_isKinematic)
         PhysicsSystem::Get().World().MoveKinematic(_record, target);
     else

@@ -151,6 +151,7 @@ private:
     Vector3 _previousPosition;
     Quaternion _previousRotation;
     bool _hasPrevious = false;
+    bool _badPose = false;  // a non-finite transform was reported
 };
 
 }  // namespace qm

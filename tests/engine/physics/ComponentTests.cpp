@@ -265,6 +265,9 @@ TEST_F(PhysicsComponents, QueriesWithMasksAndTriggers) {
         EXPECT_EQ(Physics::CheckCapsule({1, 0, 0}, {7, 0, 0}, 0.4f, c.mask, c.q), c.hits > 0);
         std::array<Collider*, 2> two{};
         EXPECT_EQ(Physics::OverlapSphereNonAlloc({4, 0, 0}, 2.6f, two, c.mask, c.q), std::min(c.hits, 2));
+        EXPECT_EQ(Physics::OverlapCapsuleNonAlloc({1, 0, 0}, {7, 0, 0}, 0.4f, two, c.mask, c.q), std::min(c.hits, 2));
+        std::array<RaycastHit, 2> sweeps;
+        EXPECT_EQ(Physics::SphereCastNonAlloc(o, 0.25f, dir, sweeps, 100, c.mask, c.q), std::min(c.hits, 2));
     }
     // The global setting decides UseGlobal.
     Physics::SetQueriesHitTriggers(false);
@@ -308,6 +311,9 @@ TEST_F(PhysicsComponents, PenetrationAndClosestPoint) {
     for (Case c : {Case{{3, 0, 0}, {0.5f, 0, 0}}, Case{{0.1f, 0.2f, 0}, {0.1f, 0.2f, 0}}, Case{{2, 2, 0}, {0.5f, 0.5f, 0}}})
         EXPECT_LT(Vector3::Distance(Physics::ClosestPoint(box, c.point), c.expected), 1e-4f);
     EXPECT_LT(Vector3::Distance(sphere->ClosestPoint({13, 0, 0}), {10.5f, 0, 0}), 1e-4f);
+    // On the bounds: a corner of the box's AABB, and the point itself inside.
+    EXPECT_LT(Vector3::Distance(box->ClosestPointOnBounds({2, 2, -3}), {0.5f, 0.5f, -0.5f}), 1e-4f);
+    EXPECT_LT(Vector3::Distance(box->ClosestPointOnBounds({0.1f, 0, 0}), {0.1f, 0, 0}), 1e-4f);
 }
 
 TEST_F(PhysicsComponents, CollisionFilteringThroughTheApi) {
@@ -403,10 +409,67 @@ TEST_F(PhysicsComponents, HingeAndSpringJoints) {
     auto* spring = ball->AddComponent<SpringJoint>();
     spring->SetSpring(100);
     spring->SetDamper(5);
+    spring->SetTolerance(0);
     ball->GetComponent<Rigidbody>()->SetVelocity({0, 3, 0});
     Steps(300);
     EXPECT_LT(Vector3::Distance(ball->transform()->position(), {5, 0, 0}), 0.01f);
     Physics::SetGravity({0, -9.81f, 0});
+}
+
+TEST_F(PhysicsComponents, SpringJointHoldsTheAnchorsWithinItsDistances) {
+    // A 1 kg ball on a spring of 200 to a world point at y = 5: slack between
+    // the distances (widened by the tolerance), a spring outside them.
+    struct Case {
+        const char* name;
+        float startY, minDistance, maxDistance, tolerance;
+        float expectedY;
+    };
+    const float sag = 9.81f / 200;
+    const Case cases[] = {
+        {"pulled together", 5, 0, 0, 0, 5 - sag},
+        {"hangs at the maximum", 5, 0, 1, 0, 5 - 1 - sag},
+        {"tolerance widens the slack", 5, 0, 1, 0.1f, 5 - 1.1f - sag},
+        {"rests on the minimum above the anchor", 7, 1.5f, 3, 0, 5 + 1.5f - sag},
+        {"free between the distances", 5.5f, 0, 2, 0, -1},  // falls through the range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* ball = Box({0, c.startY, 0}, true, {0.2f, 0.2f, 0.2f});
+        auto* j = ball->AddComponent<SpringJoint>();
+        j->SetAutoConfigureConnectedAnchor(false);
+        j->SetConnectedAnchor({0, 5, 0});
+        j->SetSpring(200);
+        j->SetDamper(10);
+        j->SetMinDistance(c.minDistance);
+        j->SetMaxDistance(c.maxDistance);
+        j->SetTolerance(c.tolerance);
+        if (c.expectedY < 0) {
+            // Still inside the slack after 0.2 s: nothing has acted on it.
+            Steps(10);
+            float t = 0.2f;
+            EXPECT_NEAR(ball->transform()->position().y, c.startY - 9.81f * t * t / 2, 0.01f);
+        } else {
+            Steps(300);
+            EXPECT_NEAR(ball->transform()->position().y, c.expectedY, 0.005f);
+            EXPECT_NEAR(ball->transform()->position().x, 0, 1e-3f);
+        }
+        DestroyImmediate(ball);
+    }
+    // Refused values leave the joint as it was.
+    GameObject* g = Box({0, 0, 0}, true);
+    auto* j = g->AddComponent<SpringJoint>();
+    LogCapture log;
+    j->SetSpring(-1);
+    j->SetDamper(std::nanf(""));
+    j->SetMinDistance(-2);
+    j->SetMaxDistance(INFINITY);
+    j->SetTolerance(-0.5f);
+    EXPECT_EQ(log.Count(LogType::Warning), 5u);
+    EXPECT_EQ(j->spring(), 10.0f);
+    EXPECT_EQ(j->damper(), 0.2f);
+    EXPECT_EQ(j->minDistance(), 0.0f);
+    EXPECT_EQ(j->maxDistance(), 0.0f);
+    EXPECT_EQ(j->tolerance(), 0.025f);
 }
 
 TEST_F(PhysicsComponents, QueriesReportTheChildColliderOfACompoundBody) {
