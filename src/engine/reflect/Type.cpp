@@ -12,7 +12,11 @@ struct Registry {
     std::recursive_mutex mutex;
     std::map<std::string, const Type*, std::less<>> byName;
     std::vector<std::unique_ptr<Type>> types;
+    std::vector<std::unique_ptr<Module>> modules;
 };
+
+const char* const DEFAULT_MODULE = "Quennemarch";
+const char* const BUILTIN_MODULE = "System";
 
 Registry& GetRegistry() {
     static Registry r;
@@ -32,10 +36,51 @@ bool FieldInfo::IsSerialized() const {
     return isPublic ? !HasAttribute<NonSerialized>() : HasAttribute<SerializeField>();
 }
 
+std::any FieldInfo::GetValue(const void* self) const {
+    if (!read) throw NotSupportedException("Field " + declaringType->FullName() + "." + name + " cannot be copied");
+    return read(self);
+}
+
+void FieldInfo::SetValue(void* self, const std::any& v) const {
+    if (!write) throw NotSupportedException("Field " + declaringType->FullName() + "." + name + " cannot be copied");
+    if (!write(self, v)) ThrowFieldTypeMismatch(*this);
+}
+
 std::function<void()> MethodInfo::Bind(void* self) const {
     if (parameterCount != 0) ThrowArgumentCount(name, parameterCount, 0);
     auto call = invoke;
     return [call, self]() { call(self, {}); };
+}
+
+bool ConstructorInfo::Accepts(const std::vector<std::any>& args) const {
+    if (args.size() != parameters.size()) return false;
+    for (size_t i = 0; i < args.size(); ++i)
+        if (args[i].type() != *parameters[i]) return false;
+    return true;
+}
+
+const ConstructorInfo* Type::FindConstructor(const std::vector<std::any>& args, bool nonPublic) const {
+    if (IsAbstract()) return nullptr;
+    for (const auto& c : _constructors)
+        if (c.isPublic != nonPublic && c.Accepts(args)) return &c;
+    return nullptr;
+}
+
+void* Type::CreateRaw(const std::vector<std::any>& args, bool nonPublic) const {
+    const ConstructorInfo* c = FindConstructor(args, nonPublic);
+    if (!c) {
+        std::string types;
+        for (const auto& a : args) types += (types.empty() ? "" : ", ") + std::string(a.type().name());
+        throw ArgumentException(std::string("No ") + (nonPublic ? "non-public" : "public") + " constructor of " +
+                                    _fullName + " takes (" + types + ")",
+                                "args");
+    }
+    return c->invoke(args);
+}
+
+Object* Type::CreateObject(const std::vector<std::any>& args, bool nonPublic) const {
+    if (!_toObject) throw NotSupportedException(_fullName + " is not an engine object type");
+    return static_cast<Object*>(_toObject(CreateRaw(args, nonPublic)));
 }
 
 const FieldInfo* Type::GetField(std::string_view name) const { return FindNamed(_fields, name); }
@@ -45,6 +90,12 @@ const MethodInfo* Type::GetMethod(std::string_view name) const { return FindName
 const FieldInfo* Type::FindField(std::string_view name) const {
     for (const Type* t = this; t; t = t->_base)
         if (auto f = t->GetField(name)) return f;
+    return nullptr;
+}
+
+const PropertyInfo* Type::FindProperty(std::string_view name) const {
+    for (const Type* t = this; t; t = t->_base)
+        if (auto p = t->GetProperty(name)) return p;
     return nullptr;
 }
 
@@ -94,6 +145,55 @@ void TypeSetup::SetNames(Type& t, std::string name, std::string ns) {
     t._namespace = std::move(ns);
 }
 
+const Type* Module::FindType(std::string_view fullName) const {
+    const Type* t = TypeRegistry::FindByFullName(fullName);
+    return t && &t->GetModule() == this ? t : nullptr;
+}
+
+std::vector<const Type*> Module::PublicTypes() const {
+    Registry& r = GetRegistry();
+    std::lock_guard lock(r.mutex);
+    std::vector<const Type*> out;
+    for (const Type* t : _types)
+        if (t->IsPublic()) out.push_back(t);
+    return out;
+}
+
+namespace {
+Module& ModuleNamed(Registry& r, std::string_view name) {
+    for (auto& m : r.modules)
+        if (m->Name() == name) return *m;
+    r.modules.push_back(std::make_unique<Module>());
+    return *r.modules.back();
+}
+}  // namespace
+
+std::vector<const Module*> TypeRegistry::Modules() {
+    Registry& r = GetRegistry();
+    std::lock_guard lock(r.mutex);
+    std::vector<const Module*> out;
+    for (const auto& m : r.modules) out.push_back(m.get());
+    return out;
+}
+
+const Module* TypeRegistry::FindModule(std::string_view name) {
+    Registry& r = GetRegistry();
+    std::lock_guard lock(r.mutex);
+    for (const auto& m : r.modules)
+        if (m->Name() == name) return m.get();
+    return nullptr;
+}
+
+const Module& TypeRegistry::DefineModule(std::string_view name, bool dynamic) {
+    if (name.empty()) throw ArgumentException("A module needs a name", "name");
+    Registry& r = GetRegistry();
+    std::lock_guard lock(r.mutex);
+    Module& m = ModuleNamed(r, name);
+    m._name = std::string(name);
+    m._dynamic = dynamic;
+    return m;
+}
+
 const Type* TypeRegistry::FindByFullName(std::string_view fullName) {
     Registry& r = GetRegistry();
     std::lock_guard lock(r.mutex);
@@ -135,6 +235,11 @@ const Type& TypeRegistry::Add(std::unique_ptr<Type> type) {
     std::lock_guard lock(r.mutex);
     if (!r.byName.emplace(t._fullName, &t).second)
         throw InvalidOperationException("Type registered twice: " + t._fullName);
+    if (t._moduleName.empty()) t._moduleName = t._kind == TypeKind::Builtin ? BUILTIN_MODULE : DEFAULT_MODULE;
+    Module& m = ModuleNamed(r, t._moduleName);
+    m._name = t._moduleName;
+    m._types.push_back(&t);
+    t._module = &m;
     r.types.push_back(std::move(type));
     return t;
 }
@@ -146,6 +251,14 @@ void ThrowFixedSizeList(size_t expected, size_t requested) {
 
 void ThrowFieldTypeMismatch(const FieldInfo& f) {
     throw ArgumentException("Field " + f.declaringType->FullName() + "." + f.name + " has another type", "T");
+}
+
+void ThrowMethodSignature(const MethodInfo& m) {
+    throw ArgumentException("Method " + m.declaringType->FullName() + "." + m.name + " returns another type", "R");
+}
+
+void ThrowAmbiguousAttribute(const Type& t) {
+    throw InvalidOperationException("More than one attribute of the kind asked for on " + t.FullName());
 }
 
 void ThrowArgumentCount(const std::string& method, size_t expected, size_t given) {
@@ -160,6 +273,10 @@ const Type& Builtin(const char* name, const char* ns = "System") {
         auto type = std::make_unique<Type>();
         TypeSetup::SetNames(*type, name, ns);
         TypeSetup::MakeBuiltin(*type);
+        if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, AnimationCurve>)
+            TypeSetup::MakeReferenceBuiltin(*type);
+        if constexpr (reflect_detail::LIST_ELEMENT<T>)
+            TypeSetup::SetCollections(*type, &reflect_detail::CollectionOpsOf<T>);
         return TypeRegistry::Add(std::move(type));
     }();
     return t;
@@ -167,6 +284,8 @@ const Type& Builtin(const char* name, const char* ns = "System") {
 }  // namespace
 
 void TypeSetup::MakeBuiltin(Type& t) { t._kind = TypeKind::Builtin; }
+void TypeSetup::MakeReferenceBuiltin(Type& t) { t._referenceBuiltin = true; }
+void TypeSetup::SetCollections(Type& t, const CollectionOps& (*ops)()) { t._collections = ops; }
 
 const Type& QmTypeOf(bool*) { return Builtin<bool>("Boolean"); }
 const Type& QmTypeOf(int8_t*) { return Builtin<int8_t>("SByte"); }

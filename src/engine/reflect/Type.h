@@ -16,8 +16,8 @@
 //   // Rigidbody.cpp
 //   QM_REGISTER(Rigidbody) {
 //       t.Name("Rigidbody").Namespace("")
-//        .Field("mass", &Rigidbody::mass)
-//        .PrivateField("_drag", &Rigidbody::_drag, SerializeField{});
+//        .Field<&Rigidbody::mass>("mass")
+//        .PrivateField<&Rigidbody::_drag>("_drag", SerializeField{});
 //   }
 //
 // Registering an enumeration (the declaration must sit in the enum's namespace):
@@ -36,23 +36,36 @@
 //       using QmSelf = ShuffleBag;
 //       static const Type& StaticType() {
 //           static const Type& t = TypeBuilder<ShuffleBag>::Build(+[](TypeBuilder<ShuffleBag>& b) {
-//               b.Name("ShuffleBag<" + TypeOf<T>().Name() + ">").GenericArguments({&TypeOf<T>()});
+//               b.template GenericInstance<T>("ShuffleBag");  // "ShuffleBag<MovementState>"
 //           });
 //           return t;
 //       }
 //   };
+//
+// Constructors with arguments are registered by their parameter types and may
+// be non-public; arguments are matched exactly:
+//
+//   t.Name("Ticket").Constructor<int, std::string>();
+//   void* p = TypeOf<Ticket>().CreateRaw({std::any(7), std::any(std::string("a"))}, true);
+//
+// Each type is listed in a module ("Quennemarch" unless it says
+// `.InModule(name)`; builtins in "System"); `TypeRegistry::Modules()` lists
+// them and each finds its own types by full name. `DynamicList` makes lists
+// and arrays of an element type known only by its description.
 //
 // Fields, properties and methods are listed in declaration order; a type's
 // own list holds only what it declares (walk BaseType() for inherited ones).
 // Only registered types can be found by name: outside text never creates an
 // arbitrary type.
 #include <any>
+#include <concepts>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_set>
@@ -142,6 +155,8 @@ struct FieldInfo {
     bool isPublic;
     AttributeList attributes;
     void* (*address)(void* self);  // self points to the declaring type
+    std::any (*read)(const void* self) = nullptr;             // null for fields that cannot be copied
+    bool (*write)(void* self, const std::any& v) = nullptr;   // false when v holds another type
 
     // Public fields unless NonSerialized; non-public ones with SerializeField.
     bool IsSerialized() const;
@@ -153,6 +168,10 @@ struct FieldInfo {
     // Typed access; throws when T is not the field's C++ type.
     template <class T>
     T& Ref(void* self) const;
+    // Untyped access; the value travels as the field's exact C++ type.
+    // SetValue throws when v holds another type.
+    std::any GetValue(const void* self) const;
+    void SetValue(void* self, const std::any& v) const;
 };
 
 struct PropertyInfo {
@@ -171,8 +190,57 @@ struct MethodInfo {
     size_t parameterCount;
     AttributeList attributes;
     std::function<std::any(void* self, const std::vector<std::any>& args)> invoke;
+    const void* resultKey = nullptr;  // CppTypeKey of the result type (void included)
     // A callback of a parameterless method bound to an object.
     std::function<void()> Bind(void* self) const;
+    template <class R>
+    bool Returns() const { return resultKey == CppTypeKey<R>(); }
+    // A parameterless method returning R bound to an object; throws when the
+    // method takes arguments or returns another type.
+    template <class R>
+    std::function<R()> BindAs(void* self) const;
+    template <class A>
+    const A* GetAttribute() const { return FindAttribute<A>(attributes); }
+};
+
+// A constructor registered with its parameter types; arguments travel as
+// std::any and must hold exactly those types.
+struct ConstructorInfo {
+    std::vector<const std::type_info*> parameters;
+    bool isPublic;
+    void* (*invoke)(const std::vector<std::any>& args);  // a new instance of the declaring type
+    bool Accepts(const std::vector<std::any>& args) const;
+};
+
+// Operations on lists (std::vector) of one element type, so a list can be
+// made and filled knowing only the element's description.
+struct CollectionOps {
+    const ValueDesc* list;  // the description of std::vector<E>
+    void* (*create)(size_t capacity);
+    void (*destroy)(void* list);
+    void* (*clone)(const void* list);
+    bool (*append)(void* list, const std::any& item);  // false when item holds no E
+    bool (*assign)(void* list, size_t i, const std::any& item);
+    std::any (*get)(const void* list, size_t i);
+};
+
+// A loaded module of types: one for the builtins ("System"), the engine's
+// types by default ("Quennemarch"), others where a type names its module.
+class Module {
+public:
+    const std::string& Name() const { return _name; }
+    // A dynamic module is left out where only the shipped modules count.
+    bool IsDynamic() const { return _dynamic; }
+    // A registered type of this module; null for any other name.
+    const Type* FindType(std::string_view fullName) const;
+    // The module's public types in registration order.
+    std::vector<const Type*> PublicTypes() const;
+
+private:
+    friend class TypeRegistry;
+    std::string _name;
+    bool _dynamic = false;
+    std::vector<const Type*> _types;
 };
 
 struct EnumValue {
@@ -194,10 +262,17 @@ public:
     const std::vector<const Type*>& Interfaces() const { return _interfaces; }
     const std::vector<const Type*>& GenericArguments() const { return _genericArguments; }
     bool IsGeneric() const { return !_genericArguments.empty(); }
+    // The module the type belongs to and whether it is listed there as public.
+    const Module& GetModule() const { return *_module; }
+    bool IsPublic() const { return _public; }
     bool IsInterface() const { return _kind == TypeKind::Interface; }
     bool IsEnum() const { return _kind == TypeKind::Enum; }
     bool IsAbstract() const { return _abstract || _kind == TypeKind::Interface; }
-    bool IsValueType() const { return _kind == TypeKind::Struct || _kind == TypeKind::Enum || _kind == TypeKind::Builtin; }
+    // Copied by value: structs, enums and the builtin numbers and engine
+    // values; text and curves are reference types.
+    bool IsValueType() const {
+        return _kind == TypeKind::Struct || _kind == TypeKind::Enum || (_kind == TypeKind::Builtin && !_referenceBuiltin);
+    }
 
     // other is this type, derives from it or implements it.
     bool IsAssignableFrom(const Type* other) const { return other && other->_ancestors.count(this) != 0; }
@@ -210,6 +285,16 @@ public:
     const AttributeList& Attributes() const { return _attributes; }
     template <class A>
     const A* GetAttribute() const { return FindAttribute<A>(_attributes); }
+    // Every attribute of kind A on this type and, with inherit, on its base
+    // types (this type's first).
+    template <class A>
+    std::vector<const A*> GetAttributes(bool inherit) const;
+    // The single attribute of kind A (bases too with inherit); null when there
+    // is none, an error when there are several.
+    template <class A>
+    const A* GetAttribute(bool inherit) const;
+    template <class A>
+    bool HasAttribute(bool inherit = false) const { return !GetAttributes<A>(inherit).empty(); }
 
     // Declared here only; null when absent.
     const FieldInfo* GetField(std::string_view name) const;
@@ -217,6 +302,7 @@ public:
     const MethodInfo* GetMethod(std::string_view name) const;
     // Walks from this type up to the root; most derived first.
     const FieldInfo* FindField(std::string_view name) const;
+    const PropertyInfo* FindProperty(std::string_view name) const;
     const MethodInfo* FindMethod(std::string_view name) const;
     // All fields of this type and its bases, most derived type first.
     std::vector<const FieldInfo*> AllFields() const;
@@ -228,6 +314,20 @@ public:
     void DestroyRaw(void* p) const { if (p && _destroy) _destroy(p); }
     // Engine-object types: a new object (not yet known to the object model).
     Object* CreateObject() const { return _createObject && !IsAbstract() ? _createObject() : nullptr; }
+    // Registered constructors with arguments, in registration order.
+    const std::vector<ConstructorInfo>& Constructors() const { return _constructors; }
+    // The first registered constructor of the given access (non-public ones
+    // when nonPublic) that accepts the arguments; null when none does.
+    const ConstructorInfo* FindConstructor(const std::vector<std::any>& args, bool nonPublic) const;
+    // A new instance through FindConstructor; throws when no constructor fits.
+    // Engine-object types give a pointer to the object root with CreateObject.
+    void* CreateRaw(const std::vector<std::any>& args, bool nonPublic) const;
+    Object* CreateObject(const std::vector<std::any>& args, bool nonPublic) const;
+
+    // Lists of this element type; null when the type cannot be a list element
+    // (engine objects, abstract types, flags).
+    const CollectionOps* Collections() const { return _collections && !IsAbstract() ? &_collections() : nullptr; }
+
     // Converts a pointer to this type into a pointer to the given base (or to
     // the engine object root); null when base is not an ancestor class.
     void* Upcast(void* self, const Type* base) const;
@@ -261,6 +361,12 @@ private:
     TypeKind _kind = TypeKind::Class;
     bool _abstract = false;
     bool _presentationOnly = false;
+    bool _public = true;
+    bool _referenceBuiltin = false;
+    std::string _moduleName;
+    const Module* _module = nullptr;
+    std::vector<ConstructorInfo> _constructors;
+    const CollectionOps& (*_collections)() = nullptr;
     int32_t _executionOrder = 0;
     const Type* _base = nullptr;
     std::vector<const Type*> _ownInterfaces;
@@ -291,7 +397,17 @@ public:
     // Completes a built description and files it by full name; a second
     // type with the same full name is an error.
     static const Type& Add(std::unique_ptr<Type> type);
+    // The loaded modules in the order their first type was registered.
+    static std::vector<const Module*> Modules();
+    static const Module* FindModule(std::string_view name);
+    // Creates the module when needed and sets its dynamic flag.
+    static const Module& DefineModule(std::string_view name, bool dynamic);
 };
+
+// The run-time type of an object: its virtual GetType where it has one,
+// else its static type.
+template <class T>
+const Type& GetRuntimeType(const T& object);
 
 // Builtin descriptions of the primitive value types; ordinary lookup finds
 // these, ADL finds the ones declared next to enums and engine value types.
@@ -435,6 +551,77 @@ struct ValueTraits<std::array<E, N>> {
 };
 
 void ThrowFieldTypeMismatch(const FieldInfo& f);
+void ThrowArgumentCount(const std::string& method, size_t expected, size_t given);
+void ThrowMethodSignature(const MethodInfo& m);
+void ThrowAmbiguousAttribute(const Type& t);
+
+namespace reflect_detail {
+template <class E>
+const CollectionOps& CollectionOpsOf() {
+    using L = std::vector<E>;
+    static const CollectionOps ops{
+        &ValueOf<L>(),
+        [](size_t capacity) -> void* {
+            auto l = new L();
+            l->reserve(capacity);
+            return l;
+        },
+        [](void* l) { delete static_cast<L*>(l); },
+        [](const void* l) -> void* { return new L(*static_cast<const L*>(l)); },
+        [](void* l, const std::any& item) {
+            auto e = std::any_cast<E>(&item);
+            if (e) static_cast<L*>(l)->push_back(*e);
+            return e != nullptr;
+        },
+        [](void* l, size_t i, const std::any& item) {
+            auto e = std::any_cast<E>(&item);
+            if (e) (*static_cast<L*>(l))[i] = *e;
+            return e != nullptr;
+        },
+        [](const void* l, size_t i) -> std::any { return (*static_cast<const L*>(l))[i]; }};
+    return ops;
+}
+// Element types a list can be made of without knowing them statically.
+template <class E>
+constexpr bool LIST_ELEMENT = !std::is_same_v<E, bool> && !std::is_polymorphic_v<E> &&
+                              std::is_default_constructible_v<E> && std::is_copy_constructible_v<E> &&
+                              std::is_copy_assignable_v<E> && std::is_destructible_v<E>;
+}  // namespace reflect_detail
+
+template <class R>
+std::function<R()> MethodInfo::BindAs(void* self) const {
+    if (parameterCount != 0) ThrowArgumentCount(name, parameterCount, 0);
+    if (!Returns<R>()) ThrowMethodSignature(*this);
+    auto call = invoke;
+    if constexpr (std::is_void_v<R>)
+        return [call, self]() { call(self, {}); };
+    else
+        return [call, self]() -> R { return std::any_cast<R>(call(self, {})); };
+}
+
+template <class A>
+std::vector<const A*> Type::GetAttributes(bool inherit) const {
+    std::vector<const A*> out;
+    for (const Type* t = this; t; t = inherit ? t->_base : nullptr)
+        for (const auto& a : t->_attributes)
+            if (auto p = dynamic_cast<const A*>(a.get())) out.push_back(p);
+    return out;
+}
+
+template <class A>
+const A* Type::GetAttribute(bool inherit) const {
+    auto all = GetAttributes<A>(inherit);
+    if (all.size() > 1) ThrowAmbiguousAttribute(*this);
+    return all.empty() ? nullptr : all.front();
+}
+
+template <class T>
+const Type& GetRuntimeType(const T& object) {
+    if constexpr (requires { { object.GetType() } -> std::same_as<const Type&>; })
+        return object.GetType();
+    else
+        return TypeOf<T>();
+}
 
 template <class T>
 T& FieldInfo::Ref(void* self) const {
@@ -449,6 +636,8 @@ struct NoBase {};
 struct TypeSetup {
     static void SetNames(Type& t, std::string name, std::string ns);
     static void MakeBuiltin(Type& t);
+    static void MakeReferenceBuiltin(Type& t);
+    static void SetCollections(Type& t, const CollectionOps& (*ops)());
 };
 
 template <class C>
@@ -464,6 +653,34 @@ public:
     TypeBuilder& ExecutionOrder(int32_t order) { _t._executionOrder = order; return *this; }
     TypeBuilder& PresentationOnly(bool value = true) { _t._presentationOnly = value; return *this; }
     TypeBuilder& GenericArguments(std::vector<const Type*> args) { _t._genericArguments = std::move(args); return *this; }
+    // A generic instance: name becomes "Name<Arg1, Arg2>" from the arguments'
+    // short names, and the arguments are kept.
+    template <class... A>
+    TypeBuilder& GenericInstance(const std::string& name) {
+        static_assert(sizeof...(A) > 0, "a generic instance has arguments");
+        std::string full = name + "<";
+        ((full += TypeOf<A>().Name() + ", "), ...);
+        full.resize(full.size() - 2);
+        _t._name = full + ">";
+        _t._genericArguments = {&TypeOf<A>()...};
+        return *this;
+    }
+    // The module the type is listed in (default: "Quennemarch").
+    TypeBuilder& InModule(std::string name) { _t._moduleName = std::move(name); return *this; }
+    // Kept out of its module's public types.
+    TypeBuilder& NonPublic() { _t._public = false; return *this; }
+    // A constructor taking exactly these parameters; it may be non-public
+    // (the builder is a friend of the class).
+    template <class... P>
+    TypeBuilder& Constructor() {
+        static_assert(sizeof...(P) > 0, "the parameterless constructor is found by itself");
+        static_assert(!std::is_abstract_v<C>, "an abstract class cannot be constructed");
+        _t._constructors.push_back(ConstructorInfo{{&typeid(P)...}, std::is_constructible_v<C, P...>,
+                                                   [](const std::vector<std::any>& args) -> void* {
+                                                       return Construct<P...>(args, std::index_sequence_for<P...>{});
+                                                   }});
+        return *this;
+    }
     template <class... A>
     TypeBuilder& Attributes(A... attrs) { (_t._attributes.push_back(std::make_shared<const A>(attrs)), ...); return *this; }
 
@@ -482,12 +699,14 @@ public:
     TypeBuilder& PrivateField(std::string name, A... attrs) { return AddField<Member>(std::move(name), false, attrs...); }
 
     // A property through a getter and an optional setter.
-    template <class V>
-    TypeBuilder& Property(std::string name, std::function<V(const C&)> get, std::function<void(C&, V)> set = {}) {
+    template <class V, class... A>
+    TypeBuilder& Property(std::string name, std::function<V(const C&)> get, std::function<void(C&, V)> set = {},
+                          A... attrs) {
         PropertyInfo p;
         p.name = std::move(name);
         p.value = &ValueOf<V>();
         p.declaringType = &_t;
+        (p.attributes.push_back(std::make_shared<const A>(attrs)), ...);
         p.get = [get](const void* self) -> std::any { return get(*static_cast<const C*>(self)); };
         if (set) p.set = [set](void* self, const std::any& v) { set(*static_cast<C*>(self), std::any_cast<V>(v)); };
         _t._properties.push_back(std::move(p));
@@ -495,17 +714,17 @@ public:
     }
 
     // A method callable by name; arguments and result travel as std::any.
-    template <class R, class... P>
-    TypeBuilder& Method(std::string name, R (C::*m)(P...)) {
-        MethodInfo info;
-        info.name = std::move(name);
-        info.declaringType = &_t;
-        info.parameterCount = sizeof...(P);
-        info.invoke = [m](void* self, const std::vector<std::any>& args) -> std::any {
+    template <class R, class... P, class... A>
+    TypeBuilder& Method(std::string name, R (C::*m)(P...), A... attrs) {
+        return AddMethod<R, P...>(std::move(name), [m](void* self, const std::vector<std::any>& args) -> std::any {
             return Call(static_cast<C*>(self), m, args, std::index_sequence_for<P...>{});
-        };
-        _t._methods.push_back(std::move(info));
-        return *this;
+        }, attrs...);
+    }
+    template <class R, class... P, class... A>
+    TypeBuilder& Method(std::string name, R (C::*m)(P...) const, A... attrs) {
+        return AddMethod<R, P...>(std::move(name), [m](void* self, const std::vector<std::any>& args) -> std::any {
+            return Call(static_cast<const C*>(self), m, args, std::index_sequence_for<P...>{});
+        }, attrs...);
     }
 
     static const Type& Build(void (*describe)(TypeBuilder&));
@@ -531,17 +750,43 @@ private:
         f.isPublic = isPublic;
         (f.attributes.push_back(std::make_shared<const A>(attrs)), ...);
         f.address = [](void* self) -> void* { return &(static_cast<C*>(self)->*Member); };
+        if constexpr (std::is_copy_constructible_v<M> && std::is_copy_assignable_v<M>) {
+            f.read = [](const void* self) -> std::any { return static_cast<const C*>(self)->*Member; };
+            f.write = [](void* self, const std::any& v) {
+                auto p = std::any_cast<M>(&v);
+                if (p) static_cast<C*>(self)->*Member = *p;
+                return p != nullptr;
+            };
+        }
         _t._fields.push_back(std::move(f));
         return *this;
     }
 
-    template <class R, class... P, size_t... I>
-    static std::any Call(C* self, R (C::*m)(P...), const std::vector<std::any>& args, std::index_sequence<I...>);
+    template <class R, class... P, class... A>
+    TypeBuilder& AddMethod(std::string name, std::function<std::any(void*, const std::vector<std::any>&)> invoke,
+                           A... attrs) {
+        MethodInfo info;
+        info.name = std::move(name);
+        info.declaringType = &_t;
+        info.parameterCount = sizeof...(P);
+        (info.attributes.push_back(std::make_shared<const A>(attrs)), ...);
+        info.invoke = std::move(invoke);
+        info.resultKey = CppTypeKey<R>();
+        _t._methods.push_back(std::move(info));
+        return *this;
+    }
+
+    template <class Self, class M, size_t... I>
+    static std::any Call(Self* self, M m, const std::vector<std::any>& args, std::index_sequence<I...>);
+
+    template <class... P, size_t... I>
+    static void* Construct(const std::vector<std::any>& args, std::index_sequence<I...>) {
+        if (args.size() != sizeof...(P)) ThrowArgumentCount("constructor", sizeof...(P), args.size());
+        return new C(std::any_cast<std::decay_t<P>>(args[I])...);
+    }
 
     Type& _t;
 };
-
-void ThrowArgumentCount(const std::string& method, size_t expected, size_t given);
 
 template <class C>
 const Type& TypeBuilder<C>::Build(void (*describe)(TypeBuilder&)) {
@@ -563,6 +808,8 @@ const Type& TypeBuilder<C>::Build(void (*describe)(TypeBuilder&)) {
             t->_destroy = [](void* p) { delete static_cast<C*>(p); };
         }
     }
+    if constexpr (!std::is_base_of_v<Object, C> && !std::is_abstract_v<C> && reflect_detail::LIST_ELEMENT<C>)
+        t->_collections = &reflect_detail::CollectionOpsOf<C>;
     if constexpr (std::is_base_of_v<Object, C>) {
         t->_toObject = [](void* p) -> void* { return static_cast<Object*>(static_cast<C*>(p)); };
         t->_fromObject = [](Object* o) -> void* { return dynamic_cast<C*>(o); };
@@ -572,15 +819,29 @@ const Type& TypeBuilder<C>::Build(void (*describe)(TypeBuilder&)) {
     return TypeRegistry::Add(std::move(t));
 }
 
+namespace reflect_detail {
+template <class M>
+struct MethodSignature;
+template <class C, class R, class... P>
+struct MethodSignature<R (C::*)(P...)> {
+    using Result = R;
+    using Params = std::tuple<std::decay_t<P>...>;
+};
+template <class C, class R, class... P>
+struct MethodSignature<R (C::*)(P...) const> : MethodSignature<R (C::*)(P...)> {};
+}  // namespace reflect_detail
+
 template <class C>
-template <class R, class... P, size_t... I>
-std::any TypeBuilder<C>::Call(C* self, R (C::*m)(P...), const std::vector<std::any>& args, std::index_sequence<I...>) {
-    if (args.size() != sizeof...(P)) ThrowArgumentCount("method", sizeof...(P), args.size());
-    if constexpr (std::is_void_v<R>) {
-        (self->*m)(std::any_cast<std::decay_t<P>>(args[I])...);
+template <class Self, class M, size_t... I>
+std::any TypeBuilder<C>::Call(Self* self, M m, const std::vector<std::any>& args, std::index_sequence<I...>) {
+    using Sig = reflect_detail::MethodSignature<M>;
+    using Params = typename Sig::Params;
+    if (args.size() != sizeof...(I)) ThrowArgumentCount("method", sizeof...(I), args.size());
+    if constexpr (std::is_void_v<typename Sig::Result>) {
+        (self->*m)(std::any_cast<std::tuple_element_t<I, Params>>(args[I])...);
         return {};
     } else {
-        return (self->*m)(std::any_cast<std::decay_t<P>>(args[I])...);
+        return (self->*m)(std::any_cast<std::tuple_element_t<I, Params>>(args[I])...);
     }
 }
 
@@ -590,6 +851,9 @@ public:
     explicit EnumBuilder(Type& t) : _t(t) {}
     EnumBuilder& Name(std::string name) { _t._name = std::move(name); return *this; }
     EnumBuilder& Namespace(std::string ns) { _t._namespace = std::move(ns); return *this; }
+    EnumBuilder& InModule(std::string name) { _t._moduleName = std::move(name); return *this; }
+    template <class... A>
+    EnumBuilder& Attributes(A... attrs) { (_t._attributes.push_back(std::make_shared<const A>(attrs)), ...); return *this; }
     EnumBuilder& Value(std::string name, E v) {
         _t._enumValues.push_back({std::move(name), static_cast<int64_t>(static_cast<std::underlying_type_t<E>>(v))});
         return *this;
@@ -598,6 +862,7 @@ public:
         auto t = std::make_unique<Type>();
         t->_kind = TypeKind::Enum;
         t->_enumUnderlying = reflect_detail::ScalarKind<std::underlying_type_t<E>>();
+        t->_collections = &reflect_detail::CollectionOpsOf<E>;
         EnumBuilder b(*t);
         describe(b);
         return TypeRegistry::Add(std::move(t));
