@@ -4,7 +4,7 @@
 // dynamic friction (static friction is kept for the game's data). A data
 // asset: ScriptableObject::CreateInstance<PhysicMaterial>() or loaded.
 #include "engine/core/ScriptableObject.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicMaterialValues.h"
 
 namespace qm {
 

@@ -7,6 +7,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "framework/math/IPhysicsShape3D.h"
 #include "engine/reflect/Type.h"
 #include "engine/reflect/TypeMacros.h"
 
@@ -15,7 +16,7 @@ namespace qm {
 class BoxCollider;
 class Transform;
 
-class Box3 {
+class Box3 : public IPhysicsShape3D {
     QM_TYPE(Box3, ::qm::NoBase)
 public:
     Box3() = default;
@@ -67,9 +68,17 @@ public:
     // The nearest point of the box; a point inside comes back unchanged.
     Vector3 ClosestPoint(Vector3 point) const;
     // The box becomes transformation * TRS(centre, rotation, dimensions).
-    void ApplyTransformation(const Matrix4x4& transformation);
+    void ApplyTransformation(const Matrix4x4& transformation) override;
     // Axis-aligned bounds of the eight corners.
-    Bounds GetBounds() const;
+    Bounds GetBounds() const override;
+    // The physics engine's overlap queries for the shape.
+    std::vector<Collider*> GetOverlappingColliders(
+        int32_t layerMask, QueryTriggerInteraction triggerInteraction = QueryTriggerInteraction{}) const override;
+    int GetOverlappingCollidersNonAlloc(
+        std::span<Collider*> results, int32_t layerMask,
+        QueryTriggerInteraction triggerInteraction = QueryTriggerInteraction{}) const override;
+    bool CheckOverlap(int32_t layerMask,
+                      QueryTriggerInteraction triggerInteraction = QueryTriggerInteraction{}) const override;
 
     // Before saving: an invalid rotation becomes the identity and, then, zero
     // dimensions become (1, 1, 1), so a default box is saved as a unit cube.

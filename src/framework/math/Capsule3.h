@@ -6,6 +6,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "framework/math/IPhysicsShape3D.h"
 #include "framework/math/Line3.h"
 #include "framework/math/Sphere3.h"
 #include "engine/reflect/Type.h"
@@ -15,7 +16,7 @@ namespace qm {
 
 class CapsuleCollider;
 
-class Capsule3 {
+class Capsule3 : public IPhysicsShape3D {
     QM_TYPE(Capsule3, ::qm::NoBase)
 public:
     Capsule3() = default;
@@ -48,9 +49,17 @@ public:
     Vector3 ClosestPoint(Vector3 point) const;
     // Centre and rotation follow the matrix; the radius becomes the largest
     // scale component; the length is left unchanged.
-    void ApplyTransformation(const Matrix4x4& transformation);
+    void ApplyTransformation(const Matrix4x4& transformation) override;
     // Bounds of the capsule's oriented bounding box.
-    Bounds GetBounds() const;
+    Bounds GetBounds() const override;
+    // The physics engine's overlap queries for the shape.
+    std::vector<Collider*> GetOverlappingColliders(
+        int32_t layerMask, QueryTriggerInteraction triggerInteraction = QueryTriggerInteraction{}) const override;
+    int GetOverlappingCollidersNonAlloc(
+        std::span<Collider*> results, int32_t layerMask,
+        QueryTriggerInteraction triggerInteraction = QueryTriggerInteraction{}) const override;
+    bool CheckOverlap(int32_t layerMask,
+                      QueryTriggerInteraction triggerInteraction = QueryTriggerInteraction{}) const override;
 
 private:
     // The sphere of the capsule's radius at the point's projection on the axis segment.

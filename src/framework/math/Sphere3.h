@@ -3,6 +3,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
+#include "framework/math/IPhysicsShape3D.h"
 #include "engine/reflect/Type.h"
 #include "engine/reflect/TypeMacros.h"
 
@@ -10,7 +11,7 @@ namespace qm {
 
 class SphereCollider;
 
-class Sphere3 {
+class Sphere3 : public IPhysicsShape3D {
     QM_TYPE(Sphere3, ::qm::NoBase)
 public:
     Sphere3() = default;
@@ -34,8 +35,16 @@ public:
     Vector3 ClosestPoint(Vector3 point) const;
     // The centre moves by the matrix; the radius becomes the largest scale
     // component of matrix * scale(radius).
-    void ApplyTransformation(const Matrix4x4& transformation);
-    Bounds GetBounds() const;
+    void ApplyTransformation(const Matrix4x4& transformation) override;
+    Bounds GetBounds() const override;
+    // The physics engine's overlap queries for the shape.
+    std::vector<Collider*> GetOverlappingColliders(
+        int32_t layerMask, QueryTriggerInteraction triggerInteraction = QueryTriggerInteraction{}) const override;
+    int GetOverlappingCollidersNonAlloc(
+        std::span<Collider*> results, int32_t layerMask,
+        QueryTriggerInteraction triggerInteraction = QueryTriggerInteraction{}) const override;
+    bool CheckOverlap(int32_t layerMask,
+                      QueryTriggerInteraction triggerInteraction = QueryTriggerInteraction{}) const override;
 
 private:
     Vector3 _center;
