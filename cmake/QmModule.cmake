@@ -61,11 +61,11 @@ function(qm_module_tests t)
     return()
   endif()
   qm_module_closure(mods ${t})
-  add_executable(${t}_tests ${srcs})
-  target_link_libraries(${t}_tests PRIVATE ${mods} GTest::gtest_main GTest::gmock)
+  add_executable(${t}_tests ${srcs} ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
+  target_link_libraries(${t}_tests PRIVATE ${mods} GTest::gtest GTest::gmock)
   target_include_directories(${t}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${t}_tests PRIVATE
-    QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QM_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${t}_tests DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QM_DATA_DIR=${PROJECT_BINARY_DIR}/test-data/${t};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QM_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    QM_TEST_DATA_DIR="${PROJECT_BINARY_DIR}/test-data/${t}")
+  gtest_discover_tests(${t}_tests DISCOVERY_MODE PRE_TEST)
 endfunction()
