@@ -148,12 +148,32 @@ const char* AssetSuffix(AssetKind kind) {
     return ".asset.json";
 }
 
+void CheckAssetNesting(const std::string& text, const std::string& file) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char ch : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (ch == '\\') escaped = true;
+            else if (ch == '"') inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            if (++depth > ASSET_MAX_NESTING)
+                throw AssetFileException(file, "", "", "nested deeper than " + std::to_string(ASSET_MAX_NESTING) + " levels");
+        } else if (ch == ']' || ch == '}') {
+            --depth;  // unbalanced text is the parser's to report
+        }
+    }
+}
+
 AssetFile ParseAssetFile(const std::string& text, AssetKind kind, const std::string& file) {
     Parser p(file);
+    CheckAssetNesting(text, file);
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // out_of_range too: "1e400"
         p.Fail("", "", std::string("not valid JSON: ") + e.what());
     }
     if (!doc.is_object()) p.Fail("", "", "the file must hold a JSON object");

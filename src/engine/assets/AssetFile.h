@@ -89,6 +89,14 @@ struct AssetFile {
 // File suffix of each kind, e.g. ".scene.json".
 const char* AssetSuffix(AssetKind kind);
 
+// Deepest nesting of arrays and objects a file may have; the readers recurse
+// along it, so a deeper file is refused before it is parsed.
+constexpr int ASSET_MAX_NESTING = 256;
+
+// Throws AssetFileException (naming the file) when the JSON text nests
+// deeper than ASSET_MAX_NESTING.
+void CheckAssetNesting(const std::string& text, const std::string& file);
+
 // Parses and checks the structure of a file's text (keys, kinds, duplicate
 // ids). Values of fields are checked later, against the field descriptions.
 AssetFile ParseAssetFile(const std::string& text, AssetKind kind, const std::string& file);

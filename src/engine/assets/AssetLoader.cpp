@@ -35,12 +35,19 @@ struct LoaderState {
     std::map<std::pair<std::string, size_t>, Ref<Object>> cache;
     std::map<std::string, std::shared_ptr<const AssetFile>> parsed;
     std::vector<std::string> expanding;  // templates being expanded, outermost first
+    std::vector<std::string> building;   // templates being loaded, not yet cached
 };
 
 LoaderState& State() {
     static LoaderState state;
     return state;
 }
+
+// Takes the last entry off a stack of paths when the scope ends, however it ends.
+struct PopOnExit {
+    std::vector<std::string>& stack;
+    ~PopOnExit() { stack.pop_back(); }
+};
 
 // A change of content folder forgets what came from the old one (the objects
 // themselves live on).
@@ -80,7 +87,7 @@ std::shared_ptr<const AssetFile> Parsed(const std::string& assetPath, AssetKind 
 
 const Type& ComponentType() { return Component::StaticType(); }
 
-bool IsComponentType(const Type* t) { return t && !t->IsAbstract() && ComponentType().IsAssignableFrom(t); }
+bool IsComponentType(const Type* t) { return t && ComponentType().IsAssignableFrom(t); }
 
 // An object that is, or carries, a value of the wanted type.
 Object* Convert(Object* o, const Type& wanted) {
@@ -123,7 +130,8 @@ public:
                 c = go->transform();
             } else {
                 if (!IsComponentType(type)) Fail(path, cs.type, cs.type + " is not a component type");
-                c = go->AddComponent(*type);
+                // Base classes (Behaviour, MonoBehaviour) are components that cannot be made.
+                c = type->CanCreate() ? go->AddComponent(*type) : nullptr;
                 if (!c) Fail(path, cs.type, "cannot add a " + cs.type);
             }
             Remember(cs.id, c, path, cs.type);
@@ -194,20 +202,21 @@ private:
             Fail(shownPath, "", "template cycle: " + *templatePath + " contains itself");
         auto tmpl = Parsed(*templatePath, AssetKind::Template);
         if (!tmpl) Fail(shownPath, "", "no template " + *templatePath);
-        expanding.push_back(*templatePath);
-        struct Pop {
-            std::vector<std::string>& v;
-            ~Pop() { v.pop_back(); }
-        } pop{expanding};
-        Builder inner(*tmpl, _template, LastPart(*templatePath));
         GameObject* root = nullptr;
-        try {
-            // Paths in the template's own messages start at its root.
-            root = inner.Build(tmpl->objects.front(), parent, "");
-            inner.SetFields();
-        } catch (...) {
-            inner.DestroyCreated();
-            throw;
+        {
+            // Only the template's own content is inside it: children placed
+            // on the instance below may hold the same template again.
+            expanding.push_back(*templatePath);
+            PopOnExit pop{expanding};
+            Builder inner(*tmpl, _template, LastPart(*templatePath));
+            try {
+                // Paths in the template's own messages start at its root.
+                root = inner.Build(tmpl->objects.front(), parent, "");
+                inner.SetFields();
+            } catch (...) {
+                inner.DestroyCreated();
+                throw;
+            }
         }
         _created.push_back(root);
         if (spec.name) root->SetName(*spec.name);
@@ -309,6 +318,13 @@ GameObject* LoadTemplate(const std::string& assetPath) {
     auto key = std::make_pair(assetPath, TEMPLATE_KIND);
     auto spec = Parsed(assetPath, AssetKind::Template);
     if (!spec) return nullptr;
+    // Its content may need it (a field of an instance inside it) before it
+    // is cached; loading it again there would never end.
+    auto& building = State().building;
+    if (std::find(building.begin(), building.end(), assetPath) != building.end())
+        throw AssetFileException(spec->file, "", "", "template cycle: " + assetPath + " is referred to while it is being built");
+    building.push_back(assetPath);
+    PopOnExit done{building};
     // A reference to another asset starts a hierarchy of its own: only
     // instances nested inside this template can form a cycle with it.
     std::vector<std::string> outer = std::exchange(State().expanding, {assetPath});
@@ -336,7 +352,7 @@ ScriptableObject* LoadData(const std::string& assetPath) {
     const Type* type = TypeRegistry::FindByFullName(spec->dataType);
     auto fail = [&](const std::string& problem) -> void { throw AssetFileException(spec->file, "", spec->dataType, problem); };
     if (!type) fail("unknown type " + spec->dataType);
-    if (type->IsAbstract() || !ScriptableObject::StaticType().IsAssignableFrom(type))
+    if (!type->CanCreate() || !ScriptableObject::StaticType().IsAssignableFrom(type))
         fail(spec->dataType + " is not a data asset type");
     ScriptableObject* asset = ScriptableObject::CreateForLoading(*type);
     asset->SetName(LastPart(assetPath));

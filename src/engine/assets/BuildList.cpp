@@ -30,9 +30,11 @@ std::vector<BuildListEntry> Read(const std::string& root) {
     const fs::path file = fs::path(root) / shown;
     std::error_code ec;
     if (!fs::exists(file, ec)) return {};
+    const std::string text = ReadTextFile(file.string());
+    CheckAssetNesting(text, shown);
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(ReadTextFile(file.string()));
+        doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         throw AssetFileException(shown, "", "", std::string("not valid JSON: ") + e.what());
     }

@@ -153,7 +153,10 @@ void ReadValue(const ValueDesc& d, void* target, const json& j, const std::strin
             int64_t v = 0;
             if (!d.type->TryParseEnum(j.get<std::string>(), v))
                 Fail(c, field, "no value named " + Shown(j) + " in " + d.type->FullName());
-            WriteIntegerKind(d.type->EnumUnderlying(), target, json(v), field, c);
+            // Values of an unsigned enum above the int64 range are held wrapped.
+            const ValueKind u = d.type->EnumUnderlying();
+            const bool isUnsigned = u == ValueKind::UInt8 || u == ValueKind::UInt16 || u == ValueKind::UInt32 || u == ValueKind::UInt64;
+            WriteIntegerKind(u, target, isUnsigned ? json(static_cast<uint64_t>(v)) : json(v), field, c);
             return;
         }
         case ValueKind::Vector2: { auto f = Floats(j, 2, false, field, c); Store(target, Vector2(f[0], f[1])); return; }

@@ -12,6 +12,9 @@ using namespace qm;
 
 namespace {
 
+// Arrays nested n deep: "[[...]]".
+std::string Nested(size_t n) { return std::string(n, '[') + std::string(n, ']'); }
+
 TEST(AssetFile, ParsesObjectsInstancesAndData) {
     AssetFile scene = ParseAssetFile(R"({"objects": [
         {"id": 1, "name": "Level", "tag": "Respawn", "layer": 8, "active": false,
@@ -40,16 +43,26 @@ TEST(AssetFile, ParsesObjectsInstancesAndData) {
     AssetFile data = ParseAssetFile(R"({"type": "MovementState", "fields": {"speed": 3}})", AssetKind::Data, "d.asset.json");
     EXPECT_EQ(data.dataType, "MovementState");
     EXPECT_EQ(data.dataFields["speed"], 3);
+
+    // The deepest nesting allowed; brackets inside strings do not count.
+    AssetFile deep = ParseAssetFile(R"({"type": "\")" + std::string(300, '[') + R"(", "fields": {"x": )" + Nested(254) + "}}",
+                                    AssetKind::Data, "d.asset.json");
+    EXPECT_EQ(deep.dataType, "\"" + std::string(300, '['));
+    EXPECT_TRUE(deep.dataFields["x"].is_array());
 }
 
 TEST(AssetFile, StructureErrorsNameFileObjectAndField) {
     struct Case {
         AssetKind kind;
-        const char* text;
+        std::string text;
         const char* message;
     };
     const Case cases[] = {
         {AssetKind::Scene, "{\"objects\": [", "S.json: not valid JSON"},
+        {AssetKind::Scene, R"({"objects": [{"components": [{"type": "T", "fields": {"mass": 1e400}}]}]})",
+         "S.json: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        {AssetKind::Data, R"({"type": "M", "fields": {"x": )" + Nested(255) + "}}", "S.json: nested deeper than 256 levels"},
+        {AssetKind::Scene, "{\"objects\": [" + std::string(100000, '{'), "S.json: nested deeper than 256 levels"},
         {AssetKind::Scene, "[]", "S.json: the file must hold a JSON object"},
         {AssetKind::Scene, "{}", "S.json: a scene needs an \"objects\" array"},
         {AssetKind::Scene, R"({"objects": [], "extra": 1})", "S.json: unknown key \"extra\""},

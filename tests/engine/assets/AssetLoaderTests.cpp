@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AssetTestTypes.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/BuildList.h"
@@ -12,111 +13,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/ObjectModel.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/ScriptableObject.h"
 
 namespace fs = std::filesystem;
 
 namespace qm::assettest {
-
-enum class Size { Small, Large };
-QM_DECLARE_ENUM(Size)
-QM_REGISTER_ENUM(Size) { e.Name("Size").Namespace("Tests").Value("Small", Size::Small).Value("Large", Size::Large); }
-
-struct Tuning {
-    QM_TYPE(Tuning, NoBase)
-    float speed = 0;
-    Size size = Size::Small;
-};
-QM_REGISTER(Tuning) { t.Name("Tuning").Namespace("Tests").ValueType().Field<&Tuning::speed>("speed").Field<&Tuning::size>("size"); }
-
-class Crate;
-class Settings;
-
-// A lid sits on a crate; the two refer to each other.
-class Lid : public MonoBehaviour {
-    QM_OBJECT(Lid, MonoBehaviour)
-public:
-    float mass = 0;
-    Ref<Crate> owner;
-};
-QM_REGISTER(Lid) { t.Name("Lid").Namespace("Tests").Field<&Lid::mass>("mass").Field<&Lid::owner>("owner"); }
-
-class Crate : public MonoBehaviour {
-    QM_OBJECT(Crate, MonoBehaviour)
-public:
-    float mass = 1;
-    int32_t count = 0;
-    bool fragile = false;
-    std::string label;
-    Size size = Size::Small;
-    Vector3 offset;
-    Color tint;
-    Tuning tuning;
-    std::vector<float> weights;
-    Ref<Lid> partner;
-    Ref<GameObject> target;
-    Ref<Transform> anchor;
-    std::vector<Ref<MonoBehaviour>> stack;
-    Ref<Settings> settings;
-    Ref<Crate> prefab;
-
-    // What the object saw when it woke, and how often it was told of loads.
-    float massAtAwake = -1;
-    bool hadPartnerAtAwake = false;
-    int awakeCount = 0;
-    int deserialized = 0;
-    void OnAfterDeserialize() override { ++deserialized; }
-
-protected:
-    void Awake() override {
-        ++awakeCount;
-        massAtAwake = mass;
-        hadPartnerAtAwake = partner != nullptr;
-    }
-};
-QM_REGISTER(Crate) {
-    t.Name("Crate").Namespace("Tests")
-        .Field<&Crate::mass>("mass").Field<&Crate::count>("count").Field<&Crate::fragile>("fragile")
-        .Field<&Crate::label>("label").Field<&Crate::size>("size").Field<&Crate::offset>("offset")
-        .Field<&Crate::tint>("tint").Field<&Crate::tuning>("tuning").Field<&Crate::weights>("weights")
-        .Field<&Crate::partner>("partner").Field<&Crate::target>("target").Field<&Crate::anchor>("anchor")
-        .Field<&Crate::stack>("stack").Field<&Crate::settings>("settings").Field<&Crate::prefab>("prefab");
-}
-
-class Settings : public ScriptableObject {
-    QM_OBJECT(Settings, ScriptableObject)
-public:
-    std::string title;
-    Ref<Settings> next;
-    Ref<Crate> prefab;
-    int enabled = 0;
-    std::string titleAtEnable;
-
-protected:
-    void OnEnable() override {
-        ++enabled;
-        titleAtEnable = title;
-    }
-};
-QM_REGISTER(Settings) {
-    t.Name("Settings").Namespace("Tests").Field<&Settings::title>("title").Field<&Settings::next>("next")
-        .Field<&Settings::prefab>("prefab");
-}
-
-// A component with curve fields, alone and in a list.
-class Ramp : public MonoBehaviour {
-    QM_OBJECT(Ramp, MonoBehaviour)
-public:
-    AnimationCurve lift;
-    std::vector<AnimationCurve> stages;
-    float liftAtAwake = -1;
-
-protected:
-    void Awake() override { liftAtAwake = lift.Evaluate(0.5f); }
-};
-QM_REGISTER(Ramp) { t.Name("Ramp").Namespace("Tests").Field<&Ramp::lift>("lift").Field<&Ramp::stages>("stages"); }
-
 namespace {
 
 // A host without the load phases (the options are spelled out in full).
@@ -273,12 +176,14 @@ TEST_F(AssetLoaderTest, LoadAllInSortedPathOrder) {
 TEST_F(AssetLoaderTest, SceneFromFile) {
     int loadedEvents = 0;
     bool sawAwakeBeforeEvent = false;
-    SceneManager::sceneLoaded.Subscribe([&](Scene s, LoadSceneMode) {
+    const uint64_t token = SceneManager::sceneLoaded.Subscribe([&](Scene s, LoadSceneMode) {
         ++loadedEvents;
         auto roots = s.GetRootGameObjects();
         sawAwakeBeforeEvent = !roots.empty() && roots[0]->GetComponent<Crate>()->awakeCount == 1;
     });
-    ASSERT_TRUE(SceneManager::LoadSceneNow("Yard"));
+    const bool loaded = SceneManager::LoadSceneNow("Yard");
+    SceneManager::sceneLoaded.Unsubscribe(token);  // the handler holds this test's locals
+    ASSERT_TRUE(loaded);
     Scene yard = SceneManager::GetActiveScene();
     EXPECT_EQ(yard.name(), "Yard");
     EXPECT_EQ(yard.buildIndex(), 0);
@@ -439,6 +344,9 @@ TEST_F(BadFileTest, ErrorsNameFileObjectAndField) {
     Write("Templates/Loop.prefab.json", R"({"root": {"children": [{"template": "Templates/Loop2"}]}})");
     Write("Templates/Loop2.prefab.json", R"({"root": {"children": [{"template": "Templates/Loop"}]}})");
     Write("Data/Plain.asset.json", R"({"type": "Tests.Settings", "fields": {"title": "x"}})");
+    Write("Templates/Back.prefab.json", R"({"root": {"components": [{"type": "Tests.Crate", "fields": {"prefab": {"asset": "Templates/Bad"}}}]}})");
+    Write("Templates/BackData.prefab.json", R"({"root": {"components": [{"type": "Tests.Crate", "fields": {"settings": {"asset": "Data/Back"}}}]}})");
+    Write("Data/Back.asset.json", R"({"type": "Tests.Settings", "fields": {"prefab": {"asset": "Templates/Bad"}}})");
     struct Case {
         const char* text;
         const char* message;
@@ -446,6 +354,7 @@ TEST_F(BadFileTest, ErrorsNameFileObjectAndField) {
     const Case cases[] = {
         {R"({"root": {"components": [{"type": "Tests.Nothing"}]}})", "Templates/Bad.prefab.json: Bad: Tests.Nothing: unknown type Tests.Nothing"},
         {R"({"root": {"components": [{"type": "Tests.Settings"}]}})", "Templates/Bad.prefab.json: Bad: Tests.Settings: Tests.Settings is not a component type"},
+        {R"({"root": {"components": [{"type": "Behaviour"}]}})", "Templates/Bad.prefab.json: Bad: Behaviour: cannot add a Behaviour"},
         {R"({"root": {"components": [{"type": "Tests.Crate", "fields": {"weight": 1}}]}})", "Templates/Bad.prefab.json: Bad: Crate.weight: unknown field of Tests.Crate"},
         {R"({"root": {"children": [{"name": "A", "components": [{"type": "Tests.Crate", "fields": {"size": "Huge"}}]}]}})",
          "Templates/Bad.prefab.json: Bad/A: Crate.size: no value named \"Huge\" in Tests.Size"},
@@ -466,6 +375,11 @@ TEST_F(BadFileTest, ErrorsNameFileObjectAndField) {
         {R"({"root": {"children": [{"template": "../Templates/Two"}]}})", "Templates/Bad.prefab.json: Bad/Two: not a template path: ../Templates/Two"},
         {R"({"root": {"children": [{"template": "Templates/Bad"}]}})", "Templates/Bad.prefab.json: Bad/Bad: template cycle: Templates/Bad contains itself"},
         {R"({"root": {"children": [{"template": "Templates/Loop"}]}})", "Templates/Loop2.prefab.json: Loop2/Loop: template cycle: Templates/Loop contains itself"},
+        // A template needed by its own content before it exists.
+        {R"({"root": {"children": [{"template": "Templates/Back"}]}})",
+         "Templates/Bad.prefab.json: template cycle: Templates/Bad is referred to while it is being built"},
+        {R"({"root": {"children": [{"template": "Templates/BackData"}]}})",
+         "Templates/Bad.prefab.json: template cycle: Templates/Bad is referred to while it is being built"},
         {R"({"root": {"children": [{"template": "Templates/Two", "overrides": [{"path": "Outer", "component": "Transform"}]}]}})",
          "Templates/Bad.prefab.json: Bad/Two: override: no object Outer in the instance of Templates/Two"},
         {R"({"root": {"children": [{"template": "Templates/Two", "overrides": [{"path": "Inner", "component": "Tests.Crate"}]}]}})",
@@ -502,6 +416,7 @@ TEST_F(BadFileTest, ErrorsNameFileObjectAndField) {
     };
     const DataCase dataCases[] = {
         {R"({"type": "Tests.Crate"})", "Resources/Bad.asset.json: Tests.Crate: Tests.Crate is not a data asset type"},
+        {R"({"type": "ScriptableObject"})", "Resources/Bad.asset.json: ScriptableObject: ScriptableObject is not a data asset type"},
         {R"({"type": "Tests.Missing"})", "Resources/Bad.asset.json: Tests.Missing: unknown type Tests.Missing"},
         {R"({"type": "Tests.Settings", "fields": {"next": {"ref": 1}}})",
          "Resources/Bad.asset.json: Settings.next: a data asset refers only to assets: {\"asset\": path} or null, got {\"ref\":1}"},
@@ -517,6 +432,75 @@ TEST_F(BadFileTest, ErrorsNameFileObjectAndField) {
         }
     }
     EXPECT_TRUE(Object::FindObjectsByType<Settings>(true).empty());
+}
+
+// Children placed on an instance are not part of its template: they may hold
+// the same template again (only the template's own content can form a cycle).
+TEST_F(BadFileTest, InstanceChildrenMayHoldTheSameTemplate) {
+    Write("Templates/Two.prefab.json", R"({"root": {"name": "Two", "children": [{"name": "Inner"}]}})");
+    Write("Templates/Chain.prefab.json", R"({"root": {"children": [
+        {"template": "Templates/Two", "name": "Outer", "children": [{"template": "Templates/Two", "name": "Nested"}]}]}})");
+    auto* chain = dynamic_cast<GameObject*>(AssetLoader::Load("Templates/Chain", GameObject::StaticType()));
+    ASSERT_NE(chain, nullptr);
+    EXPECT_NE(Child(chain, "Outer/Inner"), nullptr);
+    EXPECT_NE(Child(chain, "Outer/Nested/Inner"), nullptr);
+}
+
+// A scene that fails, however it fails, leaves the open scenes, the active
+// scene and the set of live objects as they were; templates it loaded on the
+// way are the only thing that stays (in the cache).
+TEST_F(BadFileTest, FailedSceneLoadsLeaveNothingBehind) {
+    Write("build-list.json", R"({"scenes": ["Scenes/Base", "Scenes/Bad"]})");
+    Write("Scenes/Base.scene.json", R"({"objects": [{"name": "Floor", "components": [{"type": "Tests.Crate"}]}]})");
+    Write("Templates/Two.prefab.json", R"({"root": {"name": "Two", "children": [{"name": "Inner",
+        "components": [{"type": "Tests.Crate"}]}]}})");
+    Write("Templates/Faulty.prefab.json", R"({"root": {"children": [{"name": "Deep", "components": [
+        {"type": "Tests.Crate", "fields": {"mass": true}}]}]}})");
+    BuildList::Reload();
+    AssetLoader::Install();
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Base"));
+    const Scene base = SceneManager::GetActiveScene();
+    ASSERT_TRUE(AssetLoader::Load("Templates/Two", GameObject::StaticType()));
+    const size_t live = ObjectModel::Get().owned.size();
+    const std::string fine = R"({"name": "Fine", "components": [{"type": "Tests.Crate", "fields": {"mass": 2}}]}, )";
+
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"objects": [)" + fine + R"({"name": "Big", "components": [{"type": "Tests.Crate", "fields": {"mass": 1e400}}]}]})",
+         "Scenes/Bad.scene.json: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        {R"({"objects": [)" + fine + R"({"name": "Deep", "components": [{"type": "Tests.Crate", "fields": {"weights": )" +
+             std::string(300, '[') + std::string(300, ']') + "}}]}]}",
+         "Scenes/Bad.scene.json: nested deeper than 256 levels"},
+        {R"({"objects": [)" + std::string(20000, '{'), "Scenes/Bad.scene.json: nested deeper than 256 levels"},
+        // An instance that fails after its template was built.
+        {R"({"objects": [)" + fine + R"({"template": "Templates/Two", "name": "Pair", "children": [{"name": "Extra"}],
+             "overrides": [{"path": "Inner", "component": "Tests.Crate", "fields": {"mass": "x"}}]}]})",
+         "Scenes/Bad.scene.json: Pair/Inner: Crate.mass: expected a number, got \"x\""},
+        {R"({"objects": [)" + fine + R"({"template": "Templates/Two", "overrides": [{"path": "Gone", "component": "Transform"}]}]})",
+         "Scenes/Bad.scene.json: Two: override: no object Gone in the instance of Templates/Two"},
+        // An instance of a bad template, inside another instance's children.
+        {R"({"objects": [)" + fine + R"({"template": "Templates/Two", "children": [{"template": "Templates/Faulty"}]}]})",
+         "Templates/Faulty.prefab.json: Faulty/Deep: Crate.mass: expected a number, got true"},
+        // A reference to the bad template as an asset.
+        {R"({"objects": [)" + fine + R"({"components": [{"type": "Tests.Crate", "fields": {"prefab": {"asset": "Templates/Faulty"}}}]}]})",
+         "Templates/Faulty.prefab.json: Faulty/Deep: Crate.mass: expected a number, got true"},
+    };
+    for (const auto& c : cases) {
+        Write("Scenes/Bad.scene.json", c.text);
+        for (LoadSceneMode mode : {LoadSceneMode::Single, LoadSceneMode::Additive}) {
+            LogCapture log;
+            EXPECT_FALSE(SceneManager::LoadSceneNow("Bad", mode)) << c.message;
+            EXPECT_TRUE(log.Contains(LogType::Error, c.message)) << (log.Entries().empty() ? "" : log.Entries()[0].message);
+            EXPECT_EQ(SceneManager::sceneCount(), 1);
+            EXPECT_EQ(SceneManager::GetActiveScene(), base);
+            EXPECT_FALSE(SceneManager::GetSceneByName("Bad").IsValid());
+            EXPECT_EQ(base.rootCount(), 1);
+            EXPECT_EQ(ObjectModel::Get().owned.size(), live) << c.message;
+        }
+    }
 }
 
 }  // namespace

@@ -14,6 +14,14 @@ enum class Mood : uint8_t { Calm = 1, Angry = 7, Furious = 7 };
 QM_DECLARE_ENUM(Mood)
 QM_REGISTER_ENUM(Mood) { e.Name("Mood").Namespace("Tests").Value("Calm", Mood::Calm).Value("Angry", Mood::Angry).Value("Furious", Mood::Furious); }
 
+// Enumerations at the ends of their underlying ranges.
+enum class Wide : uint64_t { Zero = 0, Top = ~uint64_t(0) };
+QM_DECLARE_ENUM(Wide)
+QM_REGISTER_ENUM(Wide) { e.Name("Wide").Namespace("Tests").Value("Zero", Wide::Zero).Value("Top", Wide::Top); }
+enum class Tiny : int8_t { Low = -128, High = 127 };
+QM_DECLARE_ENUM(Tiny)
+QM_REGISTER_ENUM(Tiny) { e.Name("Tiny").Namespace("Tests").Value("Low", Tiny::Low).Value("High", Tiny::High); }
+
 struct Range {
     QM_TYPE(Range, NoBase)
     float min = 0, max = 0;
@@ -173,6 +181,24 @@ TEST(ValueReader, BadValuesNameTheField) {
         } catch (const Failure& e) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
+    }
+}
+
+TEST(ValueReader, EnumsAtTheEndsOfTheirRange) {
+    struct Case {
+        const char* name;
+        uint64_t wide;
+        int8_t tiny;
+    };
+    const Case cases[] = {{"Zero", 0, 0}, {"Top", ~uint64_t(0), 0}, {"Low", 0, -128}, {"High", 0, 127}};
+    for (const auto& c : cases) {
+        Wide w = Wide::Zero;
+        Tiny t = Tiny{0};
+        const bool isWide = c.name == std::string("Zero") || c.name == std::string("Top");
+        if (isWide) ReadValue(ValueOf<Wide>(), &w, json(c.name), "wide", Context());
+        else ReadValue(ValueOf<Tiny>(), &t, json(c.name), "tiny", Context());
+        EXPECT_EQ(static_cast<uint64_t>(w), c.wide) << c.name;
+        EXPECT_EQ(static_cast<int8_t>(t), c.tiny) << c.name;
     }
 }
 
