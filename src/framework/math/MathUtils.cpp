@@ -8,6 +8,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "framework/math/ColourExtensions.h"
 #include "framework/math/MathUtilsInternal.h"
 
 namespace qm {
@@ -564,5 +565,7 @@ int MathUtils::ManhattanDistance(Vector2Int a, Vector2Int b) {
 }
 
 float MathUtils::ManhattanDistance(Vector2 a, Vector2 b) { return std::fabs(a.x - b.x) + std::fabs(a.y - b.y); }
+
+Color MathUtils::HCLApproach(Color from, Color to, float speed) { return ColourExtensions::HCLApproach(from, to, speed); }
 
 }  // namespace qm

@@ -57,6 +57,8 @@ public:
 
     // Frame-rate independent approach; speed is an exponential rate per second.
     static float Approach(float from, float to, float speed);
+    // Colour approach through HCL space (defined with the colour spaces).
+    static Color HCLApproach(Color from, Color to, float speed);
     static Vector2 Approach(Vector2 from, Vector2 to, float speed);
     static Vector3 Approach(Vector3 from, Vector3 to, float speed);
     static Color Approach(Color from, Color to, float speed);
