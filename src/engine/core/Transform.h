@@ -69,7 +69,7 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays);
     Transform* root() const;
     int childCount() const { return static_cast<int>(_children.size()); }
-    // IndexOutOfRangeException (UnityException-like) for a bad index.
+    // IndexOutOfRangeException for a bad index.
     Transform* GetChild(int index) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
