@@ -851,11 +851,15 @@ void PhysicsWorld::UpdateJointFrames(PhysJoint* j) {
     btTransform b = j->connected ? btTransform(j->frameRotB, s.connectedAnchor - j->connected->centerOfMass)
                                  : btTransform(j->frameRotB, s.connectedAnchor);
     j->constraint->setFrames(a, b);
+    j->stepped = false;
 }
 
 void PhysicsWorld::SetJointConnectedAnchor(PhysJoint* j, const btVector3& anchor) {
     j->settings.connectedAnchor = anchor;
     UpdateJointFrames(j);
+    // A new anchor is where locked motions hold.
+    for (float& v : j->lockedAt) v = 0;
+    ApplyJointSettings(j);
     j->body->rb->activate(true);
 }
 
@@ -863,9 +867,18 @@ void PhysicsWorld::ApplyJointSettings(PhysJoint* j) {
     PhysJointSettings& s = j->settings;
     btGeneric6DofSpring2Constraint* c = j->constraint.get();
     float lin = std::max(0.0f, s.linearLimit);
+    if (j->stepped) c->calculateTransforms();
+    for (int i = 0; i < 6; ++i) {
+        if (s.motion[i] != PhysMotion::Locked) {
+            j->lockedAt[i] = 0;
+        } else if (j->stepped && j->appliedMotion[i] != PhysMotion::Locked) {
+            j->lockedAt[i] = i < 3 ? c->getRelativePivotPosition(i) : c->getAngle(i - 3);
+        }
+        j->appliedMotion[i] = s.motion[i];
+    }
     for (int i = 0; i < 3; ++i) {
         switch (s.motion[i]) {
-            case PhysMotion::Locked: c->setLimit(i, 0, 0); break;
+            case PhysMotion::Locked: c->setLimit(i, j->lockedAt[i], j->lockedAt[i]); break;
             case PhysMotion::Limited: c->setLimit(i, -lin, lin); break;
             case PhysMotion::Free: c->setLimit(i, 1, -1); break;
         }
@@ -878,7 +891,7 @@ void PhysicsWorld::ApplyJointSettings(PhysJoint* j) {
     float highs[3] = {rad(s.highAngularXLimit), rad(yLimit), rad(std::fabs(s.angularZLimit))};
     for (int i = 0; i < 3; ++i) {
         switch (s.motion[3 + i]) {
-            case PhysMotion::Locked: c->setLimit(3 + i, 0, 0); break;
+            case PhysMotion::Locked: c->setLimit(3 + i, j->lockedAt[3 + i], j->lockedAt[3 + i]); break;
             case PhysMotion::Limited: c->setLimit(3 + i, std::min(lows[i], highs[i]), std::max(lows[i], highs[i])); break;
             case PhysMotion::Free: c->setLimit(3 + i, 1, -1); break;
         }
@@ -945,6 +958,7 @@ void PhysicsWorld::BreakCheck() {
     for (auto& up : _joints) {
         PhysJoint* j = up.get();
         if (!j->inWorld || j->broken) continue;
+        j->stepped = true;
         const PhysJointSettings& s = j->settings;
         btVector3 f = j->feedback.m_appliedForceBodyA;
         // Torque about the anchor, without the lever arm of the linear force.

@@ -173,6 +173,12 @@ struct PhysJoint {
     bool broken = false;
     float lastForce = 0, lastTorque = 0;
     float springForce = 0;  // of the distance spring, in the last sub-step
+    // A motion locked once the joint has been stepped (on its current frames)
+    // holds the offset or angle it had then; locked before, it holds 0.
+    PhysMotion appliedMotion[6] = {PhysMotion::Free, PhysMotion::Free, PhysMotion::Free,
+                                   PhysMotion::Free, PhysMotion::Free, PhysMotion::Free};
+    float lockedAt[6] = {0, 0, 0, 0, 0, 0};
+    bool stepped = false;
 };
 
 struct PhysContact {
