@@ -53,10 +53,10 @@ public:
         return v;
     }
 
-    ObjectSpec Object(const json& j, const std::string& parentPath, size_t index) {
+    ObjectEntry Object(const json& j, const std::string& parentPath, size_t index) {
         std::string here = parentPath.empty() ? "#" + std::to_string(index) : parentPath + "/#" + std::to_string(index);
         if (!j.is_object()) Fail(here, "", "an object must be a JSON object");
-        ObjectSpec o;
+        ObjectEntry o;
         if (const json* n = Member(j, "name")) {
             o.name = Text(*n, "name", here, "");
         }
@@ -94,11 +94,11 @@ public:
         return o;
     }
 
-    ComponentSpec Component(const json& j, const std::string& path) {
+    ComponentEntry Component(const json& j, const std::string& path) {
         if (!j.is_object()) Fail(path, "", "a component must be a JSON object");
         const json* type = Member(j, "type");
         if (!type) Fail(path, "", "a component needs a \"type\"");
-        ComponentSpec c;
+        ComponentEntry c;
         c.type = Text(*type, "type", path, "");
         CheckKeys(j, {"type", "id", "fields"}, path, c.type);
         c.id = Id(j, path, c.type);
@@ -109,10 +109,10 @@ public:
         return c;
     }
 
-    OverrideSpec Override(const json& j, const std::string& path) {
+    OverrideEntry Override(const json& j, const std::string& path) {
         if (!j.is_object()) Fail(path, "", "an override must be a JSON object");
         CheckKeys(j, {"path", "component", "fields"}, path, "override");
-        OverrideSpec o;
+        OverrideEntry o;
         if (const json* p = Member(j, "path")) o.path = Text(*p, "path", path, "override");
         const json* c = Member(j, "component");
         if (!c) Fail(path, "override", "an override needs a \"component\"");

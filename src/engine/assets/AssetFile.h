@@ -55,33 +55,33 @@ private:
     std::string _file, _objectPath, _field, _problem;
 };
 
-struct ComponentSpec {
+struct ComponentEntry {
     std::string type;
     std::optional<int64_t> id;
     nlohmann::json fields = nlohmann::json::object();
 };
 
-struct OverrideSpec {
+struct OverrideEntry {
     std::string path;       // object inside the instance, "" for its root
     std::string component;  // type name of the component whose fields change
     nlohmann::json fields = nlohmann::json::object();
 };
 
-struct ObjectSpec {
+struct ObjectEntry {
     std::optional<int64_t> id;
     std::string templatePath;  // non-empty: an instance of that template
     std::optional<std::string> name, tag;  // absent: default, or the template's own
     std::optional<int32_t> layer;
     std::optional<bool> active;
-    std::vector<ComponentSpec> components;
-    std::vector<OverrideSpec> overrides;
-    std::vector<ObjectSpec> children;
+    std::vector<ComponentEntry> components;
+    std::vector<OverrideEntry> overrides;
+    std::vector<ObjectEntry> children;
 };
 
 struct AssetFile {
     AssetKind kind = AssetKind::Scene;
     std::string file;                  // as shown in messages: the path below assets/
-    std::vector<ObjectSpec> objects;   // scene roots, or the template's one root
+    std::vector<ObjectEntry> objects;   // scene roots, or the template's one root
     std::string dataType;              // data assets
     nlohmann::json dataFields = nlohmann::json::object();
 };

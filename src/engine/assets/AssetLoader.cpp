@@ -80,9 +80,9 @@ std::shared_ptr<const AssetFile> Parsed(const std::string& assetPath, AssetKind 
     } catch (const IOException& e) {
         throw AssetFileException(key, "", "", e.what());
     }
-    auto spec = std::make_shared<const AssetFile>(ParseAssetFile(text, kind, key));
-    State().parsed[key] = spec;
-    return spec;
+    auto asset = std::make_shared<const AssetFile>(ParseAssetFile(text, kind, key));
+    State().parsed[key] = asset;
+    return asset;
 }
 
 const Type& ComponentType() { return Component::StaticType(); }
@@ -111,18 +111,18 @@ public:
     Builder(const AssetFile& file, bool asTemplate, std::string templateName = {})
         : _file(file), _template(asTemplate), _templateName(std::move(templateName)) {}
 
-    GameObject* Build(const ObjectSpec& spec, Transform* parent, const std::string& parentPath) {
+    GameObject* Build(const ObjectEntry& entry, Transform* parent, const std::string& parentPath) {
         const bool fileRoot = _created.empty();
         std::string defaultName = fileRoot && !_templateName.empty() ? _templateName : "GameObject";
-        if (!spec.templatePath.empty()) return BuildInstance(spec, parent, parentPath);
-        const std::string name = spec.name.value_or(defaultName);
+        if (!entry.templatePath.empty()) return BuildInstance(entry, parent, parentPath);
+        const std::string name = entry.name.value_or(defaultName);
         const std::string path = Join(parentPath, name);
         GameObject* go = _template ? GameObject::CreateTemplate(name) : GameObject::Create(name);
         _created.push_back(go);
         if (parent) go->transform()->SetParent(parent, false);
-        ApplyObjectSettings(go, spec);
-        Remember(spec.id, go, path, "");
-        for (const ComponentSpec& cs : spec.components) {
+        ApplyObjectSettings(go, entry);
+        Remember(entry.id, go, path, "");
+        for (const ComponentEntry& cs : entry.components) {
             const Type* type = TypeRegistry::FindByFullName(cs.type);
             if (!type) Fail(path, cs.type, "unknown type " + cs.type);
             Component* c = nullptr;
@@ -137,7 +137,7 @@ public:
             Remember(cs.id, c, path, cs.type);
             _pending.push_back({c, type, &cs.fields, path});
         }
-        for (const ObjectSpec& child : spec.children) Build(child, go->transform(), path);
+        for (const ObjectEntry& child : entry.children) Build(child, go->transform(), path);
         return go;
     }
 
@@ -187,17 +187,17 @@ private:
         if (!_ids.emplace(*id, o).second) Fail(path, field, "duplicate id " + std::to_string(*id));
     }
 
-    static void ApplyObjectSettings(GameObject* go, const ObjectSpec& spec) {
-        if (spec.tag) go->SetTag(*spec.tag);
-        if (spec.layer) go->SetLayer(*spec.layer);
-        if (spec.active && *spec.active != go->activeSelf()) go->SetActive(*spec.active);
+    static void ApplyObjectSettings(GameObject* go, const ObjectEntry& entry) {
+        if (entry.tag) go->SetTag(*entry.tag);
+        if (entry.layer) go->SetLayer(*entry.layer);
+        if (entry.active && *entry.active != go->activeSelf()) go->SetActive(*entry.active);
     }
 
-    GameObject* BuildInstance(const ObjectSpec& spec, Transform* parent, const std::string& parentPath) {
+    GameObject* BuildInstance(const ObjectEntry& entry, Transform* parent, const std::string& parentPath) {
         auto& expanding = State().expanding;
-        const std::string shownPath = Join(parentPath, spec.name.value_or(LastPart(spec.templatePath)));
-        auto templatePath = NormalizeAssetPath(spec.templatePath);
-        if (!templatePath || templatePath->empty()) Fail(shownPath, "", "not a template path: " + spec.templatePath);
+        const std::string shownPath = Join(parentPath, entry.name.value_or(LastPart(entry.templatePath)));
+        auto templatePath = NormalizeAssetPath(entry.templatePath);
+        if (!templatePath || templatePath->empty()) Fail(shownPath, "", "not a template path: " + entry.templatePath);
         if (std::find(expanding.begin(), expanding.end(), *templatePath) != expanding.end())
             Fail(shownPath, "", "template cycle: " + *templatePath + " contains itself");
         auto tmpl = Parsed(*templatePath, AssetKind::Template);
@@ -219,20 +219,20 @@ private:
             }
         }
         _created.push_back(root);
-        if (spec.name) root->SetName(*spec.name);
+        if (entry.name) root->SetName(*entry.name);
         const std::string path = Join(parentPath, root->name());
-        ApplyObjectSettings(root, spec);
-        Remember(spec.id, root, path, "");
-        for (const OverrideSpec& o : spec.overrides) {
+        ApplyObjectSettings(root, entry);
+        Remember(entry.id, root, path, "");
+        for (const OverrideEntry& o : entry.overrides) {
             Transform* target = o.path.empty() ? root->transform() : root->transform()->Find(o.path);
-            if (!target) Fail(path, "override", "no object " + o.path + " in the instance of " + spec.templatePath);
+            if (!target) Fail(path, "override", "no object " + o.path + " in the instance of " + entry.templatePath);
             const Type* type = TypeRegistry::FindByFullName(o.component);
             if (!type) Fail(path, o.component, "unknown type " + o.component);
             Component* c = target->gameObject()->GetComponent(*type);
             if (!c) Fail(Join(path, o.path), o.component, "no " + o.component + " to override");
             _overrides.push_back({c, type, &o.fields, Join(path, o.path)});
         }
-        for (const ObjectSpec& child : spec.children) Build(child, root->transform(), path);
+        for (const ObjectEntry& child : entry.children) Build(child, root->transform(), path);
         return root;
     }
 
@@ -316,13 +316,13 @@ private:
 
 GameObject* LoadTemplate(const std::string& assetPath) {
     auto key = std::make_pair(assetPath, TEMPLATE_KIND);
-    auto spec = Parsed(assetPath, AssetKind::Template);
-    if (!spec) return nullptr;
+    auto parsed = Parsed(assetPath, AssetKind::Template);
+    if (!parsed) return nullptr;
     // Its content may need it (a field of an instance inside it) before it
     // is cached; loading it again there would never end.
     auto& building = State().building;
     if (std::find(building.begin(), building.end(), assetPath) != building.end())
-        throw AssetFileException(spec->file, "", "", "template cycle: " + assetPath + " is referred to while it is being built");
+        throw AssetFileException(parsed->file, "", "", "template cycle: " + assetPath + " is referred to while it is being built");
     building.push_back(assetPath);
     PopOnExit done{building};
     // A reference to another asset starts a hierarchy of its own: only
@@ -332,9 +332,9 @@ GameObject* LoadTemplate(const std::string& assetPath) {
         std::vector<std::string>& saved;
         ~Restore() { State().expanding = std::move(saved); }
     } restore{outer};
-    Builder b(*spec, true, LastPart(assetPath));
+    Builder b(*parsed, true, LastPart(assetPath));
     try {
-        GameObject* root = b.Build(spec->objects.front(), nullptr, "");
+        GameObject* root = b.Build(parsed->objects.front(), nullptr, "");
         State().cache[key] = root;  // before the fields, so the template may name itself
         b.SetFields();
         return root;
@@ -347,20 +347,20 @@ GameObject* LoadTemplate(const std::string& assetPath) {
 
 ScriptableObject* LoadData(const std::string& assetPath) {
     auto key = std::make_pair(assetPath, DATA_KIND);
-    auto spec = Parsed(assetPath, AssetKind::Data);
-    if (!spec) return nullptr;
-    const Type* type = TypeRegistry::FindByFullName(spec->dataType);
-    auto fail = [&](const std::string& problem) -> void { throw AssetFileException(spec->file, "", spec->dataType, problem); };
-    if (!type) fail("unknown type " + spec->dataType);
+    auto parsed = Parsed(assetPath, AssetKind::Data);
+    if (!parsed) return nullptr;
+    const Type* type = TypeRegistry::FindByFullName(parsed->dataType);
+    auto fail = [&](const std::string& problem) -> void { throw AssetFileException(parsed->file, "", parsed->dataType, problem); };
+    if (!type) fail("unknown type " + parsed->dataType);
     if (!type->CanCreate() || !ScriptableObject::StaticType().IsAssignableFrom(type))
-        fail(spec->dataType + " is not a data asset type");
+        fail(parsed->dataType + " is not a data asset type");
     ScriptableObject* asset = ScriptableObject::CreateForLoading(*type);
     asset->SetName(LastPart(assetPath));
     State().cache[key] = asset;  // before the fields, so assets may refer to each other
     try {
         ValueContext ctx;
         ctx.fail = [&](const std::string& field, const std::string& problem) {
-            throw AssetFileException(spec->file, "", field, problem);
+            throw AssetFileException(parsed->file, "", field, problem);
         };
         ctx.resolve = [&](const json& j, const Type& wanted, const std::string& field) -> Object* {
             if (j.is_null()) return nullptr;
@@ -370,7 +370,7 @@ ScriptableObject* LoadData(const std::string& assetPath) {
             if (!o) ctx.fail(field, "no asset " + j["asset"].get<std::string>() + " of type " + wanted.FullName());
             return o;
         };
-        ReadFields(*type, type->FromObject(asset), spec->dataFields, type->Name() + ".", ctx);
+        ReadFields(*type, type->FromObject(asset), parsed->dataFields, type->Name() + ".", ctx);
         asset->OnAfterDeserialize();
     } catch (...) {
         State().cache.erase(key);
@@ -463,9 +463,9 @@ void AssetLoader::BuildScene(const std::string& name, Scene scene) {
     } catch (const IOException& e) {
         throw AssetFileException(shown, "", "", e.what());
     }
-    AssetFile spec = ParseAssetFile(text, AssetKind::Scene, shown);
-    Builder b(spec, false);
-    for (const ObjectSpec& root : spec.objects) b.Build(root, nullptr, "");
+    AssetFile parsed = ParseAssetFile(text, AssetKind::Scene, shown);
+    Builder b(parsed, false);
+    for (const ObjectEntry& root : parsed.objects) b.Build(root, nullptr, "");
     b.SetFields();
 }
 

@@ -24,7 +24,7 @@ TEST(AssetFile, ParsesObjectsInstancesAndData) {
         {}
     ]})", AssetKind::Scene, "Scenes/A.scene.json");
     ASSERT_EQ(scene.objects.size(), 2u);
-    const ObjectSpec& level = scene.objects[0];
+    const ObjectEntry& level = scene.objects[0];
     EXPECT_EQ(level.id, 1);
     EXPECT_EQ(level.name, "Level");
     EXPECT_EQ(level.tag, "Respawn");
