@@ -16,7 +16,7 @@
 #include <sstream>
 #include <variant>
 
-#include "engine/core/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/platform/Platform.h"
 
 namespace fs = std::filesystem;
@@ -63,15 +63,111 @@ std::optional<float> FloatFromJson(const json& j) {
     return std::nullopt;
 }
 
+// The same test the JSON writer makes: shortest forms only, no surrogates,
+// nothing past U+10FFFF.
+bool IsValidUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t extra = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1Fu;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0Fu;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (s.size() - i <= extra) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0u) != 0x80u) return false;
+            cp = (cp << 6) | (t & 0x3Fu);
+        }
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string ToHex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (unsigned char b : bytes) {
+        hex += digits[b >> 4];
+        hex += digits[b & 0x0Fu];
+    }
+    return hex;
+}
+
+std::optional<std::string> FromHex(const std::string& hex) {
+    if (hex.size() % 2 != 0) return std::nullopt;
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    std::string bytes;
+    bytes.reserve(hex.size() / 2);
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        bytes += static_cast<char>((hi << 4) | lo);
+    }
+    return bytes;
+}
+
+// JSON text must be UTF-8, so texts that are not are kept as "bytes" (hex of
+// the raw bytes), and keys that are not go to "hexKeys" under their hex.
+json EntryToJson(const Value& value) {
+    if (const auto* i = std::get_if<int32_t>(&value)) return {{"int", *i}};
+    if (const auto* f = std::get_if<float>(&value)) return {{"float", FloatToJson(*f)}};
+    const auto& text = std::get<std::string>(value);
+    if (IsValidUtf8(text)) return {{"string", text}};
+    return {{"bytes", ToHex(text)}};
+}
+
 std::string ToText(const std::map<std::string, Value>& values) {
     json settings = json::object();
+    json hexKeys = json::object();
     for (const auto& [key, value] : values) {
-        if (const auto* i = std::get_if<int32_t>(&value)) settings[key] = {{"int", *i}};
-        else if (const auto* f = std::get_if<float>(&value)) settings[key] = {{"float", FloatToJson(*f)}};
-        else settings[key] = {{"string", std::get<std::string>(value)}};
+        if (IsValidUtf8(key)) settings[key] = EntryToJson(value);
+        else hexKeys[ToHex(key)] = EntryToJson(value);
     }
     json doc = {{"format", 1}, {"settings", settings}};
+    if (!hexKeys.empty()) doc["hexKeys"] = hexKeys;
     return doc.dump(2) + "\n";
+}
+
+Value EntryFromJson(const std::string& key, const json& entry) {
+    if (!entry.is_object() || entry.size() != 1) throw std::runtime_error("bad entry for key \"" + key + "\"");
+    const std::string& kind = entry.begin().key();
+    const json& v = entry.begin().value();
+    if (kind == "int" && v.is_number_integer()) {
+        // Non-negative numbers parse as unsigned; read them as such.
+        bool inRange = v.is_number_unsigned()
+                           ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                           : v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                 v.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+        if (!inRange) throw std::runtime_error("integer out of range for key \"" + key + "\"");
+        return static_cast<int32_t>(v.get<int64_t>());
+    }
+    if (kind == "float" && FloatFromJson(v)) return *FloatFromJson(v);
+    if (kind == "string" && v.is_string()) return v.get<std::string>();
+    if (kind == "bytes" && v.is_string())
+        if (auto bytes = FromHex(v.get<std::string>())) return *bytes;
+    throw std::runtime_error("bad value for key \"" + key + "\"");
 }
 
 // Throws std::runtime_error (or json errors) on anything malformed.
@@ -80,25 +176,13 @@ std::map<std::string, Value> FromText(const std::string& text) {
     if (!doc.is_object() || !doc.contains("settings") || !doc["settings"].is_object())
         throw std::runtime_error("no \"settings\" object");
     std::map<std::string, Value> values;
-    for (const auto& [key, entry] : doc["settings"].items()) {
-        if (!entry.is_object() || entry.size() != 1) throw std::runtime_error("bad entry for key \"" + key + "\"");
-        const std::string& kind = entry.begin().key();
-        const json& v = entry.begin().value();
-        if (kind == "int" && v.is_number_integer()) {
-            // Non-negative numbers parse as unsigned; read them as such.
-            bool inRange = v.is_number_unsigned()
-                               ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                               : v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                     v.get<int64_t>() <= std::numeric_limits<int32_t>::max();
-            if (!inRange)
-                throw std::runtime_error("integer out of range for key \"" + key + "\"");
-            values[key] = static_cast<int32_t>(v.get<int64_t>());
-        } else if (kind == "float" && FloatFromJson(v)) {
-            values[key] = *FloatFromJson(v);
-        } else if (kind == "string" && v.is_string()) {
-            values[key] = v.get<std::string>();
-        } else {
-            throw std::runtime_error("bad value for key \"" + key + "\"");
+    for (const auto& [key, entry] : doc["settings"].items()) values[key] = EntryFromJson(key, entry);
+    if (doc.contains("hexKeys")) {
+        if (!doc["hexKeys"].is_object()) throw std::runtime_error("bad \"hexKeys\" object");
+        for (const auto& [hexKey, entry] : doc["hexKeys"].items()) {
+            auto key = FromHex(hexKey);
+            if (!key) throw std::runtime_error("bad key \"" + hexKey + "\"");
+            values[*key] = EntryFromJson(hexKey, entry);
         }
     }
     return values;
@@ -229,7 +313,12 @@ void PlayerPrefs::Save() {
     std::unique_lock<std::recursive_mutex> lock;
     Store& s = Loaded(lock);
     if (!s.dirty) return;
-    std::string error = WriteAtomically(s.path, ToText(s.values), s.beforeRename);
+    std::string error;
+    try {
+        error = WriteAtomically(s.path, ToText(s.values), s.beforeRename);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
     if (!error.empty()) {
         Debug::LogError("Cannot save stored settings: " + error);
         return;

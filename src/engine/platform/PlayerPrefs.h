@@ -3,6 +3,8 @@
 // kept in memory and written to "settings.json" in the persistent-data folder
 // by Save. The file is read on first use. Main thread by design; calls are
 // serialised by a lock all the same, so a worker thread cannot corrupt it.
+// Keys and texts are byte strings: those that are not valid UTF-8 are stored
+// as their bytes and read back exactly as set. No call throws.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -3,14 +3,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <thread>
+#include <vector>
 
-#include "engine/core/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/platform/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
@@ -65,7 +68,10 @@ TEST_F(PlayerPrefsTest, ValuesSurviveSaveAndReload) {
                             {"Min", std::numeric_limits<int32_t>::min()}, {"Max32", std::numeric_limits<int32_t>::max()}};
     struct TextCase { const char* key; std::string value; };
     const TextCase texts[] = {{"MobileLastIP", "192.168.1.20"}, {"MobileLanguage", "zh-CN"},
-                              {"Empty", ""}, {"Quotes", "a \"b\" \\ c\n"}, {"Chinese", "本机双人"}};
+                              {"Empty", ""}, {"Quotes", "a \"b\" \\ c\n"}, {"Chinese", "本机双人"},
+                              // Not UTF-8: stray bytes, an overlong form, a surrogate, a NUL, a bad key.
+                              {"NotUtf8", "\xFF\xFE\xC3"}, {"Overlong", "\xC0\xAF"}, {"Surrogate", "\xED\xA0\x80"},
+                              {"Nul", std::string("a\0b", 3)}, {"Key\xFF", "v"}};
 
     for (const auto& c : floats) PlayerPrefs::SetFloat(c.key, c.value);
     for (const auto& c : ints) PlayerPrefs::SetInt(c.key, c.value);
@@ -197,6 +203,59 @@ TEST_F(PlayerPrefsTest, SaveFailureIsLogged) {
     EXPECT_TRUE(log.Contains(LogType::Error, "Cannot save stored settings"));
 
     setenv("QM_DATA_DIR", _dir.c_str(), 1);
+}
+
+TEST_F(PlayerPrefsTest, FailedSaveKeepsTheChangesForTheNextSave) {
+    const fs::path blocker = _dir / "blocked";
+    WriteFile(blocker, "x");
+    setenv("QM_DATA_DIR", (blocker / "inner").c_str(), 1);
+    PlayerPrefs::Reload();
+    PlayerPrefs::SetInt("a", 1);
+    {
+        LogCapture log;
+        PlayerPrefs::Save();
+        ASSERT_TRUE(log.Contains(LogType::Error, "Cannot save stored settings"));
+    }
+    fs::remove(blocker);
+    PlayerPrefs::Save();
+    EXPECT_NE(ReadFile(blocker / "inner" / PlayerPrefs::FILE_NAME).find("\"a\""), std::string::npos);
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+    setenv("QM_DATA_DIR", _dir.c_str(), 1);
+}
+
+// Workers set, read and delete keys of their own while one of them saves: a
+// missing lock loses values or corrupts the map (the sanitizer run shows it).
+TEST_F(PlayerPrefsTest, SeveralThreadsAtOnce) {
+    constexpr int THREADS = 6;
+    constexpr int ROUNDS = 1000;
+    std::atomic<int> mismatches{0};
+    std::atomic<int> ready{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < THREADS; ++t) {
+        workers.emplace_back([t, &mismatches, &ready] {
+            // Start together so the calls overlap.
+            ready.fetch_add(1);
+            while (ready.load() < THREADS) std::this_thread::yield();
+            for (int n = 0; n < ROUNDS; ++n) {
+                const std::string key = "T" + std::to_string(t) + "." + std::to_string(n);
+                PlayerPrefs::SetInt(key, t * ROUNDS + n);
+                PlayerPrefs::SetString(key + ".text", key);
+                PlayerPrefs::DeleteKey(key + ".text");
+                PlayerPrefs::SetFloat("Shared", static_cast<float>(n));
+                if (PlayerPrefs::GetInt(key, -1) != t * ROUNDS + n || PlayerPrefs::HasKey(key + ".text")) ++mismatches;
+                if (t == 0 && n % 250 == 0) PlayerPrefs::Save();
+            }
+        });
+    }
+    for (auto& w : workers) w.join();
+    EXPECT_EQ(mismatches.load(), 0);
+    PlayerPrefs::Save();
+    PlayerPrefs::Reload();
+    for (int t = 0; t < THREADS; ++t)
+        for (int n = 0; n < ROUNDS; ++n)
+            ASSERT_EQ(PlayerPrefs::GetInt("T" + std::to_string(t) + "." + std::to_string(n), -1), t * ROUNDS + n);
+    EXPECT_TRUE(PlayerPrefs::HasKey("Shared"));
 }
 
 }  // namespace
