@@ -1,0 +1,124 @@
+#pragma once
+// The input pump and the device list. Once installed, InputSystem::Update runs
+// at every frame start (EngineHooks::frameStart, before Start and Update): it
+// reads every pending SDL event in order, then the events injected by tests.
+// It is the only reader of SDL events;
+// window events go on to listeners (see windowEvent).
+//
+// Touch: synthetic mouse events made from touches are dropped, so one finger
+// is one pointer; fingers keep small ids while down.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/input/InputDevices.h"
+#include "engine/math/Rect.h"
+
+union SDL_Event;
+
+namespace qm {
+
+class InputActionAsset;
+
+// The screen (the window's drawable area) in pixels.
+class Screen {
+public:
+    static int width() { return _width; }
+    static int height() { return _height; }
+    // Dots per inch, 0 when the platform reports none.
+    static float dpi() { return _dpi; }
+    // The part not covered by cut-outs, pixels, bottom-left origin.
+    static Rect safeArea();
+    // For headless runs and tests; the pump follows the window otherwise.
+    static void SetResolution(int width, int height);
+    static void SetDpi(float dpi) { _dpi = dpi; }
+    static void SetSafeArea(const Rect& area) { _safeArea = area; _hasSafeArea = true; }
+    static void ClearSafeArea() { _hasSafeArea = false; }
+
+private:
+    static inline int _width = 1280;
+    static inline int _height = 720;
+    static inline float _dpi = 0.0f;
+    static inline Rect _safeArea;
+    static inline bool _hasSafeArea = false;
+};
+
+// Platform keyboard shown for text entry.
+enum class TouchScreenKeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad, EmailAddress, Social, Search, DecimalPad };
+QM_DECLARE_ENUM(TouchScreenKeyboardType)
+
+class InputSystem {
+public:
+    // Subscribes the pump to the frame start (idempotent). Also switches off
+    // SDL's touch-to-mouse and mouse-to-touch emulation.
+    static void Install();
+    // One pump: new frame stamp, SDL events, injected events.
+    static void Update();
+    // Pumps so far; "this frame" compares against it.
+    static int64_t frame() { return _frame; }
+
+    // Devices. The keyboard, mouse and touch screen always exist.
+    static Keyboard& keyboard();
+    static Mouse& mouse();
+    static Touchscreen& touchscreen();
+    static std::vector<Gamepad*> gamepads();
+    static Gamepad* FindGamepad(int32_t deviceId);
+    // Connected devices: keyboard, mouse, touch screen, then gamepads in connection order.
+    static std::vector<InputDevice*> devices();
+    static EngineEvent<InputDevice*, bool> deviceChanged;  // device, connected
+
+    // The window asked to close.
+    static bool quitRequested() { return _quitRequested; }
+    // Every window event (resize, focus, ...) after the input layer saw it; the
+    // app forwards these to its window (GlWindow::HandleEvent).
+    static EngineEvent<const SDL_Event&> windowEvent;
+
+    // Text entry: SDL text input while a field has focus.
+    static void StartTextInput(TouchScreenKeyboardType type, const Rect& screenRect);
+    static void StopTextInput();
+    static bool textInputActive() { return _textInput; }
+    static TouchScreenKeyboardType keyboardType() { return _keyboardType; }
+    static std::string clipboard();
+    static void SetClipboard(const std::string& text);
+
+    // The project-wide actions (maps "Player" and "UI").
+    static InputActionAsset* projectWideActions();
+    static void SetProjectWideActions(InputActionAsset* asset);
+
+    // Feeds one SDL event to the devices (the pump calls it for every event).
+    static void ProcessEvent(const SDL_Event& e);
+
+    // Headless injection: queued now, applied in order at the next pump.
+    static void InjectKey(KeyCode key, bool down, KeyModifiers mods = KeyModifiers::None);
+    static void InjectText(const std::string& utf8);
+    static void InjectMouseMove(Vector2 position);
+    static void InjectMouseButton(MouseButton button, bool down);
+    static void InjectScroll(Vector2 delta);
+    // Touches by finger number, positions in pixels (bottom-left origin).
+    static void InjectTouchDown(int finger, Vector2 position);
+    static void InjectTouchMove(int finger, Vector2 position);
+    static void InjectTouchUp(int finger, Vector2 position);
+    static void InjectTouchCancel(int finger);
+    // A gamepad without hardware; returns its device id.
+    static int32_t AddVirtualGamepad(const std::string& displayName);
+    static void RemoveVirtualGamepad(int32_t deviceId);
+    static void InjectGamepadButton(int32_t deviceId, GamepadButton button, bool down);
+    static void InjectGamepadAxis(int32_t deviceId, GamepadAxis axis, float value);
+    static void InjectQuit();
+    // Forgets devices, queued events and state (tests).
+    static void Reset();
+
+private:
+    friend class InputSystemAccess;
+    static void OnFrameStart();
+    static void FollowWindow();
+
+    static inline int64_t _frame = 0;
+    static inline bool _quitRequested = false;
+    static inline bool _textInput = false;
+    static inline TouchScreenKeyboardType _keyboardType = TouchScreenKeyboardType::Default;
+};
+
+}  // namespace qm

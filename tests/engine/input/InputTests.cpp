@@ -1,0 +1,311 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "engine/base/Exceptions.h"
+#include "engine/core/Engine.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/input/InputActions.h"
+#include "engine/input/InputSystem.h"
+
+namespace qm {
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InputSystem::Reset();
+        Screen::SetResolution(800, 600);
+    }
+    void TearDown() override { InputSystem::Reset(); }
+    static void Pump() { InputSystem::Update(); }
+};
+
+TEST_F(InputTest, KeyHeldPressedAndReleasedFrames) {
+    Keyboard& kb = InputSystem::keyboard();
+    InputSystem::InjectKey(KeyCode::A, true);
+    Pump();
+    EXPECT_TRUE(kb.GetKey(KeyCode::A));
+    EXPECT_TRUE(kb.GetKeyDown(KeyCode::A));
+    EXPECT_TRUE(kb.anyKeyPressedThisFrame());
+    Pump();
+    EXPECT_TRUE(kb.GetKey(KeyCode::A));
+    EXPECT_FALSE(kb.GetKeyDown(KeyCode::A));
+    InputSystem::InjectKey(KeyCode::A, false);
+    Pump();
+    EXPECT_FALSE(kb.GetKey(KeyCode::A));
+    EXPECT_TRUE(kb.GetKeyUp(KeyCode::A));
+    Pump();
+    EXPECT_FALSE(kb.GetKeyUp(KeyCode::A));
+}
+
+TEST_F(InputTest, TapInsideOneFrameIsPressAndRelease) {
+    InputSystem::InjectKey(KeyCode::Space, true);
+    InputSystem::InjectKey(KeyCode::Space, false);
+    Pump();
+    const Keyboard& kb = InputSystem::keyboard();
+    EXPECT_FALSE(kb.GetKey(KeyCode::Space));
+    EXPECT_TRUE(kb.GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(kb.GetKeyUp(KeyCode::Space));
+}
+
+TEST_F(InputTest, PhoneBackKeyIsEscape) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    InputSystem::Update();
+    InputSystem::ProcessEvent(e);
+    EXPECT_TRUE(InputSystem::keyboard().GetKeyDown(KeyCode::Escape));
+}
+
+TEST_F(InputTest, ModifiersFollowHeldKeys) {
+    InputSystem::InjectKey(KeyCode::RightControl, true);
+    Pump();
+    EXPECT_TRUE(HasFlag(InputSystem::keyboard().modifiers(), KeyModifiers::Control));
+    EXPECT_FALSE(HasFlag(InputSystem::keyboard().modifiers(), KeyModifiers::Shift));
+}
+
+TEST_F(InputTest, TextAndKeysKeepTheirOrder) {
+    InputSystem::InjectText("a");
+    InputSystem::InjectKey(KeyCode::Backspace, true);
+    InputSystem::InjectText("中文");
+    Pump();
+    const auto& ev = InputSystem::keyboard().events();
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_EQ(ev[0].text, "a");
+    EXPECT_EQ(ev[1].key, KeyCode::Backspace);
+    EXPECT_EQ(ev[2].text, "中文");
+    EXPECT_EQ(InputSystem::keyboard().text(), "a中文");
+    Pump();
+    EXPECT_TRUE(InputSystem::keyboard().events().empty());
+}
+
+TEST_F(InputTest, LongTextKeepsWholeCharacters) {
+    std::string s;
+    for (int i = 0; i < 40; ++i) s += "汉";
+    InputSystem::InjectText(s);
+    Pump();
+    EXPECT_EQ(InputSystem::keyboard().text(), s);
+}
+
+TEST_F(InputTest, SyntheticMouseFromTouchIsDropped) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.which = SDL_TOUCH_MOUSEID;
+    e.button.button = SDL_BUTTON_LEFT;
+    Pump();
+    InputSystem::ProcessEvent(e);
+    EXPECT_FALSE(InputSystem::mouse().leftButton().held);
+    e.button.which = 0;
+    InputSystem::ProcessEvent(e);
+    EXPECT_TRUE(InputSystem::mouse().leftButton().held);
+}
+
+TEST_F(InputTest, MousePositionIsBottomUpPixels) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 100;
+    e.motion.y = 50;
+    Pump();
+    InputSystem::ProcessEvent(e);
+    EXPECT_FLOAT_EQ(InputSystem::mouse().position().x, 100.0f);
+    EXPECT_FLOAT_EQ(InputSystem::mouse().position().y, 550.0f);
+    InputSystem::InjectScroll({0, 2});
+    Pump();
+    EXPECT_FLOAT_EQ(InputSystem::mouse().scroll().y, 2.0f);
+    Pump();
+    EXPECT_FLOAT_EQ(InputSystem::mouse().scroll().y, 0.0f);
+}
+
+TEST_F(InputTest, SdlFingersAreScaledToTheScreen) {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 3;
+    e.tfinger.fingerId = 99;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.25f;
+    Pump();
+    InputSystem::ProcessEvent(e);
+    const auto& t = InputSystem::touchscreen().touches();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_FLOAT_EQ(t[0].position.x, 200.0f);
+    EXPECT_FLOAT_EQ(t[0].position.y, 450.0f);
+    EXPECT_EQ(t[0].touchId, 0);
+}
+
+TEST_F(InputTest, TouchIdsAreSmallStableAndReused) {
+    InputSystem::InjectTouchDown(7, {10, 10});
+    InputSystem::InjectTouchDown(9, {20, 20});
+    Pump();
+    auto ts = InputSystem::touchscreen().touches();
+    ASSERT_EQ(ts.size(), 2u);
+    EXPECT_EQ(ts[0].touchId, 0);
+    EXPECT_EQ(ts[1].touchId, 1);
+    EXPECT_TRUE(ts[0].began());
+    InputSystem::InjectTouchMove(9, {25, 30});
+    InputSystem::InjectTouchUp(7, {10, 10});
+    Pump();
+    ts = InputSystem::touchscreen().touches();
+    ASSERT_EQ(ts.size(), 2u);
+    EXPECT_EQ(ts[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(ts[1].phase, TouchPhase::Moved);
+    EXPECT_EQ(ts[1].delta, Vector2(5, 10));
+    InputSystem::InjectTouchDown(11, {1, 1});
+    Pump();
+    ts = InputSystem::touchscreen().touches();
+    ASSERT_EQ(ts.size(), 2u);
+    EXPECT_EQ(ts[0].touchId, 1);
+    EXPECT_EQ(ts[0].phase, TouchPhase::Stationary);
+    EXPECT_EQ(ts[1].touchId, 0);  // the lifted finger's id is free again
+    for (const auto& t : ts) EXPECT_NE(t.touchId, INT_MIN);
+}
+
+TEST_F(InputTest, TenFingersAtOnce) {
+    for (int i = 0; i < 10; ++i) InputSystem::InjectTouchDown(100 + i, {float(i * 10), 5});
+    Pump();
+    EXPECT_EQ(InputSystem::touchscreen().touchCount(), 10);
+}
+
+TEST_F(InputTest, GamepadButtonsSticksAndDisconnect) {
+    int connected = 0;
+    auto token = InputSystem::deviceChanged.Subscribe([&](InputDevice*, bool on) { connected += on ? 1 : -1; });
+    int32_t id = InputSystem::AddVirtualGamepad("Test Pad");
+    EXPECT_EQ(connected, 1);
+    ASSERT_EQ(InputSystem::gamepads().size(), 1u);
+    Gamepad* pad = InputSystem::FindGamepad(id);
+    EXPECT_EQ(pad->displayName(), "Test Pad");
+    InputSystem::InjectGamepadButton(id, GamepadButton::South, true);
+    InputSystem::InjectGamepadAxis(id, GamepadAxis::LeftX, 1.0f);
+    InputSystem::InjectGamepadAxis(id, GamepadAxis::LeftY, 0.05f);
+    InputSystem::InjectGamepadAxis(id, GamepadAxis::RightTrigger, 0.7f);
+    Pump();
+    EXPECT_TRUE(pad->buttonSouth().wasPressedThisFrame());
+    EXPECT_NEAR(pad->leftStick().magnitude(), 1.0f, 1e-5f);
+    EXPECT_TRUE(pad->button(GamepadButton::RightTrigger).held);
+    EXPECT_TRUE(pad->leftStickDirection(3).wasPressedThisFrame());
+    InputSystem::InjectGamepadAxis(id, GamepadAxis::LeftX, 0.1f);
+    InputSystem::InjectGamepadAxis(id, GamepadAxis::LeftY, 0.0f);
+    Pump();
+    EXPECT_EQ(pad->leftStick(), Vector2::zero);  // inside the dead zone
+    InputSystem::RemoveVirtualGamepad(id);
+    EXPECT_EQ(connected, 0);
+    EXPECT_TRUE(InputSystem::gamepads().empty());
+    EXPECT_EQ(InputSystem::devices().size(), 3u);
+    InputSystem::deviceChanged.Unsubscribe(token);
+}
+
+TEST_F(InputTest, PumpRunsAtFrameStartBeforeUpdate) {
+    InputSystem::Install();
+    struct Reader : MonoBehaviour {
+        QM_LOCAL_OBJECT(Reader, MonoBehaviour, "InputTestReader")
+        int downs = 0;
+        void Update() override {
+            if (InputSystem::keyboard().GetKeyDown(KeyCode::Return)) ++downs;
+        }
+    };
+    EngineTestHost host;
+    auto* r = GameObject::Create("r")->AddComponent<Reader>();
+    host.Step();
+    InputSystem::InjectKey(KeyCode::Return, true);
+    host.Step(3);
+    EXPECT_EQ(r->downs, 1);
+}
+
+// ---- actions ----
+
+TEST_F(InputTest, CompositesAndSticksDriveMove) {
+    InputActionAsset* asset = InputActionAsset::CreatePlayerDefault();
+    InputAction* move = asset->FindAction("Player/Move");
+    ASSERT_NE(move, nullptr);
+    Pump();
+    InputSystem::InjectKey(KeyCode::W, true);
+    Pump();
+    EXPECT_EQ(move->ReadValue<Vector2>(), Vector2::zero);  // disabled
+    asset->Enable();
+    EXPECT_EQ(move->ReadValue<Vector2>(), Vector2(0, 1));
+    InputSystem::InjectKey(KeyCode::D, true);
+    Pump();
+    Vector2 v = move->ReadValue<Vector2>();
+    EXPECT_NEAR(v.x, 0.70710677f, 1e-5f);
+    EXPECT_NEAR(v.y, 0.70710677f, 1e-5f);
+    InputSystem::InjectKey(KeyCode::W, false);
+    InputSystem::InjectKey(KeyCode::D, false);
+    InputSystem::InjectKey(KeyCode::LeftArrow, true);
+    Pump();
+    EXPECT_EQ(move->ReadValue<Vector2>(), Vector2(-1, 0));
+    InputSystem::InjectKey(KeyCode::LeftArrow, false);
+    int32_t pad = InputSystem::AddVirtualGamepad("Pad");
+    InputSystem::InjectGamepadButton(pad, GamepadButton::DpadDown, true);
+    Pump();
+    EXPECT_EQ(move->ReadValue<Vector2>(), Vector2(0, -1));
+    asset->Disable();
+    EXPECT_EQ(move->ReadValue<Vector2>(), Vector2::zero);
+    Object::DestroyImmediate(asset);
+}
+
+TEST_F(InputTest, JumpPressedAndReleasedOnce) {
+    InputActionAsset* asset = InputActionAsset::CreatePlayerDefault();
+    asset->Enable();
+    InputAction& jump = (*asset->FindActionMap("Player"))["Jump"];
+    InputSystem::InjectKey(KeyCode::Space, true);
+    Pump();
+    EXPECT_TRUE(jump.WasPressedThisFrame());
+    EXPECT_TRUE(jump.IsPressed());
+    InputSystem::InjectKey(KeyCode::Return, true);  // a second control while held: no new press
+    Pump();
+    EXPECT_FALSE(jump.WasPressedThisFrame());
+    InputSystem::InjectKey(KeyCode::Space, false);
+    Pump();
+    EXPECT_FALSE(jump.WasReleasedThisFrame());  // Return still holds it
+    InputSystem::InjectKey(KeyCode::Return, false);
+    Pump();
+    EXPECT_TRUE(jump.WasReleasedThisFrame());
+    EXPECT_FALSE(jump.IsPressed());
+    EXPECT_THROW((*asset->FindActionMap("Player"))["Fly"], KeyNotFoundException);
+    Object::DestroyImmediate(asset);
+}
+
+TEST_F(InputTest, HalvesSplitOneKeyboard) {
+    InputActionAsset* asset = InputActionAsset::CreatePlayerDefault();
+    asset->Enable();
+    InputSystem::InjectKey(KeyCode::Space, true);
+    InputSystem::InjectKey(KeyCode::RightArrow, true);
+    Pump();
+    EXPECT_TRUE(asset->FindAction("Player Left/Jump")->IsPressed());
+    EXPECT_FALSE(asset->FindAction("Player Right/Jump")->IsPressed());
+    EXPECT_EQ(asset->FindAction("Player Left/Move")->ReadValue<Vector2>(), Vector2::zero);
+    EXPECT_EQ(asset->FindAction("Player Right/Move")->ReadValue<Vector2>(), Vector2(1, 0));
+    Object::DestroyImmediate(asset);
+}
+
+TEST_F(InputTest, CloneReadsOnlyItsDevice) {
+    int32_t a = InputSystem::AddVirtualGamepad("A");
+    int32_t b = InputSystem::AddVirtualGamepad("B");
+    InputActionAsset* source = InputActionAsset::CreatePlayerDefault();
+    InputActionAsset* forA = source->CloneForDevice(InputSystem::FindGamepad(a));
+    forA->Enable();
+    EXPECT_FALSE(source->FindAction("Player/Jump")->enabled());
+    InputSystem::InjectGamepadButton(b, GamepadButton::South, true);
+    InputSystem::InjectKey(KeyCode::Space, true);
+    Pump();
+    EXPECT_FALSE(forA->FindAction("Player/Jump")->IsPressed());
+    InputSystem::InjectGamepadButton(a, GamepadButton::South, true);
+    Pump();
+    EXPECT_TRUE(forA->FindAction("Player/Jump")->WasPressedThisFrame());
+    Object::DestroyImmediate(source);
+    Object::DestroyImmediate(forA);
+}
+
+TEST_F(InputTest, ProjectWideMapsAndActions) {
+    InputActionAsset* a = InputSystem::projectWideActions();
+    ASSERT_NE(a->FindActionMap("UI"), nullptr);
+    for (const char* n : {"UI/Navigate", "UI/Submit", "UI/Cancel", "UI/Point", "UI/Click", "UI/RightClick",
+                          "UI/MiddleClick", "UI/ScrollWheel", "UI/TrackedDevicePosition", "UI/TrackedDeviceOrientation",
+                          "Player/Move", "Player/Look", "Player/Attack", "Player/Interact", "Player/Crouch",
+                          "Player/Jump", "Player/Previous", "Player/Next", "Player/Sprint"})
+        EXPECT_NE(a->FindAction(n), nullptr) << n;
+}
+
+}  // namespace
+}  // namespace qm
