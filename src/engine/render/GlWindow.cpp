@@ -73,12 +73,14 @@ void GlWindow::Close() {
 bool GlWindow::PumpEvents() {
     bool running = true;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) running = false;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            glViewport(0, 0, Width(), Height());
-    }
+    while (SDL_PollEvent(&e)) running = HandleEvent(e) && running;
     return running;
+}
+
+bool GlWindow::HandleEvent(const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        glViewport(0, 0, Width(), Height());
+    return e.type != SDL_QUIT;
 }
 
 void GlWindow::Clear(float r, float g, float b, float a) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace qm {
 
@@ -32,6 +33,9 @@ public:
 
     // Pumps window events; returns false once the user asked to quit.
     bool PumpEvents();
+    // Handles one event read elsewhere (the input pump reads them when it is
+    // installed); returns false for a quit request.
+    bool HandleEvent(const SDL_Event& e);
     void Clear(float r, float g, float b, float a);
     void Present();
     int Width() const;
