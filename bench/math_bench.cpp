@@ -2,7 +2,7 @@
 // rotation and interpolation, matrix products and inverses, curve evaluation.
 #include <benchmark/benchmark.h>
 
-#include "engine/anim/AnimationCurve.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Math.h"
 
 namespace qm {

@@ -1,7 +1,14 @@
 # A module is one folder of a layer (src/<layer>/<module>), built as an object
-# library <layer>_<module>. Each layer's static library is made of its modules.
-# Tests of a module (tests/<layer>/<module>) link only the modules it needs, so
-# a half-finished module elsewhere does not break them.
+# library <layer>_<module> (an interface library when it has only headers).
+# Each layer's static library is made of its modules. A module compiles with
+# the usage requirements of exactly what it declares, and may include headers
+# only of itself and of its DEPS (tools/check-modules.cmake, run by the tests).
+# Modules are declared bottom up: a module's DEPS are declared before it.
+#
+# A module that registers types or load-phase hooks has one registration entry,
+# QM_MODULE(<layer>_<module>) { ... } (engine/reflect/Module.h) at the start of
+# a line of one of its sources; executables call the entries of the modules they
+# link, in declaration order, through qm_register_modules().
 
 # qm_module(<layer> <module> [DEPS <layer>_<module>...] [LIBS <targets>...])
 function(qm_module layer name)
@@ -10,20 +17,40 @@ function(qm_module layer name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/src/${layer}/${name}/*.cpp
     ${PROJECT_SOURCE_DIR}/src/${layer}/${name}/*.c)
-  if(NOT srcs)
-    return()
+  foreach(d ${M_DEPS})
+    if(NOT TARGET ${d})
+      message(FATAL_ERROR "${t}: DEPS names ${d}, which is not declared before it")
+    endif()
+  endforeach()
+  if(srcs)
+    add_library(${t} OBJECT ${srcs})
+    target_link_libraries(${t} PUBLIC qm_options Threads::Threads ${M_LIBS} ${M_DEPS})
+    set(n 0)
+    foreach(src ${srcs})
+      file(STRINGS ${src} found REGEX "^QM_MODULE\\(${t}\\)")
+      if(found)
+        math(EXPR n "${n} + 1")
+      endif()
+    endforeach()
+    if(n GREATER 1)
+      message(FATAL_ERROR "${t}: more than one QM_MODULE(${t}) entry")
+    elseif(n EQUAL 1)
+      set_property(GLOBAL APPEND PROPERTY QM_REGISTERED_MODULES ${t})
+    endif()
+  else()
+    add_library(${t} INTERFACE)
+    target_link_libraries(${t} INTERFACE qm_options Threads::Threads ${M_LIBS} ${M_DEPS})
   endif()
-  add_library(${t} OBJECT ${srcs})
-  target_link_libraries(${t} PUBLIC qm_options Threads::Threads ${M_LIBS})
   set_property(GLOBAL PROPERTY QM_DEPS_${t} ${M_DEPS})
   set_property(GLOBAL APPEND PROPERTY QM_MODULES_${layer} ${t})
   set_property(GLOBAL APPEND PROPERTY QM_ALL_MODULES ${t})
 endfunction()
 
-# Collects <target> and every module it needs, transitively, into <out>.
-function(qm_module_closure out target)
+# Collects <targets> and every module they need, transitively, into <out>, in
+# declaration order (bottom up).
+function(qm_module_closure out)
   set(seen "")
-  set(todo ${target})
+  set(todo ${ARGN})
   while(todo)
     list(POP_FRONT todo cur)
     if(cur IN_LIST seen OR NOT TARGET ${cur})
@@ -33,7 +60,46 @@ function(qm_module_closure out target)
     get_property(deps GLOBAL PROPERTY QM_DEPS_${cur})
     list(APPEND todo ${deps})
   endwhile()
-  set(${out} ${seen} PARENT_SCOPE)
+  get_property(all GLOBAL PROPERTY QM_ALL_MODULES)
+  set(ordered "")
+  foreach(m ${all})
+    if(m IN_LIST seen)
+      list(APPEND ordered ${m})
+    endif()
+  endforeach()
+  set(${out} ${ordered} PARENT_SCOPE)
+endfunction()
+
+# qm_register_modules(<executable> <modules...> [ENTRIES <names...>]):
+# generates the executable's qm::RegisterLinkedModules(), which runs each
+# listed module's registration entry bottom up, then the extra ENTRIES (a test
+# executable's own QM_MODULE(<executable>) for its test types).
+function(qm_register_modules exe)
+  cmake_parse_arguments(R "" "" "ENTRIES" ${ARGN})
+  get_property(registered GLOBAL PROPERTY QM_REGISTERED_MODULES)
+  set(entries "")
+  foreach(m ${R_UNPARSED_ARGUMENTS})
+    if(m IN_LIST registered)
+      list(APPEND entries ${m})
+    endif()
+  endforeach()
+  list(APPEND entries ${R_ENTRIES})
+  set(decls "")
+  set(calls "")
+  foreach(m ${entries})
+    string(APPEND decls "void QmRegisterModule_${m}();\n")
+    string(APPEND calls "    QmRegisterModule_${m}();\n")
+  endforeach()
+  set(file ${PROJECT_BINARY_DIR}/registration/${exe}.cpp)
+  file(CONFIGURE OUTPUT ${file} CONTENT
+"// Generated: the registration entries of the modules ${exe} links, bottom up.
+namespace qm {
+${decls}
+void RegisterLinkedModules() {
+${calls}}
+}  // namespace qm
+")
+  target_sources(${exe} PRIVATE ${file})
 endfunction()
 
 # qm_layer(<layer> [DEPS <other layers>...]): the layer's static library.
@@ -52,6 +118,19 @@ function(qm_layer layer)
   endforeach()
 endfunction()
 
+# The module graph for the include check: one line per module,
+# "<module>: <deps...>", in declaration order.
+function(qm_write_module_graph file)
+  get_property(all GLOBAL PROPERTY QM_ALL_MODULES)
+  set(text "")
+  foreach(m ${all})
+    get_property(deps GLOBAL PROPERTY QM_DEPS_${m})
+    string(REPLACE ";" " " deps "${deps}")
+    string(APPEND text "${m}: ${deps}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${file} CONTENT "${text}")
+endfunction()
+
 # One test executable per module that has tests.
 function(qm_module_tests t)
   string(REPLACE "_" "/" rel ${t})
@@ -63,6 +142,14 @@ function(qm_module_tests t)
   qm_module_closure(mods ${t})
   add_executable(${t}_tests ${srcs} ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
   target_link_libraries(${t}_tests PRIVATE ${mods} GTest::gtest GTest::gmock)
+  set(own "")
+  foreach(src ${srcs})
+    file(STRINGS ${src} found REGEX "^QM_MODULE\\(${t}_tests\\)")
+    if(found)
+      set(own ENTRIES ${t}_tests)
+    endif()
+  endforeach()
+  qm_register_modules(${t}_tests ${mods} ${own})
   target_include_directories(${t}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${t}_tests PRIVATE
     QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QM_BINARY_DIR="${PROJECT_BINARY_DIR}"

@@ -17,7 +17,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/BuildList.h"
-#include "engine/core/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectModel.h"
 #include "engine/core/SceneManager.h"
@@ -120,6 +120,8 @@ World& TheWorld() {
         Write(x.root / "Templates/Holder.prefab.json", R"({"root": {"children": [{"template": "Templates/Fuzz",
               "overrides": [{"component": "Transform", "fields": {"localScale": [2, 2, 2]}}]}]}})");
         Debug::SetHandler([](const LogEntry&) {});
+        RegisterLinkedModules();
+        assettest::RegisterAssetTestTypes();
         EngineOptions options;
         options.runLoadPhases = false;
         x.host = new EngineTestHost(options);

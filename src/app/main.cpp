@@ -1,13 +1,14 @@
-#include <chrono>
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "app/CommandLine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/reflect/Module.h"
 #include "engine/render/GlWindow.h"
 
 namespace {
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         opt.headless = true;
     }
 
+    RegisterLinkedModules();
     Platform::OpenLogFile();
 
     WindowOptions wo;
@@ -50,40 +52,36 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quennemarch: %s\n", window.Error().c_str());
         return 1;
     }
+
+    // The window rides on the engine's frame: events first, the picture last.
+    long frame = 0;
+    int screenshotFailed = 0;
+    EngineHooks::frameStart.Subscribe([&window] {
+        if (!window.PumpEvents()) Application::Quit();
+    });
     EngineHooks::render.Subscribe([&window] {
         window.Clear(CLEAR_COLOR[0], CLEAR_COLOR[1], CLEAR_COLOR[2], CLEAR_COLOR[3]);
     });
+    EngineHooks::endOfFrame.Subscribe([&] {
+        ++frame;
+        const bool lastFrame = opt.frames && frame >= *opt.frames;
+        if (lastFrame && !opt.screenshot.empty() && !window.SaveScreenshot(opt.screenshot)) {
+            std::fprintf(stderr, "quennemarch: %s\n", window.Error().c_str());
+            screenshotFailed = 1;
+        }
+        window.Present();
+    });
+    if (opt.headless && !opt.fixedDt) {
+        // No vsync without a display: keep a headless run to about 60 frames a second.
+        Application::SetVSyncCount(0);
+        Application::SetTargetFrameRate(60);
+    }
 
     EngineOptions eo;
     if (opt.fixedDt) eo.fixedFrameDelta = static_cast<float>(*opt.fixedDt);
-    Engine::Start(eo);
-
-    int exitCode = 0;
-    long frame = 0;
-    using Clock = std::chrono::steady_clock;
-    auto previous = Clock::now();
-    while (!Application::quitRequested()) {
-        if (!window.PumpEvents()) Application::Quit();
-        auto now = Clock::now();
-        float delta = opt.fixedDt ? static_cast<float>(*opt.fixedDt)
-                                  : std::chrono::duration<float>(now - previous).count();
-        previous = now;
-        Engine::Frame(delta);
-        ++frame;
-        bool lastFrame = opt.frames && frame >= *opt.frames;
-        if (lastFrame && !opt.screenshot.empty() && !window.SaveScreenshot(opt.screenshot)) {
-            std::fprintf(stderr, "quennemarch: %s\n", window.Error().c_str());
-            exitCode = 1;
-        }
-        window.Present();
-        if (lastFrame) break;
-        if (opt.headless && !opt.fixedDt) {
-            // Without vsync, keep a headless run to about 60 frames a second.
-            std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
-        }
-    }
-    Engine::Shutdown();
+    if (opt.frames) eo.maxFrames = static_cast<int>(std::min<long>(*opt.frames, INT_MAX));
+    const int exitCode = Engine::Run(eo);
     PlayerPrefs::Save();
     window.Close();
-    return exitCode != 0 ? exitCode : Application::exitCode();
+    return screenshotFailed != 0 ? screenshotFailed : exitCode;
 }

@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 
 namespace qm {
 

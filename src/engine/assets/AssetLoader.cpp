@@ -9,7 +9,7 @@
 #include "engine/assets/BuildList.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/ValueReader.h"
-#include "engine/core/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/ScriptableObject.h"
@@ -493,5 +493,3 @@ void AssetLoader::UnloadAll() {
 }
 
 }  // namespace qm
-
-QM_RUNTIME_INITIALIZE(SubsystemRegistration, qm::AssetLoader::Install)

@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPaths.h"
-#include "engine/core/Debug.h"
+#include "engine/base/Debug.h"
 
 namespace qm {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/anim/AnimationCurve.h"
-#include "engine/core/Exceptions.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/base/Exceptions.h"
 
 namespace qm {
 namespace {

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "engine/core/Application.h"
-#include "engine/core/Debug.h"
-#include "engine/core/Exceptions.h"
+#include "engine/base/Debug.h"
+#include "engine/base/Exceptions.h"
 #include "engine/core/ObjectModel.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
@@ -106,6 +106,8 @@ void FrameLoop::SendCameraEvent(GameObject* cameraObject, CameraEvent e) {
 // ---- load phases ---------------------------------------------------------------------
 
 bool LoadPhases::Add(RuntimeInitializeLoadType phase, Hook hook, const char* name) {
+    for (const auto& h : Hooks())
+        if (h.phase == phase && h.hook == hook) return false;
     Hooks().push_back({phase, hook, name});
     return true;
 }

@@ -72,17 +72,12 @@ enum class RuntimeInitializeLoadType { SubsystemRegistration = 0, BeforeSceneLoa
 class LoadPhases {
 public:
     using Hook = void (*)();
+    // Adds a hook once: adding the same hook to the same phase again changes
+    // nothing and returns false. Modules add theirs in their registration entry.
     static bool Add(RuntimeInitializeLoadType phase, Hook hook, const char* name);
     static void Run(RuntimeInitializeLoadType phase);
     static size_t Count(RuntimeInitializeLoadType phase);
 };
-
-// At namespace scope in a source file: QM_RUNTIME_INITIALIZE(SubsystemRegistration, Runtime::Register)
-#define QM_RUNTIME_INITIALIZE(PHASE, FN)                                                                  \
-    namespace {                                                                                           \
-    [[maybe_unused]] const bool QM_CONCAT(qmLoadHook_, __LINE__) =                                        \
-        ::qm::LoadPhases::Add(::qm::RuntimeInitializeLoadType::PHASE, &FN, #FN);                          \
-    }
 
 struct EngineOptions {
     // First scene by name, else by build index (none: start with an empty scene).

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/Debug.h"
+#include "engine/base/Debug.h"
 
 namespace qm {
 

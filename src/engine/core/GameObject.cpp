@@ -1,7 +1,7 @@
 #include "engine/core/GameObject.h"
 
-#include "engine/core/Debug.h"
-#include "engine/core/Exceptions.h"
+#include "engine/base/Debug.h"
+#include "engine/base/Exceptions.h"
 #include "engine/core/ObjectModel.h"
 
 namespace qm {

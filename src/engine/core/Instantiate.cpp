@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/core/ObjectModel.h"
 
 namespace qm {

@@ -6,9 +6,9 @@
 #include <limits>
 #include <typeinfo>
 
-#include "engine/core/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/core/Time.h"
 
 namespace qm {

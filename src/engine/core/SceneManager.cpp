@@ -1,6 +1,6 @@
 #include "engine/core/SceneManager.h"
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/core/ObjectModel.h"
 
 namespace qm {

@@ -1,7 +1,7 @@
 #include "engine/core/ScriptableObject.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/core/ObjectModel.h"
 
 namespace qm {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/Debug.h"
-#include "engine/core/Exceptions.h"
+#include "engine/base/Debug.h"
+#include "engine/base/Exceptions.h"
 #include "engine/core/ObjectModel.h"
 
 namespace qm {

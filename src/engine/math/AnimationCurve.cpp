@@ -1,9 +1,9 @@
-#include "engine/anim/AnimationCurve.h"
+#include "engine/math/AnimationCurve.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 
 namespace qm {
 

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/math/Format.h"
 #include "engine/math/Mathf.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #include "engine/physics/Collision.h"
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 
 namespace qm {
 

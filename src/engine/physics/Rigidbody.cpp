@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "engine/core/Debug.h"
+#include "engine/base/Debug.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 
 namespace qm {
 

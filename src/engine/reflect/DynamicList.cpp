@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 
 namespace qm {
 namespace {

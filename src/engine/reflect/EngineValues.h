@@ -1,7 +1,7 @@
 #pragma once
 // Descriptions of the engine's value types (vectors, rotations, colours,
 // curves, ...).
-#include "engine/anim/AnimationCurve.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 
 namespace qm {
 namespace {

@@ -861,6 +861,7 @@ public:
     static const Type& Build(void (*describe)(EnumBuilder&)) {
         auto t = std::make_unique<Type>();
         t->_kind = TypeKind::Enum;
+        t->_cppType = &typeid(E);
         t->_enumUnderlying = reflect_detail::ScalarKind<std::underlying_type_t<E>>();
         t->_collections = &reflect_detail::CollectionOpsOf<E>;
         EnumBuilder b(*t);

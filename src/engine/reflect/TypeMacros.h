@@ -43,14 +43,12 @@ public:                                                                         
     const ::qm::Type& GetType() const override { return StaticType(); }
 
 // In one source file: the description body; `t` is the builder. The type is
-// registered at start-up and on first use, whichever comes first.
+// registered by its module's entry (engine/reflect/Module.h) or on first use,
+// whichever comes first.
 #define QM_REGISTER(C)                                                                              \
     const ::qm::Type& C::StaticType() {                                                             \
         static const ::qm::Type& type = ::qm::TypeBuilder<C>::Build(&C::QmDescribe);                 \
         return type;                                                                                \
-    }                                                                                               \
-    namespace {                                                                                     \
-    [[maybe_unused]] const ::qm::Type& QM_CONCAT(qmRegisteredType_, __LINE__) = C::StaticType();    \
     }                                                                                               \
     void C::QmDescribe([[maybe_unused]] ::qm::TypeBuilder<C>& t)
 
@@ -58,15 +56,12 @@ public:                                                                         
 #define QM_DECLARE_ENUM(E) const ::qm::Type& QmTypeOf(E*);
 
 // In one source file, in the namespace of the declaration; `e` is the builder.
+// Registered like a class (its module's entry, or first use).
 #define QM_REGISTER_ENUM(E)                                                                           \
     static void QM_CONCAT(qmDescribeEnum_, __LINE__)(::qm::EnumBuilder<E> & e);                       \
     const ::qm::Type& QmTypeOf(E*) {                                                                  \
         static const ::qm::Type& type = ::qm::EnumBuilder<E>::Build(&QM_CONCAT(qmDescribeEnum_, __LINE__)); \
         return type;                                                                                  \
-    }                                                                                                 \
-    namespace {                                                                                       \
-    [[maybe_unused]] const ::qm::Type& QM_CONCAT(qmRegisteredEnum_, __LINE__) =                       \
-        QmTypeOf(static_cast<E*>(nullptr));                                                           \
     }                                                                                                 \
     static void QM_CONCAT(qmDescribeEnum_, __LINE__)(::qm::EnumBuilder<E> & e)
 

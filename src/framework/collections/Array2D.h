@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 
 namespace qm {
 

@@ -28,16 +28,16 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "framework/collections/Array2D.h"
-#include "framework/collections/CollectionRandom.h"
+#include "framework/math/CollectionRandom.h"
 #include "framework/collections/Comparer.h"
 #include "framework/collections/Comparers.h"
 #include "framework/collections/ElementText.h"
 #include "framework/collections/SortByDistanceComparer.h"
-#include "framework/collections/Presence.h"
+#include "framework/math/Presence.h"
 #include "framework/math/MathUtils.h"
 
 namespace qm {

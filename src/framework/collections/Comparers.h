@@ -3,9 +3,9 @@
 #include <climits>
 #include <vector>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "framework/collections/Comparer.h"
-#include "framework/collections/Presence.h"
+#include "framework/math/Presence.h"
 
 namespace qm {
 

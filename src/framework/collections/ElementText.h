@@ -16,7 +16,7 @@
 
 #include "engine/math/Format.h"
 #include "engine/reflect/Type.h"
-#include "framework/collections/Presence.h"
+#include "framework/math/Presence.h"
 
 namespace qm {
 

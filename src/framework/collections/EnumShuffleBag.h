@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/collections/EnumUtils.h"
-#include "framework/collections/ShuffleBag.h"
+#include "framework/math/ShuffleBag.h"
 
 namespace qm {
 

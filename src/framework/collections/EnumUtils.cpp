@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 
 namespace qm {
 
@@ -98,9 +98,6 @@ const Type& RequireEnum(const Type* enumType) {
 void EnumUtils::Init() { _enumLengths.reset(); }
 
 }  // namespace qm
-
-// The length cache must not survive a restart of play.
-QM_RUNTIME_INITIALIZE(SubsystemRegistration, qm::EnumUtils::Init)
 
 namespace qm {
 

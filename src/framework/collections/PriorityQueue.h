@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/collections/OrderedStorage.h"
-#include "framework/collections/Presence.h"
+#include "framework/math/Presence.h"
 
 namespace qm {
 

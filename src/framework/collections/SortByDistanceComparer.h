@@ -4,11 +4,11 @@
 #include <concepts>
 #include <string>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "framework/collections/Comparer.h"
-#include "framework/collections/Presence.h"
+#include "framework/math/Presence.h"
 
 namespace qm::CollectionExtensions {
 

@@ -1,6 +1,6 @@
 #include "framework/math/Cardinal.h"
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "framework/math/MathUtils.h"
 
 namespace qm {

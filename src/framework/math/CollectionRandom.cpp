@@ -1,4 +1,4 @@
-#include "framework/collections/CollectionRandom.h"
+#include "framework/math/CollectionRandom.h"
 
 #include "engine/math/Random.h"
 

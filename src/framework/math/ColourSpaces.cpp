@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/math/Format.h"
 #include "engine/math/Mathf.h"
 #include "framework/math/ColourExtensions.h"

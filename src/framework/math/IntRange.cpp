@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/math/Random.h"
 #include "framework/math/MathUtils.h"
 #include "engine/math/Mathf.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "framework/math/ColourExtensions.h"

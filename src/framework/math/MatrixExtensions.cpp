@@ -1,6 +1,6 @@
 #include "framework/math/MatrixExtensions.h"
 
-#include "engine/core/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector4.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/math/Mathf.h"
 
 namespace qm::MiscExtensions {

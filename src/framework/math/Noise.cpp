@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "framework/math/MathUtilsInternal.h"

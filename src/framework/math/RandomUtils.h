@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
@@ -18,9 +18,9 @@
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 #include "engine/reflect/Type.h"
-#include "framework/collections/CollectionExtensions.h"
-#include "framework/collections/ShuffleBag.h"
+#include "framework/math/ShuffleBag.h"
 #include "framework/math/Box3.h"
+#include "framework/math/Presence.h"
 
 namespace qm {
 
@@ -103,14 +103,14 @@ public:
     template <class T>
     static T ChooseExluding(const std::vector<T>& choices, const std::vector<T>& excludedChoices) {
         const bool anyAllowed =
-            std::ranges::any_of(choices, [&](const T& c) { return !CollectionExtensions::Contains(excludedChoices, c); });
+            std::ranges::any_of(choices, [&](const T& c) { return !Excluded(excludedChoices, c); });
         if (!anyAllowed) {
             if (choices.empty()) throw IndexOutOfRangeException();
             throw ArgumentException("Every choice is excluded.", "excludedChoices");
         }
         while (true) {
             T choice = Choose(choices);
-            if (!CollectionExtensions::Contains(excludedChoices, choice)) return choice;
+            if (!Excluded(excludedChoices, choice)) return choice;
         }
     }
     // Negative weights are overwritten with 0 in the caller's list; all
@@ -169,6 +169,10 @@ private:
     static auto At(const C& c, int index) -> typename C::value_type {
         if (index < 0 || index >= Count(c)) throw IndexOutOfRangeException();
         return c[static_cast<size_t>(index)];
+    }
+    template <class T>
+    static bool Excluded(const std::vector<T>& excluded, const T& choice) {
+        return std::ranges::any_of(excluded, [&](const T& e) { return PresentElementEquals(e, choice); });
     }
     template <class E>
     static std::vector<E> EnumValues() {

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Exceptions.h"
-#include "framework/collections/CollectionRandom.h"
+#include "engine/base/Exceptions.h"
+#include "framework/math/CollectionRandom.h"
 
 namespace qm {
 

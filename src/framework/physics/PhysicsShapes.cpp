@@ -1,5 +1,5 @@
-// The physics side of the shapes: construction from colliders and the engine's
-// overlap queries.
+// The physics side of the shapes: construction from colliders, and the
+// engine's overlap queries installed behind ShapeQueries.
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -8,6 +8,7 @@
 #include "framework/math/Capsule3.h"
 #include "framework/math/Sphere3.h"
 #include "framework/math/VectorExtensions.h"
+#include "framework/physics/PhysicsUtils.h"
 
 namespace qm {
 
@@ -55,47 +56,44 @@ Capsule3::Capsule3(const CapsuleCollider& collider) {
     _length = Mathf::Max(0.0f, collider.height() * heightScale - 2.0f * _radius);
 }
 
-std::vector<Collider*> Box3::GetOverlappingColliders(int32_t layerMask,
-                                                     QueryTriggerInteraction triggerInteraction) const {
-    return Physics::OverlapBox(_center, Extents(), _rotation, layerMask, triggerInteraction);
+namespace {
+
+std::vector<Collider*> Overlap(const ShapeQuery& q, int32_t layerMask, QueryTriggerInteraction qti) {
+    switch (q.kind) {
+        case ShapeQuery::Kind::Box: return Physics::OverlapBox(q.a, q.b, q.rotation, layerMask, qti);
+        case ShapeQuery::Kind::Capsule: return Physics::OverlapCapsule(q.a, q.b, q.radius, layerMask, qti);
+        case ShapeQuery::Kind::Sphere: break;
+    }
+    return Physics::OverlapSphere(q.a, q.radius, layerMask, qti);
 }
 
-int Box3::GetOverlappingCollidersNonAlloc(std::span<Collider*> results, int32_t layerMask,
-                                          QueryTriggerInteraction triggerInteraction) const {
-    return Physics::OverlapBoxNonAlloc(_center, Extents(), results, _rotation, layerMask, triggerInteraction);
+int OverlapNonAlloc(const ShapeQuery& q, std::span<Collider*> results, int32_t layerMask,
+                    QueryTriggerInteraction qti) {
+    switch (q.kind) {
+        case ShapeQuery::Kind::Box: return Physics::OverlapBoxNonAlloc(q.a, q.b, results, q.rotation, layerMask, qti);
+        case ShapeQuery::Kind::Capsule:
+            return Physics::OverlapCapsuleNonAlloc(q.a, q.b, q.radius, results, layerMask, qti);
+        case ShapeQuery::Kind::Sphere: break;
+    }
+    return Physics::OverlapSphereNonAlloc(q.a, q.radius, results, layerMask, qti);
 }
 
-bool Box3::CheckOverlap(int32_t layerMask, QueryTriggerInteraction triggerInteraction) const {
-    return Physics::CheckBox(_center, Extents(), _rotation, layerMask, triggerInteraction);
+bool Check(const ShapeQuery& q, int32_t layerMask, QueryTriggerInteraction qti) {
+    switch (q.kind) {
+        case ShapeQuery::Kind::Box: return Physics::CheckBox(q.a, q.b, q.rotation, layerMask, qti);
+        case ShapeQuery::Kind::Capsule: return Physics::CheckCapsule(q.a, q.b, q.radius, layerMask, qti);
+        case ShapeQuery::Kind::Sphere: break;
+    }
+    return Physics::CheckSphere(q.a, q.radius, layerMask, qti);
 }
 
-std::vector<Collider*> Capsule3::GetOverlappingColliders(int32_t layerMask,
-                                                         QueryTriggerInteraction triggerInteraction) const {
-    return Physics::OverlapCapsule(InnerStartPoint(), InnerEndPoint(), _radius, layerMask, triggerInteraction);
-}
+}  // namespace
 
-int Capsule3::GetOverlappingCollidersNonAlloc(std::span<Collider*> results, int32_t layerMask,
-                                              QueryTriggerInteraction triggerInteraction) const {
-    return Physics::OverlapCapsuleNonAlloc(InnerStartPoint(), InnerEndPoint(), _radius, results, layerMask,
-                                           triggerInteraction);
-}
-
-bool Capsule3::CheckOverlap(int32_t layerMask, QueryTriggerInteraction triggerInteraction) const {
-    return Physics::CheckCapsule(InnerStartPoint(), InnerEndPoint(), _radius, layerMask, triggerInteraction);
-}
-
-std::vector<Collider*> Sphere3::GetOverlappingColliders(int32_t layerMask,
-                                                        QueryTriggerInteraction triggerInteraction) const {
-    return Physics::OverlapSphere(_center, _radius, layerMask, triggerInteraction);
-}
-
-int Sphere3::GetOverlappingCollidersNonAlloc(std::span<Collider*> results, int32_t layerMask,
-                                             QueryTriggerInteraction triggerInteraction) const {
-    return Physics::OverlapSphereNonAlloc(_center, _radius, results, layerMask, triggerInteraction);
-}
-
-bool Sphere3::CheckOverlap(int32_t layerMask, QueryTriggerInteraction triggerInteraction) const {
-    return Physics::CheckSphere(_center, _radius, layerMask, triggerInteraction);
+void PhysicsUtils::InstallShapeQueries() {
+    ShapeQueries& queries = ShapeQueries::Installed();
+    queries.overlap = &Overlap;
+    queries.overlapNonAlloc = &OverlapNonAlloc;
+    queries.check = &Check;
 }
 
 }  // namespace qm

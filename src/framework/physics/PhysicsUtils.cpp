@@ -1,8 +1,8 @@
-#include "framework/math/PhysicsUtils.h"
+#include "framework/physics/PhysicsUtils.h"
 
 #include <algorithm>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/math/Quaternion.h"
 #include "framework/math/Box3.h"
 #include "framework/math/Capsule3.h"

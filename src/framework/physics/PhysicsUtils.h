@@ -37,6 +37,10 @@ public:
     static std::array<Collider2D*, BUFFER_SIZE>& Collider2DBuffer();
     static std::array<RaycastHit, BUFFER_SIZE>& RaycastBuffer();
 
+    // Puts the physics world behind the maths shapes' overlap queries (the
+    // module's registration does this).
+    static void InstallShapeQueries();
+
     // The nearest hit (through RaycastBuffer) that is not the ignored
     // collider, not in the list, or that the filter accepts; of equal
     // distances the first in the engine's order wins.

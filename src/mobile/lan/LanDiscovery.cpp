@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/platform/SecureRandom.h"
 #include "mobile/lan/LanErrors.h"
 #include "mobile/lan/LanSocket.h"

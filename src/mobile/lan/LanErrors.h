@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 
 namespace qm {
 

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "mobile/lan/LanErrors.h"
 
 namespace qm {

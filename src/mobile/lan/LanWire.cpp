@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <mutex>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/platform/SecureRandom.h"
 #include "mobile/lan/LanErrors.h"
 #include "mobile/lan/LanHandshake.h"

@@ -9,7 +9,7 @@
 #include "engine/assets/BuildList.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/core/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/MonoBehaviour.h"
@@ -505,3 +505,5 @@ TEST_F(BadFileTest, FailedSceneLoadsLeaveNothingBehind) {
 
 }  // namespace
 }  // namespace qm::assettest
+
+QM_MODULE(engine_assets_tests) { assettest::RegisterAssetTestTypes(); }

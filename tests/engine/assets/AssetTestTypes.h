@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationCurve.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/ScriptableObject.h"
+#include "engine/reflect/Module.h"
 
 namespace qm::assettest {
 
@@ -115,4 +116,8 @@ protected:
 };
 QM_REGISTER(Ramp) { t.Name("Ramp").Namespace("Tests").Field<&Ramp::lift>("lift").Field<&Ramp::stages>("stages"); }
 
+}  // namespace qm::assettest
+
+namespace qm::assettest {
+inline void RegisterAssetTestTypes() { RegisterTypes<Size, Tuning, Lid, Crate, Settings, Ramp>(); }
 }  // namespace qm::assettest

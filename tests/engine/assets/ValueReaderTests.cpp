@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "engine/anim/AnimationCurve.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/assets/ValueReader.h"
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 
 using nlohmann::json;
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/SceneManager.h"

@@ -219,11 +219,10 @@ void BeforeSceneHook() { Journal().push_back("hook:before:" + SceneManager::GetA
 void AfterSceneHook() {
     Journal().push_back("hook:after:" + SceneManager::GetActiveScene().name() + (GameObject::Find("Registered") ? "+registered" : ""));
 }
-QM_RUNTIME_INITIALIZE(AfterSceneLoad, AfterSceneHook)
-QM_RUNTIME_INITIALIZE(SubsystemRegistration, RegistrationHook)
-QM_RUNTIME_INITIALIZE(BeforeSceneLoad, BeforeSceneHook)
-
 TEST(EngineRun, LoadPhasesFirstSceneFramesAndQuit) {
+    LoadPhases::Add(RuntimeInitializeLoadType::AfterSceneLoad, &AfterSceneHook, "AfterSceneHook");
+    LoadPhases::Add(RuntimeInitializeLoadType::SubsystemRegistration, &RegistrationHook, "RegistrationHook");
+    LoadPhases::Add(RuntimeInitializeLoadType::BeforeSceneLoad, &BeforeSceneHook, "BeforeSceneHook");
     Journal().clear();
     SceneManager::SetContentLoader({[] { return std::vector<std::string>{"Boot", "Level"}; },
                                     [](const std::string& name, Scene) {

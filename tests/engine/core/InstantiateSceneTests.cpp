@@ -1,5 +1,5 @@
 #include "CoreTestSupport.h"
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 
 namespace qm::core_test {
 

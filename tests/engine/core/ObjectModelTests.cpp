@@ -3,7 +3,7 @@
 #include <unordered_set>
 
 #include "CoreTestSupport.h"
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/core/ScriptableObject.h"
 
 namespace qm::core_test {

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "CoreTestSupport.h"
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 
 namespace qm::core_test {
 

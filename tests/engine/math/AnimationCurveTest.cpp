@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "engine/anim/AnimationCurve.h"
-#include "engine/core/Exceptions.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/base/Exceptions.h"
 
 namespace qm {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Plane.h"
 

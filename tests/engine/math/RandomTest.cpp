@@ -3,7 +3,7 @@
 #include <limits>
 #include <set>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/math/Random.h"
 
 namespace qm {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <unordered_set>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/math/Format.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector2Int.h"

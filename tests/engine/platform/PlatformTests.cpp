@@ -8,35 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
-#include "engine/core/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SecureRandom.h"
+#include "support/EnvScope.h"
 
 namespace fs = std::filesystem;
 using namespace qm;
 
 namespace {
 
-// Sets or clears environment variables for one scope, restoring them after.
-class EnvScope {
-public:
-    void Set(const char* name, std::optional<std::string> value) {
-        const char* old = std::getenv(name);
-        _saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
-    }
-    ~EnvScope() {
-        for (auto it = _saved.rbegin(); it != _saved.rend(); ++it) {
-            if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
-            else unsetenv(it->first.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
-};
+using test::EnvScope;
 
 TEST(Platform, PersistentDataFolderChoice) {
     struct Case {
@@ -144,7 +126,7 @@ TEST(Platform, SecureRandomFillsEveryByte) {
     SecureRandom::Fill(nullptr, 0);
 }
 
-TEST(Platform, FlagsAndNamesAnswerTheSameThroughApplication) {
+TEST(Platform, FlagsAndNames) {
     struct Case {
         std::optional<std::string> mobile;
         bool isMobile;
@@ -154,12 +136,9 @@ TEST(Platform, FlagsAndNamesAnswerTheSameThroughApplication) {
         EnvScope env;
         env.Set("QM_MOBILE_PLATFORM", c.mobile);
         EXPECT_EQ(Platform::IsMobilePlatform(), c.isMobile) << c.mobile.value_or("unset");
-        EXPECT_EQ(Application::isMobilePlatform(), c.isMobile) << c.mobile.value_or("unset");
     }
-    EXPECT_EQ(Application::version(), QM_VERSION);
     EXPECT_EQ(Platform::Version(), QM_VERSION);
-    EXPECT_FALSE(Application::isEditor());
-    EXPECT_EQ(Application::isDebugBuild(), Platform::IsDebugBuild());
+    EXPECT_FALSE(Platform::IsEditor());
     EXPECT_FALSE(Platform::DeviceName().empty());
 }
 

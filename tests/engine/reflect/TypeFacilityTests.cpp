@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/reflect/Module.h"
+
 #include <algorithm>
 #include <optional>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/reflect/DynamicList.h"
 #include "engine/reflect/Type.h"
 
@@ -370,3 +372,8 @@ TEST(TypeFacilities, FieldsReadAndWrittenByName) {
 }
 
 }  // namespace qm::reflect_facility_test
+
+QM_MODULE(engine_reflect_tests) {
+    using namespace reflect_facility_test;
+    RegisterTypes<Gait, Span, IDrawable, ISized, Shape, Circle, Ticket, Hidden, Script>();
+}

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/reflect/Type.h"
 
 namespace qm::reflect_test {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/math/Random.h"
-#include "framework/collections/ShuffleBag.h"
+#include "framework/math/ShuffleBag.h"
 
 namespace qm {
 namespace {

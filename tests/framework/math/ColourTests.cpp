@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "framework/math/ColourExtensions.h"
 #include "framework/math/ColourSpaces.h"
 #include "framework/math/MathUtilsInternal.h"

@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/math/Random.h"
 #include "framework/math/IntRange.h"
 

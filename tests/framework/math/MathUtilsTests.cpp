@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "framework/math/MathUtils.h"
 #include "framework/math/MathUtilsInternal.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/math/Random.h"
 #include "framework/math/MathUtilsInternal.h"
 #include "framework/math/Noise.h"

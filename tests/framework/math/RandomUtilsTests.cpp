@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/math/Random.h"
 #include "engine/reflect/TypeMacros.h"
 #include "framework/math/Box3.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Debug.h"
-#include "engine/core/Exceptions.h"
+#include "engine/base/Debug.h"
+#include "engine/base/Exceptions.h"
 #include "framework/math/MatrixExtensions.h"
 #include "framework/math/MiscExtensions.h"
 #include "framework/math/QuaternionExtensions.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "framework/math/Cardinal.h"
 #include "framework/math/VectorExtensions.h"
 

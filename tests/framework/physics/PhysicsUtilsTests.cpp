@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Exceptions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -13,7 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "framework/math/Box3.h"
 #include "framework/math/Capsule3.h"
-#include "framework/math/PhysicsUtils.h"
+#include "framework/physics/PhysicsUtils.h"
 #include "framework/math/Sphere3.h"
 
 namespace qm {

@@ -1,0 +1,16 @@
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/reflect/Module.h"
+
+QM_MODULE(engine_physics) {
+    RegisterTypes<QueryTriggerInteraction, SimulationMode, ForceMode, RigidbodyConstraints, RigidbodyInterpolation,
+                  CollisionDetectionMode, PhysicMaterialCombine, ConfigurableJointMotion, RotationDriveMode>();
+    RegisterTypes<LayerMask, PhysicMaterial, JointDrive, SoftJointLimit, JointLimits, JointSpring, JointMotor>();
+    RegisterTypes<Rigidbody, Collider, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider>();
+    RegisterTypes<Joint, FixedJoint, HingeJoint, SpringJoint, ConfigurableJoint>();
+}

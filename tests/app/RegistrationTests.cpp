@@ -1,0 +1,69 @@
+// With every module linked, each class and enum that a module's sources
+// register is in the type registry before the first test runs: the modules'
+// registration entries list them all, and nothing depends on first use.
+#include <cxxabi.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/reflect/Module.h"
+
+namespace {
+
+std::string Demangled(const std::type_info& info) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(info.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 ? std::string(name.get()) : std::string(info.name());
+}
+
+struct Registration {
+    std::string file;
+    std::string type;
+};
+
+// Every QM_REGISTER(X) and QM_REGISTER_ENUM(X) at the start of a line in src/.
+std::vector<Registration> RegistrationsInSources() {
+    const std::regex block(R"(^QM_REGISTER(?:_ENUM)?\(([A-Za-z_][A-Za-z0-9_]*)\))");
+    std::vector<Registration> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(QM_SOURCE_DIR) + "/src")) {
+        if (entry.path().extension() != ".cpp") continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        std::smatch m;
+        while (std::getline(in, line))
+            if (std::regex_search(line, m, block)) found.push_back({entry.path().string(), m[1].str()});
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(Registration, EveryRegisteredTypeOfALinkedModuleIsRegisteredAtStartUp) {
+    std::set<std::string> registered;
+    for (const qm::Type* t : qm::TypeRegistry::All()) {
+        if (!t->CppType()) continue;
+        const std::string name = Demangled(*t->CppType());
+        registered.insert(name.substr(name.rfind("::") == std::string::npos ? 0 : name.rfind("::") + 2));
+    }
+    const std::vector<Registration> sources = RegistrationsInSources();
+    ASSERT_GT(sources.size(), 50u) << "the scan found the sources";
+    for (const Registration& r : sources)
+        EXPECT_TRUE(registered.count(r.type)) << r.type << " (" << r.file
+                                              << ") is missing from its module's QM_MODULE entry";
+}
+
+TEST(Registration, ModuleHooksAreAddedOnce) {
+    // main ran the entries; running them again adds nothing.
+    const size_t before = qm::LoadPhases::Count(qm::RuntimeInitializeLoadType::SubsystemRegistration);
+    EXPECT_GE(before, 2u) << "the asset loader and the enum cache add registration hooks";
+    qm::RegisterLinkedModules();
+    EXPECT_EQ(qm::LoadPhases::Count(qm::RuntimeInitializeLoadType::SubsystemRegistration), before);
+}
