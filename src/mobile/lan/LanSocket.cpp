@@ -57,13 +57,6 @@ void Socket::SetNoDelay(bool on) const { SetFlag(Fd(), IPPROTO_TCP, TCP_NODELAY,
 void Socket::SetBroadcast(bool on) const { SetFlag(Fd(), SOL_SOCKET, SO_BROADCAST, on); }
 void Socket::SetReuseAddress(bool on) const { SetFlag(Fd(), SOL_SOCKET, SO_REUSEADDR, on); }
 
-void Socket::SetSendTimeout(std::chrono::milliseconds timeout) const {
-    timeval tv{};
-    tv.tv_sec = static_cast<time_t>(timeout.count() / 1000);
-    tv.tv_usec = static_cast<suseconds_t>((timeout.count() % 1000) * 1000);
-    SetOption(Fd(), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-}
-
 void Socket::Bind(const sockaddr_in& address) const {
     if (::bind(Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) throw SocketException(errno);
 }
@@ -128,16 +121,19 @@ size_t SocketStream::Read(std::span<uint8_t> buffer) {
 }
 
 void SocketStream::Write(std::span<const uint8_t> data) {
+    const auto deadline = std::chrono::steady_clock::now() + _writeTimeout;
     size_t sent = 0;
     while (sent < data.size()) {
-        ssize_t n = ::send(_socket.Fd(), data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        ssize_t n = ::send(_socket.Fd(), data.data() + sent, data.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n >= 0) {
             sent += static_cast<size_t>(n);
             continue;
         }
         if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) throw TimeoutException(std::strerror(ETIMEDOUT));
-        throw SocketException(errno);
+        if (errno != EAGAIN && errno != EWOULDBLOCK) throw SocketException(errno);
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !WaitFor(_socket.Fd(), POLLOUT, _stop, left))
+            throw TimeoutException(std::strerror(ETIMEDOUT));
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // POSIX socket plumbing shared by the wire and discovery: an owned
 // descriptor, a stop signal every blocking wait also watches, and a stream
-// over a connected TCP socket with receive time-outs and deadlines.
+// over a connected TCP socket with receive time-outs, deadlines and a
+// time limit on each write.
 #include <netinet/in.h>
 
 #include <array>
@@ -37,7 +38,6 @@ public:
     void Close();
 
     void SetNoDelay(bool on) const;
-    void SetSendTimeout(std::chrono::milliseconds timeout) const;
     void SetBroadcast(bool on) const;
     void SetReuseAddress(bool on) const;
     void Bind(const sockaddr_in& address) const;
@@ -75,6 +75,9 @@ public:
     void SetReceiveTimeout(std::chrono::milliseconds timeout) { _receiveTimeout = timeout; }
     // Every read must finish before this point (none: no deadline).
     void SetDeadline(std::optional<std::chrono::steady_clock::time_point> deadline) { _deadline = deadline; }
+    // Longest time one Write may take as a whole; a partner that reads too
+    // slowly fails it with a time-out however much each send moves.
+    void SetWriteTimeout(std::chrono::milliseconds timeout) { _writeTimeout = timeout; }
 
     size_t Read(std::span<uint8_t> buffer) override;
     void Write(std::span<const uint8_t> data) override;
@@ -83,6 +86,7 @@ private:
     const Socket& _socket;
     const StopSignal& _stop;
     std::chrono::milliseconds _receiveTimeout{15000};
+    std::chrono::milliseconds _writeTimeout{5000};
     std::optional<std::chrono::steady_clock::time_point> _deadline;
 };
 

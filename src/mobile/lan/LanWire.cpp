@@ -227,7 +227,7 @@ void LanWire::Accept(const std::shared_ptr<Shared>& s) {
 void LanWire::Handshake(const std::shared_ptr<Shared>& s, const std::shared_ptr<Connection>& c) {
     const Options& o = s->options;
     c->socket.SetNoDelay(true);
-    c->socket.SetSendTimeout(o.sendTimeout);
+    c->stream.SetWriteTimeout(o.sendTimeout);
     c->stream.SetReceiveTimeout(o.handshakeTimeout);
     // A trickling peer cannot hold the accept task beyond the deadline.
     c->stream.SetDeadline(Clock::now() + o.handshakeTimeout);
@@ -285,7 +285,7 @@ void LanWire::JoinTask(const std::shared_ptr<Shared>& s, std::array<uint8_t, 4> 
         if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) throw SocketException(errno);
         if (s->stopped.load()) return;
         c->socket.SetNoDelay(true);
-        c->socket.SetSendTimeout(o.sendTimeout);
+        c->stream.SetWriteTimeout(o.sendTimeout);
         c->stream.SetReceiveTimeout(o.replyTimeout);
         WritePacket(c->stream, LanHandshake::HelloMessage(s->build, s->pin));
         LanHandshake::CheckReply(ReadPacket(c->stream, WelcomeLimit), s->build);

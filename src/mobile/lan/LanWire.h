@@ -50,7 +50,7 @@ public:
         uint16_t port = Port;                       // host listens, joiner connects
         std::string listenAddress = "0.0.0.0";      // host's listening address
         std::chrono::milliseconds handshakeTimeout{5000};  // host: whole Hello read
-        std::chrono::milliseconds sendTimeout{5000};
+        std::chrono::milliseconds sendTimeout{5000};       // whole write of one message
         std::chrono::milliseconds connectTimeout{6000};
         std::chrono::milliseconds replyTimeout{6000};      // joiner: wait for Welcome
         std::chrono::milliseconds silenceTimeout{15000};   // drop after this long without a byte

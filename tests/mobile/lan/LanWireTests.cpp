@@ -295,6 +295,31 @@ TEST_F(LanWireTest, SilentPartnerIsDroppedAndRoomReopens) {
     EXPECT_EQ(WaitRead(*host), InputMessage(0.5f));
 }
 
+// The send limit covers the whole write of a message: a partner that drains
+// a little now and then, so that every single send moves some bytes, is still
+// dropped once one 20 KB frame takes longer than the limit.
+TEST_F(LanWireTest, SlowDrainingPartnerIsDroppedAfterTheSendLimit) {
+    options.sendTimeout = 300ms;
+    Restart();
+    RawPeer peer(port, 4096);
+    peer.Handshake(BUILD, PIN);
+    ASSERT_TRUE(WaitEvent(*host, "CONNECTED"));
+    std::optional<std::string> dropped;
+    std::vector<uint8_t> sink(4096);
+    const auto end = std::chrono::steady_clock::now() + 6s;
+    while (!dropped && std::chrono::steady_clock::now() < end) {
+        for (int i = 0; i < 10; ++i) {
+            host->Send(Snapshot(LanWire::Frame, 7, 20 * 1024));
+            std::this_thread::sleep_for(10ms);
+        }
+        // About 40 KB/s: every send waits far less than the limit, a frame far more.
+        [[maybe_unused]] ssize_t n = ::recv(peer.Sock().Fd(), sink.data(), sink.size(), MSG_DONTWAIT);
+        peer.Send(LanPacket{LanWire::Heartbeat});
+        dropped = WaitEvent(*host, "DISCONNECTED:", 0ms);
+    }
+    EXPECT_EQ(dropped, "DISCONNECTED:TimeoutException");
+}
+
 TEST_F(LanWireTest, IncomingOverflowDropsPartner) {
     RawPeer peer(port);
     peer.Handshake(BUILD, PIN);
