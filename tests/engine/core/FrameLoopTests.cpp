@@ -29,18 +29,21 @@ protected:
         AddOrdered<0>(GameObject::Create("Game"), "game2");
         _animate = EngineHooks::animate.Subscribe([] { Journal().push_back("animate"); });
         _render = EngineHooks::render.Subscribe([] { Journal().push_back("render"); });
+        _physics = EngineHooks::physicsStep.Subscribe([](float) { Journal().push_back("physics"); });
     }
     void TearDown() override {
         EngineHooks::animate.Unsubscribe(_animate);
         EngineHooks::render.Unsubscribe(_render);
+        EngineHooks::physicsStep.Unsubscribe(_physics);
     }
-    // One frame's journal: a fixed step when fixed, Update, LateUpdate.
+    // One frame's journal: a fixed step (FixedUpdate, then physics) when fixed, Update, LateUpdate.
     std::vector<std::string> Expected(bool fixed) const {
         const std::vector<std::string> order{"early-pump", "phone", "game1", "update-pump", "game2", "frame-pump", "late-pump"};
         std::vector<std::string> out;
         for (const char* pass : {"FixedUpdate", "Update", "LateUpdate"}) {
             if (pass == std::string("FixedUpdate") && !fixed) continue;
             for (const auto& l : order) out.push_back(l + ":" + pass);
+            if (pass == std::string("FixedUpdate")) out.push_back("physics");
             if (pass == std::string("Update")) out.push_back("animate");
         }
         out.push_back("render");
@@ -49,7 +52,7 @@ protected:
     Ordered<0>* game1 = nullptr;
 
 private:
-    uint64_t _animate = 0, _render = 0;
+    uint64_t _animate = 0, _render = 0, _physics = 0;
 };
 
 TEST_F(FrameOrderTest, ComponentsRunInExecutionOrderWithCreationTies) {

@@ -221,6 +221,23 @@ TEST_F(ObjectModelTest, DestroyingAnObjectDestroysItsHierarchyOnceAndSafely) {
     EXPECT_TRUE(host2->IsAlive());
 }
 
+TEST_F(ObjectModelTest, ComponentsThatNeverWokeGetNoOnDestroy) {
+    GameObject* parent = GameObject::Create("Awake");
+    parent->AddComponent<Recorder>()->label = "p";
+    GameObject* child = GameObject::Create("Asleep");
+    child->SetActive(false);
+    child->transform()->SetParent(parent->transform());
+    child->AddComponent<Recorder>()->label = "c";
+    auto* lone = child->AddComponent<Recorder>();
+    lone->label = "lone";
+    Journal().clear();
+
+    DestroyImmediate(lone);  // a component alone
+    EXPECT_TRUE(Journal().empty());
+    DestroyImmediate(parent);  // a hierarchy with a sleeping part
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"p:OnDisable", "p:OnDestroy"}));
+}
+
 class BadAwake : public MonoBehaviour {
     QM_OBJECT(BadAwake, MonoBehaviour)
     void Awake() override { throw InvalidOperationException("bad awake"); }

@@ -51,6 +51,19 @@ TEST_F(RoutineTest, EachYieldKindResumesAtItsPoint) {
     }
 }
 
+// Started from inside Update, when the frame's routine pass is still to come.
+TEST_F(RoutineTest, ANullYieldFromUpdateResumesInTheNextFrame) {
+    class Starter : public MonoBehaviour {
+        QM_LOCAL_OBJECT(Starter, MonoBehaviour, "RoutineNullStarter")
+        void Update() override {
+            if (Time::frameCount() == 2) StartCoroutine(Steps("null", [] { return YieldValue{}; }, 2));
+        }
+    };
+    GameObject::Create("Host")->AddComponent<Starter>();
+    host.Step(5, 0.1f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"null:0@2", "null:1@3", "null:end@4"}));
+}
+
 class CountingWait : public CustomYieldInstruction {
 public:
     explicit CountingWait(int n, int* polls) : _left(n), _polls(polls) {}
@@ -332,6 +345,27 @@ TEST_F(RoutineTest, DelayedCallsByNameAndCallable) {
     EXPECT_FALSE(r->IsInvoking());
     host.Step(3, 0.1f);
     EXPECT_EQ(JournalOf("inv:Ping").size(), 4u);
+}
+
+// Asked for from inside Update: a call due now runs before LateUpdate of the
+// same frame, also with the game paused.
+TEST_F(RoutineTest, ADelayedCallDueNowRunsInTheFrameItWasAskedFor) {
+    class Asker : public MonoBehaviour {
+        QM_LOCAL_OBJECT(Asker, MonoBehaviour, "RoutineInvokeAsker")
+        void Update() override {
+            if (Time::frameCount() != 2) return;
+            Journal().push_back("ask@2");
+            Invoke([] { Journal().push_back("call@" + std::to_string(Time::frameCount())); }, 0.0f);
+        }
+        void LateUpdate() override { Journal().push_back("late@" + std::to_string(Time::frameCount())); }
+    };
+    for (float timeScale : {1.0f, 0.0f}) {
+        Restart();
+        Time::SetTimeScale(timeScale);
+        GameObject::Create("Host")->AddComponent<Asker>();
+        host.Step(3, 0.1f);
+        EXPECT_EQ(Journal(), (std::vector<std::string>{"late@1", "ask@2", "call@2", "late@2", "late@3"})) << "scale " << timeScale;
+    }
 }
 
 // Invokes itself while it is being destroyed: a call that must never run.
