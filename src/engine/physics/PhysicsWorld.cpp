@@ -145,11 +145,18 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         PhysCollider* c0 = o0->getUserIndex() == KIND_COLLIDER ? static_cast<PhysCollider*>(o0->getUserPointer()) : nullptr;
         PhysCollider* c1 = o1->getUserIndex() == KIND_COLLIDER ? static_cast<PhysCollider*>(o1->getUserPointer()) : nullptr;
         bool trigger = (c0 && c0->isTrigger) || (c1 && c1->isTrigger);
-        if ((b0 && !b0->detectCollisions) || (b1 && !b1->detectCollisions)) return;
+        // A filtered pair keeps no manifold: its contacts would still push.
+        auto drop = [&] {
+            if (!pair.m_algorithm) return;
+            pair.m_algorithm->~btCollisionAlgorithm();
+            dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        };
+        if ((b0 && !b0->detectCollisions) || (b1 && !b1->detectCollisions)) return drop();
         // Contacts need a dynamic body; triggers any body.
-        if (!trigger && !IsDynamic(b0) && !IsDynamic(b1)) return;
-        if (c0 && c1 && !s_active->ShouldCollide(c0, c1)) return;
-        if (!s_active->BodiesMayTouch(b0, b1)) return;
+        if (!trigger && !IsDynamic(b0) && !IsDynamic(b1)) return drop();
+        if (c0 && c1 && !s_active->ShouldCollide(c0, c1)) return drop();
+        if (!s_active->BodiesMayTouch(b0, b1)) return drop();
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
@@ -346,9 +353,11 @@ void PhysicsWorld::DestroyBody(PhysBody* b) {
                   _bodies.end());
 }
 
+// The object that stands for the collider in the world now. A collider that
+// was once standalone keeps its idle object after joining a body's compound.
 btCollisionObject* PhysicsWorld::ObjectOf(PhysCollider* c) {
-    if (c->object) return c->object.get();
-    if (c->body) return c->body->rb.get();
+    if (c->object && c->inWorld) return c->object.get();
+    if (c->body && c->body->inWorld) return c->body->rb.get();
     return nullptr;
 }
 

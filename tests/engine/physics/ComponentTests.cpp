@@ -329,6 +329,48 @@ TEST_F(PhysicsComponents, CollisionFilteringThroughTheApi) {
     Physics::IgnoreLayerCollision(3, 0, false);
 }
 
+TEST_F(PhysicsComponents, IgnoringATouchingPairActsAtOnce) {
+    // A 0.25 m sphere resting on the ground; its collider is made before its
+    // body, as a scene builds it.
+    struct Case {
+        const char* name;
+        bool childCollider, kinematicGround;
+    };
+    const Case cases[] = {
+        {"sphere body", false, false},
+        {"compound child collider", true, false},
+        {"kinematic ground", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* ground = Ground();
+        if (c.kinematicGround) ground->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        GameObject* ball = GameObject::Create("ball");
+        ball->transform()->SetPosition({0, 0.25f, 0});
+        GameObject* holder = ball;
+        if (c.childCollider) {
+            holder = GameObject::Create("part");
+            holder->transform()->SetParent(ball->transform(), false);
+        }
+        auto* sphere = holder->AddComponent<SphereCollider>();
+        sphere->SetRadius(0.25f);
+        ball->AddComponent<Rigidbody>();
+        auto* rec = ball->AddComponent<Recorder>();
+        Steps(20);
+        ASSERT_EQ(rec->log, "CE CS ");
+        ASSERT_NEAR(ball->transform()->position().y, 0.25f, 0.01f);
+        Physics::IgnoreCollision(sphere, ground->GetComponent<Collider>());
+        EXPECT_TRUE(Physics::GetIgnoreCollision(ground->GetComponent<Collider>(), sphere));
+        rec->log.clear();
+        Steps(10);
+        EXPECT_EQ(rec->log, "");  // no stay, no second enter
+        // In free fall from the call on: 0.2 s.
+        EXPECT_NEAR(ball->transform()->position().y, 0.25f - 0.5f * 9.81f * 0.04f, 0.01f);
+        DestroyImmediate(ball);
+        DestroyImmediate(ground);
+    }
+}
+
 TEST_F(PhysicsComponents, CompoundChildrenAndRunTimeChanges) {
     GameObject* ground = Ground();
     (void)ground;
