@@ -1,0 +1,186 @@
+#include "engine/audio/AudioEffects.h"
+
+#include <FAPOBase.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace qm {
+namespace {
+
+constexpr double TWO_PI = 6.283185307179586;
+// Longest chorus delay (100 ms swept by a depth of 1) with room to spare.
+constexpr double CHORUS_MAX_SECONDS = 0.25;
+
+FAPORegistrationProperties MakeProperties(uint8_t id) {
+    FAPORegistrationProperties p{};
+    p.clsid.Data1 = 0x716d6178u;  // "qmax"
+    p.clsid.Data4[7] = id;
+    const char* name = id == 1 ? "Chorus" : id == 2 ? "Distortion" : "Echo";
+    for (size_t i = 0; name[i]; ++i) p.FriendlyName[i] = static_cast<int16_t>(name[i]);
+    p.MajorVersion = 1;
+    p.Flags = FAPOBASE_DEFAULT_FLAG;
+    p.MinInputBufferCount = p.MaxInputBufferCount = 1;
+    p.MinOutputBufferCount = p.MaxOutputBufferCount = 1;
+    return p;
+}
+
+const FAPORegistrationProperties CHORUS_PROPERTIES = MakeProperties(1);
+const FAPORegistrationProperties ECHO_PROPERTIES = MakeProperties(3);
+const FAPORegistrationProperties DISTORTION_PROPERTIES = MakeProperties(2);
+
+// FAPOBase must come first: FAudio hands the object back as an FAPOBase*.
+template <class P>
+struct Effect {
+    FAPOBase base;
+    P blocks[3];
+    uint32_t channels = 1;
+    uint32_t rate = 48000;
+    std::vector<float> line;  // chorus delay lines, one per channel, interleaved
+    size_t lineFrames = 0;
+    size_t write = 0;
+    double phase = 0.0;
+    double lineSeconds = CHORUS_MAX_SECONDS;
+};
+
+template <class P>
+void FAPOCALL Destroy(void* fapo) {
+    delete static_cast<Effect<P>*>(fapo);
+}
+
+template <class P>
+uint32_t FAPOCALL Lock(void* fapo, uint32_t inCount, const FAPOLockForProcessBufferParameters* in, uint32_t outCount,
+                       const FAPOLockForProcessBufferParameters* out) {
+    auto* fx = static_cast<Effect<P>*>(fapo);
+    uint32_t r = FAPOBase_LockForProcess(&fx->base, inCount, in, outCount, out);
+    if (r != 0 || inCount < 1) return r;
+    fx->channels = std::max<uint32_t>(1, in[0].pFormat->nChannels);
+    fx->rate = std::max<uint32_t>(1, in[0].pFormat->nSamplesPerSec);
+    if constexpr (!std::is_same_v<P, DistortionEffectParams>) {
+        fx->lineFrames = static_cast<size_t>(fx->rate * fx->lineSeconds) + 2;
+        fx->line.assign(fx->lineFrames * fx->channels, 0.0f);
+        fx->write = 0;
+    }
+    return 0;
+}
+
+void FAPOCALL ProcessChorus(void* fapo, uint32_t, const FAPOProcessBufferParameters* in, uint32_t,
+                            FAPOProcessBufferParameters* out, int32_t enabled) {
+    auto* fx = static_cast<Effect<ChorusEffectParams>*>(fapo);
+    const auto* p = reinterpret_cast<const ChorusEffectParams*>(FAPOBase_BeginProcess(&fx->base));
+    auto* buf = static_cast<float*>(in[0].pBuffer);
+    const uint32_t n = in[0].ValidFrameCount, ch = fx->channels;
+    const bool silent = in[0].BufferFlags == FAPO_BUFFER_SILENT;
+    if (enabled && fx->lineFrames > 0) {
+        if (silent) std::fill(buf, buf + static_cast<size_t>(n) * ch, 0.0f);
+        const double step = TWO_PI * p->rateHz / fx->rate;
+        const double base = p->delayMs * 0.001 * fx->rate;
+        const double maxDelay = static_cast<double>(fx->lineFrames - 2);
+        for (uint32_t i = 0; i < n; ++i) {
+            double delays[3];
+            for (int t = 0; t < 3; ++t)
+                delays[t] = std::clamp(base * (1.0 + p->depth * std::sin(fx->phase + t * TWO_PI / 3.0)), 1.0, maxDelay);
+            for (uint32_t c = 0; c < ch; ++c) {
+                float x = buf[static_cast<size_t>(i) * ch + c];
+                fx->line[fx->write * ch + c] = x;
+                float wet = 0.0f;
+                for (int t = 0; t < 3; ++t) {
+                    double pos = static_cast<double>(fx->write) - delays[t];
+                    if (pos < 0) pos += static_cast<double>(fx->lineFrames);
+                    size_t i0 = static_cast<size_t>(pos);
+                    size_t i1 = (i0 + 1) % fx->lineFrames;
+                    float frac = static_cast<float>(pos - static_cast<double>(i0));
+                    float a = fx->line[i0 * ch + c], b = fx->line[i1 * ch + c];
+                    wet += p->wetMix[t] * (a + (b - a) * frac);
+                }
+                buf[static_cast<size_t>(i) * ch + c] = p->dryMix * x + wet;
+            }
+            fx->write = (fx->write + 1) % fx->lineFrames;
+            fx->phase = std::fmod(fx->phase + step, TWO_PI);
+        }
+        out[0].BufferFlags = FAPO_BUFFER_VALID;
+    } else {
+        out[0].BufferFlags = in[0].BufferFlags;
+    }
+    out[0].ValidFrameCount = n;
+    FAPOBase_EndProcess(&fx->base);
+}
+
+void FAPOCALL ProcessEcho(void* fapo, uint32_t, const FAPOProcessBufferParameters* in, uint32_t,
+                          FAPOProcessBufferParameters* out, int32_t enabled) {
+    auto* fx = static_cast<Effect<EchoEffectParams>*>(fapo);
+    const auto* p = reinterpret_cast<const EchoEffectParams*>(FAPOBase_BeginProcess(&fx->base));
+    auto* buf = static_cast<float*>(in[0].pBuffer);
+    const uint32_t n = in[0].ValidFrameCount, ch = fx->channels;
+    if (enabled && fx->lineFrames > 2) {
+        if (in[0].BufferFlags == FAPO_BUFFER_SILENT) std::fill(buf, buf + static_cast<size_t>(n) * ch, 0.0f);
+        const size_t delay = std::clamp<size_t>(static_cast<size_t>(p->delayMs * 0.001 * fx->rate + 0.5), 1,
+                                                fx->lineFrames - 1);
+        for (uint32_t i = 0; i < n; ++i) {
+            const size_t read = (fx->write + fx->lineFrames - delay) % fx->lineFrames;
+            for (uint32_t c = 0; c < ch; ++c) {
+                float x = buf[static_cast<size_t>(i) * ch + c];
+                float d = fx->line[read * ch + c];
+                fx->line[fx->write * ch + c] = x + p->decay * d;
+                buf[static_cast<size_t>(i) * ch + c] = p->dryMix * x + p->wetMix * d;
+            }
+            fx->write = (fx->write + 1) % fx->lineFrames;
+        }
+        out[0].BufferFlags = FAPO_BUFFER_VALID;
+    } else {
+        out[0].BufferFlags = in[0].BufferFlags;
+    }
+    out[0].ValidFrameCount = n;
+    FAPOBase_EndProcess(&fx->base);
+}
+
+void FAPOCALL ProcessDistortion(void* fapo, uint32_t, const FAPOProcessBufferParameters* in, uint32_t,
+                                FAPOProcessBufferParameters* out, int32_t enabled) {
+    auto* fx = static_cast<Effect<DistortionEffectParams>*>(fapo);
+    const auto* p = reinterpret_cast<const DistortionEffectParams*>(FAPOBase_BeginProcess(&fx->base));
+    auto* buf = static_cast<float*>(in[0].pBuffer);
+    const size_t count = static_cast<size_t>(in[0].ValidFrameCount) * fx->channels;
+    if (enabled && in[0].BufferFlags != FAPO_BUFFER_SILENT)
+        for (size_t i = 0; i < count; ++i) buf[i] = Distort(buf[i], p->level);
+    out[0].BufferFlags = in[0].BufferFlags;
+    out[0].ValidFrameCount = in[0].ValidFrameCount;
+    FAPOBase_EndProcess(&fx->base);
+}
+
+template <class P>
+FAPO* Create(const P& initial, const FAPORegistrationProperties& props, ProcessFunc process, double lineSeconds = 0.0) {
+    auto* fx = new (std::nothrow) Effect<P>();
+    if (!fx) return nullptr;
+    if (lineSeconds > 0.0) fx->lineSeconds = lineSeconds;
+    for (P& b : fx->blocks) b = initial;
+    CreateFAPOBase(&fx->base, &props, reinterpret_cast<uint8_t*>(fx->blocks), sizeof(P), 0);
+    fx->base.base.LockForProcess = &Lock<P>;
+    fx->base.base.Process = process;
+    fx->base.Destructor = &Destroy<P>;
+    return &fx->base.base;
+}
+
+}  // namespace
+
+float Distort(float x, float level) {
+    float l = std::clamp(level, 0.0f, 0.99f);
+    float k = 2.0f * l / (1.0f - l);
+    return (1.0f + k) * x / (1.0f + k * std::fabs(x));
+}
+
+FAPO* CreateEchoEffect(const EchoEffectParams& initial, float maxDelayMs) {
+    return Create(initial, ECHO_PROPERTIES, &ProcessEcho, std::max(maxDelayMs, 1.0f) * 0.001);
+}
+
+FAPO* CreateChorusEffect(const ChorusEffectParams& initial) {
+    return Create(initial, CHORUS_PROPERTIES, &ProcessChorus);
+}
+
+FAPO* CreateDistortionEffect(const DistortionEffectParams& initial) {
+    return Create(initial, DISTORTION_PROPERTIES, &ProcessDistortion);
+}
+
+}  // namespace qm

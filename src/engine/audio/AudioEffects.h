@@ -1,0 +1,37 @@
+#pragma once
+// Our own effects for FAudio effect chains: echo, chorus and distortion
+// (FAudio's own FAPOFX echo passes its input through untouched). All run in
+// place on float buffers of any channel count.
+#include <FAPO.h>
+
+namespace qm {
+
+struct ChorusEffectParams {
+    float dryMix = 0.5f;
+    float wetMix[3] = {0.5f, 0.5f, 0.5f};
+    float delayMs = 40.0f;
+    float rateHz = 0.8f;
+    float depth = 0.03f;
+};
+
+struct EchoEffectParams {
+    float delayMs = 500.0f;
+    float decay = 0.5f;  // each repeat is this much of the one before
+    float wetMix = 1.0f;
+    float dryMix = 1.0f;
+};
+
+struct DistortionEffectParams {
+    float level = 0.5f;
+};
+
+// New effects with a reference count of one.
+// The echo holds up to maxDelayMs; longer delays are cut to it.
+FAPO* CreateEchoEffect(const EchoEffectParams& initial, float maxDelayMs);
+FAPO* CreateChorusEffect(const ChorusEffectParams& initial);
+FAPO* CreateDistortionEffect(const DistortionEffectParams& initial);
+
+// The waveshaper of the distortion, for one sample.
+float Distort(float x, float level);
+
+}  // namespace qm

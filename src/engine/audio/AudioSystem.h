@@ -1,0 +1,70 @@
+#pragma once
+// The audio system: keeps the enabled sources, advances their clocks, works
+// out their gains, pan and pitch from the listener and the mixer, and keeps
+// the backend's voices in line with them.
+//
+// Backends, chosen at first use:
+// - Device: FAudio with SDL2 output, when a device opens.
+// - Silent: no device, headless runs (SetHeadless, SDL_AUDIODRIVER=dummy),
+//   CI (the CI variable set), or any FAudio failure. Nothing is heard;
+//   playback clocks run exactly as on a device.
+// - Offline (StartOfflineRender): FAudio mixing into memory only when
+//   Render asks; the clocks then follow the rendered time instead of frames.
+// Voices exist only while a source plays; released voices are kept for reuse.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace qm {
+
+enum class AudioOutput { Silent, Device, Offline };
+
+class AudioSystem {
+public:
+    static AudioSystem& Get();
+
+    // Headless runs never open a device (set before the first source plays).
+    static void SetHeadless(bool headless);
+    static AudioOutput Output();
+    // Switches to offline rendering at the sample rate (stereo output);
+    // false (and silent) when FAudio cannot start.
+    static bool StartOfflineRender(int32_t sampleRate = 48000);
+    // Mixes the given seconds into out (interleaved stereo, resized);
+    // false when the output is not offline.
+    static bool Render(float seconds, std::vector<float>& out);
+    // Frames per second of the output (48000 when silent).
+    static int32_t OutputSampleRate();
+    // Releases every voice and the backend; the next use chooses again.
+    static void Shutdown();
+
+    // Source hooks.
+    void Add(AudioSource* source);
+    void Remove(AudioSource* source);
+    void ReleaseVoices(AudioSource* source);
+    size_t SourceCount() const { return _sources.size(); }
+    size_t VoiceCount() const { return _voices; }
+
+    // Moves every clock on by dt seconds of real time.
+    void Advance(double dt);
+    // Brings voices in line with their sources; dt: real time since the last push (for doppler).
+    void Push(float dt);
+
+private:
+    AudioSystem();
+    void EnsureBackend();
+    void Sync(AudioSource& source, AudioPlayback& play, const VoiceParams& params);
+    static void OnFrameStart();
+    static void OnEndOfFrame();
+    static void OnShutdown();
+
+    std::vector<AudioSource*> _sources;
+    std::unique_ptr<AudioBackend> _backend;
+    AudioOutput _output = AudioOutput::Silent;
+    bool _chosen = false;
+    bool _headless = false;
+    size_t _voices = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,520 @@
+#include "engine/audio/FAudioBackend.h"
+
+#include <FAudio.h>
+#include <FAudioFX.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/AudioEffects.h"
+#include "engine/audio/AudioFilters.h"
+#include "engine/base/Debug.h"
+
+namespace qm {
+namespace {
+
+constexpr uint32_t OUTPUT_CHANNELS = 2;
+// Pooled voices resample up to this ratio; faster playbacks get voices of their own.
+constexpr float POOLED_MAX_RATIO = 4.0f;
+// Children mix before their parents.
+constexpr uint32_t TOP_STAGE = 64;
+
+// Offline rendering: the device thread's passes do nothing; Render runs the
+// engine's own mixing step on the calling thread.
+thread_local bool t_rendering = false;
+
+bool IsLinear(AudioFilterKind k) { return k == AudioFilterKind::LowPass || k == AudioFilterKind::HighPass; }
+
+struct Slot {
+    AudioFilter* filter = nullptr;
+    AudioFilterKind kind = AudioFilterKind::Echo;
+    uint32_t version = 0;
+    float capacityMs = 0.0f;  // an echo's longest delay
+};
+
+struct Voice {
+    FAudioSourceVoice* source = nullptr;
+    uint32_t channels = 1;
+    bool useFilter = false;
+    float maxRatio = POOLED_MAX_RATIO;
+    std::shared_ptr<const AudioClipData> data;  // kept until FAudio is done with the buffer
+    // What was last sent.
+    float matrix[4] = {-1, -1, -1, -1};
+    float ratio = -1.0f;
+    bool running = false;
+    bool loop = false;
+    FAudioVoice* destination = nullptr;
+    bool sendFilter = false;
+    Slot voiceFilter, sendFilterSlot;
+    Slot effects[VoiceParams::MAX_FILTERS];
+    int effectCount = 0;
+};
+
+struct GroupVoice {
+    Ref<AudioMixerGroup> group;
+    const AudioMixerGroup* key = nullptr;
+    FAudioSubmixVoice* voice = nullptr;
+    uint32_t version = 0;
+};
+
+FAudioFilterParameters FilterParams(const AudioFilter* f, int32_t rate) {
+    FAudioFilterParameters p{};
+    float cutoff = 5000.0f, q = 1.0f;
+    if (auto lp = dynamic_cast<const AudioLowPassFilter*>(f)) {
+        p.Type = FAudioLowPassFilter;
+        cutoff = lp->cutoffFrequency();
+        q = lp->lowpassResonanceQ();
+    } else if (auto hp = dynamic_cast<const AudioHighPassFilter*>(f)) {
+        p.Type = FAudioHighPassFilter;
+        cutoff = hp->cutoffFrequency();
+        q = hp->highpassResonanceQ();
+    }
+    // FAudio's state-variable filter reaches up to a sixth of the sample rate.
+    double w = 2.0 * std::sin(M_PI * std::min<double>(cutoff, rate / 6.0) / rate);
+    p.Frequency = static_cast<float>(std::clamp(w, 0.0, double(FAUDIO_MAX_FILTER_FREQUENCY)));
+    p.OneOverQ = std::clamp(1.0f / std::max(q, 0.01f), 0.0f, FAUDIO_MAX_FILTER_ONEOVERQ);
+    return p;
+}
+
+FAudioFXReverbParameters ReverbParams(const AudioReverbFilter& r) {
+    FAudioFXReverbI3DL2Parameters i{};
+    // The dry level sets the balance: at 0 mB dry and wet are even.
+    double dry = std::pow(10.0, r.dryLevel() / 2000.0);
+    i.WetDryMix = static_cast<float>(100.0 / (1.0 + dry));
+    i.Room = static_cast<int32_t>(r.room());
+    i.RoomHF = static_cast<int32_t>(r.roomHF());
+    i.RoomRolloffFactor = 0.0f;
+    i.DecayTime = r.decayTime();
+    i.DecayHFRatio = r.decayHFRatio();
+    i.Reflections = static_cast<int32_t>(r.reflectionsLevel());
+    i.ReflectionsDelay = r.reflectionsDelay();
+    i.Reverb = static_cast<int32_t>(r.reverbLevel());
+    i.ReverbDelay = r.reverbDelay();
+    i.Diffusion = r.diffusion();
+    i.Density = r.density();
+    i.HFReference = r.hfReference();
+    FAudioFXReverbParameters native{};
+    ReverbConvertI3DL2ToNative(&i, &native);
+    if (r.reverbPreset() == AudioReverbPreset::Off) native.WetDryMix = 0.0f;
+    return native;
+}
+
+EchoEffectParams EchoParams(const AudioEchoFilter& e) { return {e.delay(), e.decayRatio(), e.wetMix(), e.dryMix()}; }
+
+ChorusEffectParams ChorusParams(const AudioChorusFilter& c) {
+    ChorusEffectParams p;
+    p.dryMix = c.dryMix();
+    p.wetMix[0] = c.wetMix1();
+    p.wetMix[1] = c.wetMix2();
+    p.wetMix[2] = c.wetMix3();
+    p.delayMs = c.delay();
+    p.rateHz = c.rate();
+    p.depth = c.depth();
+    return p;
+}
+
+class Backend final : public AudioBackend {
+public:
+    ~Backend() override;
+    bool Open(bool offline, int32_t sampleRate, std::string& error);
+
+    int32_t SampleRate() const override { return _rate; }
+    uint32_t Quantum() const override { return _quantum; }
+    void* CreateVoice(const AudioPlayback& play, const VoiceParams& params) override;
+    void ReleaseVoice(void* voice) override;
+    bool NeedsRestart(void* voice, const VoiceParams& params) const override;
+    void Update(void* voice, const VoiceParams& params) override;
+    void EndPush() override;
+    bool Render(float* out, uint32_t frames) override;
+
+private:
+    static void FAUDIOCALL EngineProc(FAudioEngineCallEXT defaultProc, FAudio* audio, float* output, void* user);
+    bool Check(uint32_t result, const char* what);
+    FAudioVoice* Destination(AudioMixerGroup* group);
+    FAudioVoice* GroupVoiceOf(AudioMixerGroup* group, int depth);
+    bool Submit(Voice& v, const AudioPlayback& play, bool loop);
+    void ApplyFilters(Voice& v, const VoiceParams& params);
+    void ApplyChain(Voice& v, const VoiceParams& params);
+
+    FAudio* _audio = nullptr;
+    FAudioMasteringVoice* _master = nullptr;
+    int32_t _rate = 48000;
+    uint32_t _quantum = 480;
+    bool _offline = false;
+    std::atomic<FAudioEngineCallEXT> _default{nullptr};
+    std::vector<Voice*> _free[2][2];  // by channels - 1, filter use
+    std::vector<GroupVoice> _groups;
+    uint32_t _failures = 0;
+};
+
+bool Backend::Check(uint32_t result, const char* what) {
+    if (result == 0) return true;
+    // One line per kind of failure is enough to find it; the voice goes silent.
+    if (_failures++ < 8) Debug::LogError(std::string("FAudio: ") + what + " failed (" + std::to_string(result) + ")");
+    return false;
+}
+
+void FAUDIOCALL Backend::EngineProc(FAudioEngineCallEXT defaultProc, FAudio* audio, float* output, void* user) {
+    auto* self = static_cast<Backend*>(user);
+    self->_default.store(defaultProc);
+    if (t_rendering) defaultProc(audio, output);
+}
+
+bool Backend::Open(bool offline, int32_t sampleRate, std::string& error) {
+    _offline = offline;
+    if (FAudioCreate(&_audio, 0, FAUDIO_DEFAULT_PROCESSOR) != 0 || !_audio) {
+        error = "FAudio could not start";
+        _audio = nullptr;
+        return false;
+    }
+    if (offline) FAudio_SetEngineProcedureEXT(_audio, &Backend::EngineProc, this);
+    uint32_t r = FAudio_CreateMasteringVoice(_audio, &_master, OUTPUT_CHANNELS,
+                                             offline ? static_cast<uint32_t>(sampleRate) : FAUDIO_DEFAULT_SAMPLERATE, 0, 0,
+                                             nullptr);
+    if (r != 0 || !_master) {
+        error = "no audio output device (" + std::to_string(r) + ")";
+        _master = nullptr;
+        return false;
+    }
+    FAudioVoiceDetails details{};
+    FAudioVoice_GetVoiceDetails(_master, &details);
+    _rate = static_cast<int32_t>(details.InputSampleRate);
+    uint32_t num = 0, den = 1;
+    FAudio_GetProcessingQuantum(_audio, &num, &den);
+    _quantum = den > 0 ? static_cast<uint32_t>(static_cast<uint64_t>(num) * static_cast<uint64_t>(_rate) / den) : 480;
+    if (_quantum == 0) _quantum = 480;
+    if (offline) {
+        // The mixing step is handed over with the device thread's first pass.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!_default.load() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!_default.load()) {
+            error = "the output never started";
+            return false;
+        }
+    }
+    return true;
+}
+
+Backend::~Backend() {
+    for (auto& byChannels : _free)
+        for (auto& list : byChannels)
+            for (Voice* v : list) {
+                FAudioVoice_DestroyVoice(v->source);
+                delete v;
+            }
+    for (auto it = _groups.rbegin(); it != _groups.rend(); ++it) FAudioVoice_DestroyVoice(it->voice);
+    if (_master) FAudioVoice_DestroyVoice(_master);
+    if (_audio) {
+        FAudio_StopEngine(_audio);
+        FAudio_Release(_audio);
+    }
+}
+
+FAudioVoice* Backend::GroupVoiceOf(AudioMixerGroup* group, int depth) {
+    for (GroupVoice& g : _groups)
+        if (g.key == group && g.group.Get() == group) return g.voice;
+    FAudioVoice* parent = _master;
+    if (group->parent() && depth < static_cast<int>(TOP_STAGE) - 1) parent = GroupVoiceOf(group->parent(), depth + 1);
+    int groupDepth = 0;
+    for (const AudioMixerGroup* g = group->parent(); g && groupDepth < static_cast<int>(TOP_STAGE); g = g->parent()) ++groupDepth;
+    FAudioSendDescriptor send{0, parent};
+    FAudioVoiceSends sends{1, &send};
+    FAudioSubmixVoice* voice = nullptr;
+    if (!Check(FAudio_CreateSubmixVoice(_audio, &voice, OUTPUT_CHANNELS, static_cast<uint32_t>(_rate), 0,
+                                        TOP_STAGE - static_cast<uint32_t>(groupDepth), &sends, nullptr),
+               "creating a mixer group voice"))
+        return _master;
+    FAudioVoice_SetVolume(voice, group->Gain(), FAUDIO_COMMIT_NOW);
+    _groups.push_back({Ref<AudioMixerGroup>(group), group, voice, group->version()});
+    return voice;
+}
+
+FAudioVoice* Backend::Destination(AudioMixerGroup* group) { return group ? GroupVoiceOf(group, 0) : _master; }
+
+void Backend::EndPush() {
+    for (GroupVoice& g : _groups) {
+        AudioMixerGroup* group = g.group.Get();
+        if (group && group->version() != g.version) {
+            g.version = group->version();
+            FAudioVoice_SetVolume(g.voice, group->Gain(), FAUDIO_COMMIT_NOW);
+        }
+    }
+}
+
+bool Backend::Submit(Voice& v, const AudioPlayback& play, bool loop) {
+    const AudioClipData& d = *play.data;
+    const uint32_t bytes = static_cast<uint32_t>(d.samples.size() * sizeof(float));
+    const auto* audio = reinterpret_cast<const uint8_t*>(d.samples.data());
+    double frame = std::floor(play.position * d.frequency);
+    uint32_t begin = static_cast<uint32_t>(std::clamp(frame, 0.0, static_cast<double>(d.frames - 1)));
+    FAudioBuffer first{};
+    first.AudioBytes = bytes;
+    first.pAudioData = audio;
+    first.PlayBegin = begin;
+    first.Flags = loop ? 0 : FAUDIO_END_OF_STREAM;
+    if (!Check(FAudioSourceVoice_SubmitSourceBuffer(v.source, &first, nullptr), "submitting a clip")) return false;
+    if (loop) {
+        // The rest of the first pass, then the whole clip round and round.
+        FAudioBuffer rest{};
+        rest.AudioBytes = bytes;
+        rest.pAudioData = audio;
+        rest.LoopCount = FAUDIO_LOOP_INFINITE;
+        if (!Check(FAudioSourceVoice_SubmitSourceBuffer(v.source, &rest, nullptr), "submitting a loop")) return false;
+    }
+    return true;
+}
+
+void* Backend::CreateVoice(const AudioPlayback& play, const VoiceParams& params) {
+    if (!play.data || play.data->frames <= 0) return nullptr;
+    const AudioClipData& d = *play.data;
+    const uint32_t channels = static_cast<uint32_t>(std::clamp(d.channels, 1, 2));
+    int linear = 0;
+    for (int i = 0; i < params.filterCount; ++i) linear += IsLinear(params.filters[i]->kind()) ? 1 : 0;
+    const bool useFilter = linear > 0;
+    const float maxRatio = params.ratio > POOLED_MAX_RATIO
+                               ? std::min(FAUDIO_MAX_FREQ_RATIO, std::exp2(std::ceil(std::log2(params.ratio))))
+                               : POOLED_MAX_RATIO;
+    Voice* v = nullptr;
+    auto& pool = _free[channels - 1][useFilter ? 1 : 0];
+    if (maxRatio == POOLED_MAX_RATIO) {
+        for (size_t i = 0; i < pool.size(); ++i) {
+            FAudioVoiceState state{};
+            FAudioSourceVoice_GetState(pool[i]->source, &state, FAUDIO_VOICE_NOSAMPLESPLAYED);
+            if (state.BuffersQueued == 0) {
+                v = pool[i];
+                pool[i] = pool.back();
+                pool.pop_back();
+                break;
+            }
+        }
+    }
+    if (v) {
+        if (!Check(FAudioSourceVoice_SetSourceSampleRate(v->source, static_cast<uint32_t>(d.frequency)), "reusing a voice")) {
+            FAudioVoice_DestroyVoice(v->source);
+            delete v;
+            v = nullptr;
+        }
+    }
+    if (!v) {
+        FAudioWaveFormatEx format{};
+        format.wFormatTag = FAUDIO_FORMAT_IEEE_FLOAT;
+        format.nChannels = static_cast<uint16_t>(channels);
+        format.nSamplesPerSec = static_cast<uint32_t>(d.frequency);
+        format.wBitsPerSample = 32;
+        format.nBlockAlign = static_cast<uint16_t>(4 * channels);
+        format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+        FAudioSendDescriptor send{0, _master};
+        FAudioVoiceSends sends{1, &send};
+        FAudioSourceVoice* source = nullptr;
+        if (!Check(FAudio_CreateSourceVoice(_audio, &source, &format, useFilter ? FAUDIO_VOICE_USEFILTER : 0, maxRatio,
+                                            nullptr, &sends, nullptr),
+                   "creating a voice"))
+            return nullptr;
+        v = new Voice();
+        v->source = source;
+        v->channels = channels;
+        v->useFilter = useFilter;
+        v->maxRatio = maxRatio;
+        v->destination = _master;
+    }
+    v->data = play.data;
+    v->loop = params.loop;
+    v->running = false;
+    v->ratio = -1.0f;
+    std::fill(std::begin(v->matrix), std::end(v->matrix), -1.0f);
+    v->voiceFilter = v->sendFilterSlot = Slot{};
+    v->effectCount = 0;
+    if (!Submit(*v, play, params.loop)) {
+        ReleaseVoice(v);
+        return nullptr;
+    }
+    Update(v, params);
+    return v;
+}
+
+void Backend::ReleaseVoice(void* voice) {
+    auto* v = static_cast<Voice*>(voice);
+    if (!v) return;
+    FAudioSourceVoice_Stop(v->source, 0, FAUDIO_COMMIT_NOW);
+    FAudioSourceVoice_FlushSourceBuffers(v->source);
+    if (v->effectCount > 0) FAudioVoice_SetEffectChain(v->source, nullptr);
+    v->effectCount = 0;
+    if (v->maxRatio != POOLED_MAX_RATIO) {
+        FAudioVoice_DestroyVoice(v->source);
+        delete v;
+        return;
+    }
+    _free[v->channels - 1][v->useFilter ? 1 : 0].push_back(v);
+}
+
+bool Backend::NeedsRestart(void* voice, const VoiceParams& params) const {
+    auto* v = static_cast<Voice*>(voice);
+    int linear = 0;
+    for (int i = 0; i < params.filterCount; ++i) linear += IsLinear(params.filters[i]->kind()) ? 1 : 0;
+    return (linear > 0) != v->useFilter || params.ratio > v->maxRatio || params.loop != v->loop;
+}
+
+void Backend::ApplyFilters(Voice& v, const VoiceParams& params) {
+    if (!v.useFilter) return;
+    const AudioFilter* linear[2] = {nullptr, nullptr};
+    int n = 0;
+    for (int i = 0; i < params.filterCount && n < 2; ++i)
+        if (IsLinear(params.filters[i]->kind())) linear[n++] = params.filters[i];
+    AudioFilter* first = const_cast<AudioFilter*>(linear[0]);
+    if (first && (v.voiceFilter.filter != first || v.voiceFilter.version != first->version())) {
+        FAudioFilterParameters p = FilterParams(first, _rate);
+        if (Check(FAudioVoice_SetFilterParameters(v.source, &p, FAUDIO_COMMIT_NOW), "setting a filter"))
+            v.voiceFilter = {first, first->kind(), first->version()};
+    }
+    AudioFilter* second = const_cast<AudioFilter*>(linear[1]);
+    if (second && (v.sendFilterSlot.filter != second || v.sendFilterSlot.version != second->version())) {
+        FAudioFilterParameters p = FilterParams(second, _rate);
+        if (Check(FAudioVoice_SetOutputFilterParameters(v.source, v.destination, &p, FAUDIO_COMMIT_NOW), "setting a filter"))
+            v.sendFilterSlot = {second, second->kind(), second->version()};
+    }
+    if (!second) v.sendFilterSlot = Slot{};
+}
+
+void Backend::ApplyChain(Voice& v, const VoiceParams& params) {
+    AudioFilter* effects[VoiceParams::MAX_FILTERS];
+    int n = 0;
+    for (int i = 0; i < params.filterCount; ++i)
+        if (!IsLinear(params.filters[i]->kind())) effects[n++] = params.filters[i];
+    bool same = n == v.effectCount;
+    for (int i = 0; same && i < n; ++i) {
+        same = v.effects[i].filter == effects[i];
+        // An echo made longer than its line gets a new one.
+        if (same && effects[i]->kind() == AudioFilterKind::Echo)
+            same = static_cast<AudioEchoFilter*>(effects[i])->delay() <= v.effects[i].capacityMs;
+    }
+    if (!same) {
+        FAudioEffectDescriptor descriptors[VoiceParams::MAX_FILTERS];
+        int made = 0;
+        for (int i = 0; i < n; ++i) {
+            FAPO* fapo = nullptr;
+            switch (effects[i]->kind()) {
+                case AudioFilterKind::Echo: {
+                    auto* echo = static_cast<AudioEchoFilter*>(effects[i]);
+                    fapo = CreateEchoEffect(EchoParams(*echo), echo->delay());
+                    break;
+                }
+                case AudioFilterKind::Reverb: Check(FAudioCreateReverb(&fapo, 0), "creating a reverb"); break;
+                case AudioFilterKind::Chorus:
+                    fapo = CreateChorusEffect(ChorusParams(*static_cast<AudioChorusFilter*>(effects[i])));
+                    break;
+                case AudioFilterKind::Distortion:
+                    fapo = CreateDistortionEffect({static_cast<AudioDistortionFilter*>(effects[i])->distortionLevel()});
+                    break;
+                default: break;
+            }
+            if (!fapo) break;
+            descriptors[made++] = {fapo, 1, v.channels};
+            const float capacity =
+                effects[i]->kind() == AudioFilterKind::Echo ? static_cast<AudioEchoFilter*>(effects[i])->delay() : 0.0f;
+            v.effects[i] = {effects[i], effects[i]->kind(), 0, capacity};
+        }
+        FAudioEffectChain chain{static_cast<uint32_t>(made), descriptors};
+        bool ok = Check(FAudioVoice_SetEffectChain(v.source, made > 0 ? &chain : nullptr), "setting effects");
+        for (int i = 0; i < made; ++i) descriptors[i].pEffect->Release(descriptors[i].pEffect);
+        v.effectCount = ok ? made : 0;
+        if (!ok) FAudioVoice_SetEffectChain(v.source, nullptr);
+    }
+    for (int i = 0; i < v.effectCount; ++i) {
+        Slot& s = v.effects[i];
+        if (s.version == s.filter->version()) continue;
+        const uint32_t index = static_cast<uint32_t>(i);
+        uint32_t r = 0;
+        switch (s.kind) {
+            case AudioFilterKind::Echo: {
+                EchoEffectParams p = EchoParams(*static_cast<AudioEchoFilter*>(s.filter));
+                r = FAudioVoice_SetEffectParameters(v.source, index, &p, sizeof(p), FAUDIO_COMMIT_NOW);
+                break;
+            }
+            case AudioFilterKind::Reverb: {
+                FAudioFXReverbParameters p = ReverbParams(*static_cast<AudioReverbFilter*>(s.filter));
+                r = FAudioVoice_SetEffectParameters(v.source, index, &p, sizeof(p), FAUDIO_COMMIT_NOW);
+                break;
+            }
+            case AudioFilterKind::Chorus: {
+                ChorusEffectParams p = ChorusParams(*static_cast<AudioChorusFilter*>(s.filter));
+                r = FAudioVoice_SetEffectParameters(v.source, index, &p, sizeof(p), FAUDIO_COMMIT_NOW);
+                break;
+            }
+            case AudioFilterKind::Distortion: {
+                DistortionEffectParams p{static_cast<AudioDistortionFilter*>(s.filter)->distortionLevel()};
+                r = FAudioVoice_SetEffectParameters(v.source, index, &p, sizeof(p), FAUDIO_COMMIT_NOW);
+                break;
+            }
+            default: break;
+        }
+        if (Check(r, "setting effect parameters")) s.version = s.filter->version();
+    }
+}
+
+void Backend::Update(void* voice, const VoiceParams& params) {
+    auto* v = static_cast<Voice*>(voice);
+    FAudioVoice* destination = Destination(params.group);
+    int linear = 0;
+    for (int i = 0; i < params.filterCount; ++i) linear += IsLinear(params.filters[i]->kind()) ? 1 : 0;
+    const bool sendFilter = linear >= 2;
+    if (destination != v->destination || sendFilter != v->sendFilter) {
+        FAudioSendDescriptor send{sendFilter ? FAUDIO_SEND_USEFILTER : 0u, destination};
+        FAudioVoiceSends sends{1, &send};
+        if (Check(FAudioVoice_SetOutputVoices(v->source, &sends), "routing a voice")) {
+            v->destination = destination;
+            v->sendFilter = sendFilter;
+            v->sendFilterSlot = Slot{};
+            std::fill(std::begin(v->matrix), std::end(v->matrix), -1.0f);
+        }
+    }
+    if (!std::equal(std::begin(v->matrix), std::end(v->matrix), std::begin(params.matrix))) {
+        float m[4];
+        if (v->channels == 1) {
+            m[0] = params.matrix[0];
+            m[1] = params.matrix[2];
+        } else {
+            std::copy(std::begin(params.matrix), std::end(params.matrix), m);
+        }
+        if (Check(FAudioVoice_SetOutputMatrix(v->source, v->destination, v->channels, OUTPUT_CHANNELS, m, FAUDIO_COMMIT_NOW),
+                  "setting a pan"))
+            std::copy(std::begin(params.matrix), std::end(params.matrix), v->matrix);
+    }
+    if (params.ratio != v->ratio) {
+        float ratio = std::clamp(params.ratio, FAUDIO_MIN_FREQ_RATIO, v->maxRatio);
+        if (Check(FAudioSourceVoice_SetFrequencyRatio(v->source, ratio, FAUDIO_COMMIT_NOW), "setting a pitch"))
+            v->ratio = params.ratio;
+    }
+    ApplyFilters(*v, params);
+    ApplyChain(*v, params);
+    if (params.running != v->running) {
+        uint32_t r = params.running ? FAudioSourceVoice_Start(v->source, 0, FAUDIO_COMMIT_NOW)
+                                    : FAudioSourceVoice_Stop(v->source, 0, FAUDIO_COMMIT_NOW);
+        if (Check(r, "starting or pausing a voice")) v->running = params.running;
+    }
+}
+
+bool Backend::Render(float* out, uint32_t frames) {
+    if (!_offline || frames != _quantum) return false;
+    FAudioEngineCallEXT proc = _default.load();
+    if (!proc) return false;
+    std::fill(out, out + static_cast<size_t>(frames) * OUTPUT_CHANNELS, 0.0f);
+    t_rendering = true;
+    proc(_audio, out);
+    t_rendering = false;
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> CreateFAudioBackend(bool offline, int32_t sampleRate, std::string& error) {
+    auto backend = std::make_unique<Backend>();
+    if (!backend->Open(offline, sampleRate, error)) return nullptr;
+    return backend;
+}
+
+}  // namespace qm

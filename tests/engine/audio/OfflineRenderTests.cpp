@@ -1,0 +1,245 @@
+// The FAudio mix rendered offline: levels, filters, effects, mixer groups and 3D.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "AudioTestSupport.h"
+#include "engine/audio/AudioEffects.h"
+#include "engine/audio/AudioFilters.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Transform.h"
+
+namespace qm {
+namespace {
+
+using test::Db;
+using test::MakeSource;
+using test::Rms;
+using test::Tone;
+
+class OfflineRender : public ::testing::Test {
+protected:
+    test::OfflineAudio audio;
+    void SetUp() override { ASSERT_TRUE(audio.ok); }
+    // RMS of the left channel after the first 50 ms (filters settle), from a 0.5 s render.
+    double PlayAndMeasure(AudioSource* s, int channel = 0) {
+        s->Play();
+        std::vector<float> out = audio.Render(0.5f);
+        return Rms(out, channel, 2400, 24000);
+    }
+};
+
+TEST_F(OfflineRender, HalfVolumeHalvesTheRms) {
+    AudioSource* full = MakeSource(Tone(1000, 1.0f));
+    double rmsFull = PlayAndMeasure(full);
+    full->Stop();
+    AudioSource* half = MakeSource(Tone(1000, 1.0f));
+    half->SetVolume(0.5f);
+    double rmsHalf = PlayAndMeasure(half);
+    EXPECT_NEAR(rmsFull, std::sqrt(0.5), 0.01);
+    EXPECT_NEAR(rmsHalf / rmsFull, 0.5, 0.005);
+}
+
+TEST_F(OfflineRender, LowPassAt500HzCutsA4kHzToneBy20dB) {
+    AudioSource* dry = MakeSource(Tone(4000, 1.0f));
+    double reference = PlayAndMeasure(dry);
+    dry->Stop();
+    AudioSource* s = MakeSource(Tone(4000, 1.0f));
+    s->gameObject()->AddComponent<AudioLowPassFilter>()->SetCutoffFrequency(500.0f);
+    double filtered = PlayAndMeasure(s);
+    EXPECT_LT(Db(filtered / reference), -20.0);
+    // The filter leaves a tone well below the cutoff alone.
+    s->Stop();
+    AudioSource* low = MakeSource(Tone(100, 1.0f));
+    low->gameObject()->AddComponent<AudioLowPassFilter>()->SetCutoffFrequency(500.0f);
+    EXPECT_GT(Db(PlayAndMeasure(low) / reference), -1.5);
+}
+
+TEST_F(OfflineRender, HighPassCutsLowTones) {
+    AudioSource* s = MakeSource(Tone(200, 1.0f));
+    s->gameObject()->AddComponent<AudioHighPassFilter>()->SetCutoffFrequency(3000.0f);
+    EXPECT_LT(Db(PlayAndMeasure(s) / std::sqrt(0.5)), -20.0);
+}
+
+TEST_F(OfflineRender, DisabledOrBypassedFiltersDoNothing) {
+    AudioSource* s = MakeSource(Tone(4000, 1.0f));
+    auto* lp = s->gameObject()->AddComponent<AudioLowPassFilter>();
+    lp->SetCutoffFrequency(500.0f);
+    lp->SetEnabled(false);
+    EXPECT_NEAR(PlayAndMeasure(s), std::sqrt(0.5), 0.01);
+    lp->SetEnabled(true);
+    s->SetBypassEffects(true);
+    EXPECT_NEAR(PlayAndMeasure(s), std::sqrt(0.5), 0.01);
+}
+
+TEST_F(OfflineRender, EchoRepeatsAnImpulseAfterItsDelay) {
+    AudioSource* s = MakeSource(test::Impulse(1.0f));
+    auto* echo = s->gameObject()->AddComponent<AudioEchoFilter>();
+    echo->SetDelay(100.0f);
+    echo->SetDecayRatio(0.5f);
+    s->Play();
+    std::vector<float> out = audio.Render(0.5f);
+    // The loudest sample after the direct sound is the echo, 100 ms (4800 frames) later.
+    size_t peak = 0;
+    float best = 0.0f;
+    for (size_t i = 2400; i < out.size() / 2; ++i)
+        if (std::fabs(out[i * 2]) > best) best = std::fabs(out[i * 2]), peak = i;
+    EXPECT_GT(best, 0.05f);
+    EXPECT_NEAR(static_cast<double>(peak), 4800.0, 48.0);
+    // A second echo follows at twice the delay, weaker.
+    EXPECT_GT(Rms(out, 0, 9550, 9650), 0.0);
+}
+
+TEST_F(OfflineRender, ReverbLeavesATail) {
+    AudioSource* s = MakeSource(test::Impulse(1.0f));
+    auto* reverb = s->gameObject()->AddComponent<AudioReverbFilter>();
+    reverb->SetReverbPreset(AudioReverbPreset::Concerthall);
+    s->Play();
+    std::vector<float> out = audio.Render(0.5f);
+    EXPECT_GT(Rms(out, 0, 4800, 14400), 1e-4);
+}
+
+TEST_F(OfflineRender, DistortionAndChorusChangeTheSignal) {
+    AudioSource* s = MakeSource(Tone(440, 1.0f, 0.5f));
+    double clean = PlayAndMeasure(s);
+    s->Stop();
+    AudioSource* d = MakeSource(Tone(440, 1.0f, 0.5f));
+    d->gameObject()->AddComponent<AudioDistortionFilter>()->SetDistortionLevel(0.9f);
+    double distorted = PlayAndMeasure(d);
+    EXPECT_GT(distorted, clean * 1.3);  // the waveshaper lifts the quiet parts of the wave
+    d->Stop();
+    AudioSource* c = MakeSource(Tone(440, 1.0f, 0.5f));
+    c->gameObject()->AddComponent<AudioChorusFilter>();
+    double chorus = PlayAndMeasure(c);
+    EXPECT_GT(chorus, 0.01);
+    EXPECT_GT(std::fabs(chorus - clean), 0.01);
+}
+
+TEST(AudioEffects, DistortionShapesAsDocumented) {
+    EXPECT_FLOAT_EQ(Distort(0.5f, 0.0f), 0.5f);
+    EXPECT_FLOAT_EQ(Distort(1.0f, 0.9f), 1.0f);
+    EXPECT_GT(Distort(0.2f, 0.9f), 0.6f);
+    EXPECT_FLOAT_EQ(Distort(-0.2f, 0.9f), -Distort(0.2f, 0.9f));
+}
+
+TEST_F(OfflineRender, MixerGroupVolumesInDecibels) {
+    AudioMixer* mixer = AudioMixer::Create("Main");
+    AudioMixerGroup* music = mixer->AddGroup("Music");
+    ASSERT_TRUE(mixer->ExposeParameter("MusicVolume", music));
+    ASSERT_TRUE(mixer->ExposeParameter("MasterVolume", mixer->masterGroup()));
+    AudioSource* s = MakeSource(Tone(1000, 2.0f));
+    s->SetOutputAudioMixerGroup(music);
+    s->Play();
+    struct Case {
+        float musicDb, masterDb;
+        double expected;  // linear gain
+    };
+    for (Case c : {Case{0, 0, 1.0}, Case{-6.0206f, 0, 0.5}, Case{-6.0206f, -6.0206f, 0.25}, Case{-80, 0, 0.0},
+                   Case{-144, 0, 0.0}}) {
+        ASSERT_TRUE(mixer->SetFloat("MusicVolume", c.musicDb));
+        ASSERT_TRUE(mixer->SetFloat("MasterVolume", c.masterDb));
+        std::vector<float> out = audio.Render(0.1f);
+        EXPECT_NEAR(Rms(out, 0, 960) / std::sqrt(0.5), c.expected, 0.01) << c.musicDb << " " << c.masterDb;
+    }
+}
+
+class Spatial : public OfflineRender {
+protected:
+    AudioListener* listener = nullptr;
+    void SetUp() override {
+        OfflineRender::SetUp();
+        listener = GameObject::Create("Ears")->AddComponent<AudioListener>();
+    }
+    AudioSource* At(const Vector3& p) {
+        AudioSource* s = MakeSource(Tone(1000, 2.0f));
+        s->transform()->SetPosition(p);
+        return s;
+    }
+};
+
+TEST_F(Spatial, LinearRolloffAtMinMidAndMax) {
+    struct Case {
+        float distance;
+        double gain;
+    };
+    for (Case c : {Case{1, 1.0}, Case{0.5f, 1.0}, Case{5.5f, 0.5}, Case{10, 0.0}, Case{20, 0.0}}) {
+        AudioSource* s = At({0, 0, c.distance});
+        s->SetSpatialBlend(1.0f);
+        s->SetDopplerLevel(0.0f);
+        s->SetRolloffMode(AudioRolloffMode::Linear);
+        s->SetMinDistance(1.0f);
+        s->SetMaxDistance(10.0f);
+        EXPECT_NEAR(PlayAndMeasure(s) / std::sqrt(0.5), c.gain, 0.01) << c.distance;
+        s->Stop();
+    }
+}
+
+TEST_F(Spatial, TwoDimensionalSourceIgnoresPosition) {
+    AudioSource* s = At({500, 0, 0});
+    s->SetSpatialBlend(0.0f);
+    s->Play();
+    std::vector<float> out = audio.Render(0.3f);
+    EXPECT_NEAR(Rms(out, 0, 480), std::sqrt(0.5), 0.01);
+    EXPECT_NEAR(Rms(out, 1, 480), std::sqrt(0.5), 0.01);
+}
+
+TEST_F(Spatial, PanFollowsTheListenersFrame) {
+    // Facing +z, a source on +x is on the right; turned to face -z it is on the left.
+    for (float yaw : {0.0f, 180.0f}) {
+        listener->transform()->SetRotation(Quaternion::Euler(0, yaw, 0));
+        AudioSource* s = At({3, 0, 0});
+        s->SetSpatialBlend(1.0f);
+        s->SetDopplerLevel(0.0f);
+        s->Play();
+        std::vector<float> out = audio.Render(0.2f);
+        double left = Rms(out, 0, 480), right = Rms(out, 1, 480);
+        if (yaw == 0.0f) {
+            EXPECT_LT(left, 0.01);
+            EXPECT_GT(right, 0.1);
+        } else {
+            EXPECT_GT(left, 0.1);
+            EXPECT_LT(right, 0.01);
+        }
+        s->Stop();
+    }
+}
+
+TEST_F(Spatial, ListenerVolumeScalesUnlessIgnored) {
+    AudioListener::SetVolume(0.5f);
+    AudioSource* s = At({0, 0, 0});
+    double scaled = PlayAndMeasure(s);
+    s->Stop();
+    AudioSource* t = At({0, 0, 0});
+    t->SetIgnoreListenerVolume(true);
+    double ignored = PlayAndMeasure(t);
+    EXPECT_NEAR(scaled / ignored, 0.5, 0.005);
+}
+
+TEST_F(OfflineRender, RenderedTimeMovesTheClocks) {
+    AudioSource* s = MakeSource(Tone(1000, 0.25f));
+    s->Play();
+    audio.Render(0.2f);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->time(), 0.2f, 0.011f);
+    std::vector<float> out = audio.Render(0.2f);
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_LT(Rms(out, 0, 4800), 1e-6);  // silent once the clip has ended
+}
+
+TEST_F(OfflineRender, VoicesExistOnlyWhilePlaying) {
+    std::vector<AudioSource*> idle;
+    for (int i = 0; i < 200; ++i) idle.push_back(MakeSource(Tone(1000, 0.1f)));
+    audio.Render(0.05f);
+    EXPECT_EQ(AudioSystem::Get().VoiceCount(), 0u);
+    idle[0]->Play();
+    idle[1]->Play();
+    audio.Render(0.05f);
+    EXPECT_EQ(AudioSystem::Get().VoiceCount(), 2u);
+    idle[0]->Stop();
+    audio.Render(0.2f);
+    EXPECT_EQ(AudioSystem::Get().VoiceCount(), 0u);
+}
+
+}  // namespace
+}  // namespace qm
