@@ -1,0 +1,10 @@
+#include "engine/core/Engine.h"
+#include "engine/input/InputActions.h"
+#include "engine/input/InputSystem.h"
+#include "engine/reflect/Module.h"
+
+QM_MODULE(engine_input) {
+    RegisterTypes<KeyCode, GamepadButton, TouchPhase, TouchScreenKeyboardType, InputActionType>();
+    RegisterTypes<InputBinding, InputAction, InputActionMap, InputActionAsset>();
+    LoadPhases::Add(RuntimeInitializeLoadType::SubsystemRegistration, &InputSystem::Install, "InputSystem::Install");
+}
