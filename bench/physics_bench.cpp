@@ -1,8 +1,11 @@
-// Physics: one fixed step of the carried-ragdoll scene, and overlap queries
-// that fill a 256-entry buffer.
+// Physics: one fixed step of the carried-ragdoll scene and of a standing
+// stack of boxes, and overlap queries that fill a 256-entry buffer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 
 #include "../tests/engine/physics/RagdollScene.h"
 #include "engine/core/Engine.h"
@@ -20,6 +23,49 @@ void BM_PhysicsRagdollStep(benchmark::State& state) {
     for (auto _ : state) scene.Step();
 }
 BENCHMARK(BM_PhysicsRagdollStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Ten 1 m boxes on the ground, stepped through their first two seconds (they
+// sleep after that), then set up again untimed.
+void BM_PhysicsBoxStackStep(benchmark::State& state) {
+    qm::PhysicsWorld world;
+    qm::PhysCollider* ground = world.CreateCollider(nullptr);
+    ground->size = {20, 1, 20};
+    ground->live = true;
+    ground->pose.setOrigin({0, -0.5f, 0});
+    world.AttachCollider(ground, nullptr);
+    std::vector<qm::PhysBody*> boxes;
+    for (int i = 0; i < 10; ++i) {
+        qm::PhysBody* b = world.CreateBody(nullptr);
+        qm::PhysCollider* c = world.CreateCollider(nullptr);
+        c->live = true;
+        world.AttachCollider(c, b);
+        world.SetBodyLive(b, true);
+        boxes.push_back(b);
+    }
+    auto stack = [&] {
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            world.SetBodyPose(boxes[i], btTransform(btQuaternion::getIdentity(), {0, 0.5f + static_cast<float>(i), 0}));
+            world.SetVelocity(boxes[i], {0, 0, 0});
+            world.SetAngularVelocity(boxes[i], {0, 0, 0});
+        }
+    };
+    stack();
+    float worst = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        world.Step(0.02f);
+        if (++steps == 100) {
+            state.PauseTiming();
+            btVector3 top = boxes.back()->pose.getOrigin();
+            worst = std::max(worst, std::sqrt(top.x() * top.x() + top.z() * top.z()));
+            stack();
+            steps = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["topOffset"] = worst;  // metres off the column after 2 s
+}
+BENCHMARK(BM_PhysicsBoxStackStep)->Unit(benchmark::kMicrosecond);
 
 // Argument: autoSyncTransforms (1: each query first checks 400 transforms).
 void BM_PhysicsOverlapSphere256(benchmark::State& state) {

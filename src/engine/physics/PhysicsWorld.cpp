@@ -22,6 +22,7 @@ constexpr int KIND_BODY = 1;
 constexpr int KIND_COLLIDER = 2;
 constexpr float MIN_EXTENT = 1e-4f;
 constexpr float MAX_RAY = 1e6f;
+constexpr float SPLIT_IMPULSE_DEPTH = 0.005f;
 
 int Rank(PhysicMaterialCombine m) {
     switch (m) {
@@ -174,8 +175,11 @@ PhysicsWorld::PhysicsWorld() {
     _world->setGravity(_gravity);
     _world->getSolverInfo().m_restitutionVelocityThreshold = 2.0f;
     _world->getSolverInfo().m_numIterations = DEFAULT_SOLVER_ITERATIONS;
-    // Push penetrations apart without adding velocity, so resting contacts do not hop.
-    _world->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
+    // Penetrations deeper than this (landings) are pushed apart without adding
+    // velocity, so bodies do not hop. Shallower ones, which every resting
+    // contact has, stay in the velocity solve where friction holds them: the
+    // split push has no friction, and a stack creeps sideways under it.
+    _world->getSolverInfo().m_splitImpulsePenetrationThreshold = -SPLIT_IMPULSE_DEPTH;
     _fixedBody = std::make_unique<btRigidBody>(0.0f, nullptr, nullptr);
     _emptyShape = std::make_unique<btEmptyShape>();
     gContactAddedCallback = &ContactAdded;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
@@ -11,6 +12,7 @@
 #include "engine/core/ScriptableObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vector2.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -327,6 +329,22 @@ TEST_F(PhysicsComponents, CollisionFilteringThroughTheApi) {
     EXPECT_LT(a->transform()->position().y, -1);  // layer 3 ignores the ground's layer 0
     EXPECT_LT(b->transform()->position().y, -1);  // the pair is ignored
     Physics::IgnoreLayerCollision(3, 0, false);
+}
+
+TEST_F(PhysicsComponents, AStackOfTenBoxesStandsAtTheDefaultIterations) {
+    ASSERT_EQ(Physics::defaultSolverIterations(), 6);
+    Ground();
+    std::vector<GameObject*> stack;
+    for (int i = 0; i < 10; ++i) stack.push_back(Box({0, 0.5f + i, 0}, true));
+    for (int seconds : {1, 10}) {
+        SCOPED_TRACE(seconds);
+        Steps(seconds == 1 ? 50 : 450);
+        for (int i = 0; i < 10; ++i) {
+            Vector3 p = stack[static_cast<size_t>(i)]->transform()->position();
+            EXPECT_LT(Vector2(p.x, p.z).magnitude(), 0.02f) << "box " << i;
+            EXPECT_NEAR(p.y, 0.5f + i, 0.01f) << "box " << i;
+        }
+    }
 }
 
 TEST_F(PhysicsComponents, IgnoringATouchingPairActsAtOnce) {
