@@ -37,14 +37,9 @@ QM_REGISTER_ENUM(TouchScreenKeyboardType) {
 EngineEvent<InputDevice*, bool> InputSystem::deviceChanged;
 EngineEvent<const SDL_Event&> InputSystem::windowEvent;
 
-Rect Screen::safeArea() {
-    if (_hasSafeArea) return _safeArea;
-    return {0.0f, 0.0f, static_cast<float>(_width), static_cast<float>(_height)};
-}
-
-void Screen::SetResolution(int width, int height) {
-    _width = std::max(0, width);
-    _height = std::max(0, height);
+void InputSystem::SetDisplaySize(int width, int height) {
+    _displayWidth = std::max(0, width);
+    _displayHeight = std::max(0, height);
 }
 
 namespace {
@@ -71,7 +66,6 @@ struct State {
     float pixelScale = 1.0f;  // drawable pixels per window unit
     bool installed = false;
     bool padsStarted = false;
-    bool dpiRead = false;
 };
 
 State& S();
@@ -125,7 +119,7 @@ Gamepad* PadBySdlInstance(SDL_JoystickID id);
 // Window units (top-left origin) to screen pixels (bottom-left origin).
 Vector2 WindowToScreen(float x, float y) {
     float s = S().pixelScale;
-    return {x * s, static_cast<float>(Screen::height()) - y * s};
+    return {x * s, static_cast<float>(InputSystem::displayHeight()) - y * s};
 }
 
 float AxisValue(Sint16 v) { return v < 0 ? static_cast<float>(v) / 32768.0f : static_cast<float>(v) / 32767.0f; }
@@ -340,8 +334,8 @@ void Apply(const SDL_Event& e, const Pending* exact) {
             int64_t key = static_cast<int64_t>(e.tfinger.touchId) * 1000003 + static_cast<int64_t>(e.tfinger.fingerId);
             Vector2 p = exact && exact->exact
                             ? exact->position
-                            : Vector2(e.tfinger.x * static_cast<float>(Screen::width()),
-                                      (1.0f - e.tfinger.y) * static_cast<float>(Screen::height()));
+                            : Vector2(e.tfinger.x * static_cast<float>(InputSystem::displayWidth()),
+                                      (1.0f - e.tfinger.y) * static_cast<float>(InputSystem::displayHeight()));
             if (exact && exact->exact && exact->value < 0.0f)
                 A::CancelFinger(key);
             else
@@ -411,17 +405,12 @@ void InputSystem::FollowWindow() {
         s.padsStarted = true;
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
-    if (!s.dpiRead) {
-        s.dpiRead = true;
-        float ddpi = 0.0f;
-        if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && std::isfinite(ddpi) && ddpi > 0.0f) Screen::SetDpi(ddpi);
-    }
     SDL_Window* w = SDL_GL_GetCurrentWindow();
     if (!w) return;
     int dw = 0, dh = 0, ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(w, &dw, &dh);
     SDL_GetWindowSize(w, &ww, &wh);
-    if (dw > 0 && dh > 0) Screen::SetResolution(dw, dh);
+    if (dw > 0 && dh > 0) SetDisplaySize(dw, dh);
     s.pixelScale = ww > 0 && dw > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
 }
 
@@ -483,7 +472,7 @@ void InputSystem::StartTextInput(TouchScreenKeyboardType type, const Rect& scree
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         float s = S().pixelScale > 0.0f ? S().pixelScale : 1.0f;
         SDL_Rect r{static_cast<int>(screenRect.x / s),
-                   static_cast<int>((static_cast<float>(Screen::height()) - screenRect.yMax()) / s),
+                   static_cast<int>((static_cast<float>(InputSystem::displayHeight()) - screenRect.yMax()) / s),
                    static_cast<int>(screenRect.width / s), static_cast<int>(screenRect.height / s)};
         SDL_SetTextInputRect(&r);
         SDL_StartTextInput();

@@ -15,35 +15,13 @@
 #include "engine/core/Event.h"
 #include "engine/input/InputDevices.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
 
 union SDL_Event;
 
 namespace qm {
 
 class InputActionAsset;
-
-// The screen (the window's drawable area) in pixels.
-class Screen {
-public:
-    static int width() { return _width; }
-    static int height() { return _height; }
-    // Dots per inch, 0 when the platform reports none.
-    static float dpi() { return _dpi; }
-    // The part not covered by cut-outs, pixels, bottom-left origin.
-    static Rect safeArea();
-    // For headless runs and tests; the pump follows the window otherwise.
-    static void SetResolution(int width, int height);
-    static void SetDpi(float dpi) { _dpi = dpi; }
-    static void SetSafeArea(const Rect& area) { _safeArea = area; _hasSafeArea = true; }
-    static void ClearSafeArea() { _hasSafeArea = false; }
-
-private:
-    static inline int _width = 1280;
-    static inline int _height = 720;
-    static inline float _dpi = 0.0f;
-    static inline Rect _safeArea;
-    static inline bool _hasSafeArea = false;
-};
 
 // Platform keyboard shown for text entry.
 enum class TouchScreenKeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad, EmailAddress, Social, Search, DecimalPad };
@@ -58,6 +36,11 @@ public:
     static void Update();
     // Pumps so far; "this frame" compares against it.
     static int64_t frame() { return _frame; }
+    // The drawable size SDL positions are converted with; the pump follows
+    // the window, headless runs keep what SetDisplaySize gave (1280x720 first).
+    static int displayWidth() { return _displayWidth; }
+    static int displayHeight() { return _displayHeight; }
+    static void SetDisplaySize(int width, int height);
 
     // Devices. The keyboard, mouse and touch screen always exist.
     static Keyboard& keyboard();
@@ -116,6 +99,8 @@ private:
     static void FollowWindow();
 
     static inline int64_t _frame = 0;
+    static inline int _displayWidth = 1280;
+    static inline int _displayHeight = 720;
     static inline bool _quitRequested = false;
     static inline bool _textInput = false;
     static inline TouchScreenKeyboardType _keyboardType = TouchScreenKeyboardType::Default;

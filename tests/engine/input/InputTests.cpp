@@ -16,7 +16,7 @@ class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InputSystem::Reset();
-        Screen::SetResolution(800, 600);
+        InputSystem::SetDisplaySize(800, 600);
     }
     void TearDown() override { InputSystem::Reset(); }
     static void Pump() { InputSystem::Update(); }
