@@ -1,0 +1,124 @@
+#pragma once
+// Comparable callbacks and the lock-free multicast lists of the frame-loop hub.
+//
+// A Callback is a function plus an optional target, compared by both, so the
+// same callback can be unsubscribed later:
+//   Callback<>(&Tick)                         a plain function
+//   Callback<>::Bind<&Spring::Step>(spring)   a member function bound to an object
+//   Callback<bool>(&OnFocus, context)          a function taking a target pointer
+//
+// A CallbackList is published as an immutable list behind an atomic
+// shared_ptr: subscribe and unsubscribe build a new list and swap it in with
+// a compare-and-swap (safe from any thread); a raise works on the list it
+// read when it began, so changes made during a raise count from the next one.
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace qm {
+
+template <class... Args>
+class Callback {
+public:
+    using Function = void (*)(Args...);
+    using TargetFunction = void (*)(void* target, Args...);
+
+    Callback(Function f) : _thunk(&CallFunction), _function(reinterpret_cast<void (*)()>(f)) {}  // NOLINT
+    Callback(TargetFunction f, void* target)
+        : _thunk(&CallTargetFunction), _function(reinterpret_cast<void (*)()>(f)), _target(target) {}
+
+    template <auto Method, class C>
+    static Callback Bind(C* target) {
+        Callback c;
+        c._thunk = &CallMember<Method, C>;
+        c._target = target;
+        return c;
+    }
+
+    void operator()(Args... args) const { _thunk(*this, args...); }
+    bool operator==(const Callback& other) const {
+        return _thunk == other._thunk && _function == other._function && _target == other._target;
+    }
+    void* Target() const { return _target; }
+
+private:
+    Callback() = default;
+    using Thunk = void (*)(const Callback&, Args...);
+
+    static void CallFunction(const Callback& c, Args... args) { reinterpret_cast<Function>(c._function)(args...); }
+    static void CallTargetFunction(const Callback& c, Args... args) {
+        reinterpret_cast<TargetFunction>(c._function)(c._target, args...);
+    }
+    template <auto Method, class C>
+    static void CallMember(const Callback& c, Args... args) {
+        (static_cast<C*>(c._target)->*Method)(args...);
+    }
+
+    Thunk _thunk = nullptr;
+    void (*_function)() = nullptr;  // the plain function, stored untyped for comparison
+    void* _target = nullptr;
+};
+
+template <class... Args>
+class CallbackList {
+public:
+    using Entry = Callback<Args...>;
+    using List = std::vector<Entry>;
+
+    CallbackList() = default;
+    CallbackList(const CallbackList&) = delete;
+    CallbackList& operator=(const CallbackList&) = delete;
+
+    // Appends; the same callback may be subscribed more than once.
+    void Subscribe(const Entry& callback) {
+        std::shared_ptr<const List> current = _list.load(std::memory_order_acquire);
+        for (;;) {
+            auto next = std::make_shared<List>(current ? *current : List{});
+            next->push_back(callback);
+            if (_list.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next)),
+                                            std::memory_order_acq_rel, std::memory_order_acquire))
+                return;
+        }
+    }
+
+    // Removes the last equal callback; nothing when there is none. An emptied
+    // list becomes no list.
+    void Unsubscribe(const Entry& callback) {
+        std::shared_ptr<const List> current = _list.load(std::memory_order_acquire);
+        for (;;) {
+            if (!current) return;
+            size_t i = current->size();
+            while (i > 0 && !((*current)[i - 1] == callback)) --i;
+            if (i == 0) return;
+            std::shared_ptr<const List> next;
+            if (current->size() > 1) {
+                auto reduced = std::make_shared<List>(*current);
+                reduced->erase(reduced->begin() + static_cast<std::ptrdiff_t>(i - 1));
+                next = std::move(reduced);
+            }
+            if (_list.compare_exchange_weak(current, next, std::memory_order_acq_rel, std::memory_order_acquire))
+                return;
+        }
+    }
+
+    void Clear() { _list.store(nullptr, std::memory_order_release); }
+
+    // Calls every subscriber in order with the arguments. An exception ends
+    // the raise and propagates; the list stays as it is.
+    void Raise(Args... args) const {
+        std::shared_ptr<const List> list = _list.load(std::memory_order_acquire);
+        if (!list) return;
+        for (const Entry& e : *list) e(args...);
+    }
+
+    bool IsEmpty() const { return _list.load(std::memory_order_acquire) == nullptr; }
+    size_t Count() const {
+        auto list = _list.load(std::memory_order_acquire);
+        return list ? list->size() : 0;
+    }
+
+private:
+    std::atomic<std::shared_ptr<const List>> _list;
+};
+
+}  // namespace qm
