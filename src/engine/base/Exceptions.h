@@ -57,6 +57,12 @@ public:
         : Exception(message) {}
 };
 
+class NotImplementedException : public Exception {
+public:
+    explicit NotImplementedException(const std::string& message = "The method or operation is not implemented.")
+        : Exception(message) {}
+};
+
 class InvalidOperationException : public Exception {
 public:
     explicit InvalidOperationException(const std::string& message = "Operation is not valid due to the current state of the object.")
