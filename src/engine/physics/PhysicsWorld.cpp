@@ -117,6 +117,99 @@ float ShapeVolume(const PhysCollider* c) {
 
 bool Finite(float v) { return std::isfinite(v); }
 
+// Radius of a sphere about the collider's centre that fits inside it.
+float InnerRadius(const PhysCollider* c) {
+    const btCollisionShape* s = c->shape.get();
+    switch (s->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: return static_cast<const btSphereShape*>(s)->getRadius();
+        case CAPSULE_SHAPE_PROXYTYPE: return static_cast<const btCapsuleShape*>(s)->getRadius();
+        case BOX_SHAPE_PROXYTYPE: {
+            btVector3 half = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
+            return half[half.minAxis()];
+        }
+        default: {
+            btVector3 mn, mx;
+            s->getAabb(btTransform::getIdentity(), mn, mx);
+            btVector3 half = (mx - mn) * 0.5f;
+            return half[half.minAxis()];
+        }
+    }
+}
+
+// The first surface a continuous body's swept sphere meets, among the
+// colliders its own would touch.
+struct ContinuousSweep : btCollisionWorld::ClosestConvexResultCallback {
+    btRigidBody* self;
+    float allowedPenetration;
+    ContinuousSweep(btRigidBody* body, const btVector3& from, const btVector3& to, float allowed)
+        : ClosestConvexResultCallback(from, to), self(body), allowedPenetration(allowed) {
+        m_collisionFilterGroup = body->getBroadphaseProxy()->m_collisionFilterGroup;
+        m_collisionFilterMask = body->getBroadphaseProxy()->m_collisionFilterMask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self || !o->hasContactResponse() || !ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        return !s_active || s_active->ObjectsMayTouch(self, o);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btCollisionObject* o = r.m_hitCollisionObject;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // Moving along or away from the surface: no time of impact.
+        if (n.dot(m_convexToWorld - m_convexFromWorld) >= -allowedPenetration) return 1.0f;
+        PhysCollider* hit = PhysicsWorld::ColliderOf(o, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        auto* body = static_cast<const PhysBody*>(self->getUserPointer());
+        if (hit && s_active && self->getUserIndex() == KIND_BODY) {
+            bool any = false;
+            for (const PhysCollider* c : body->children) any = any || s_active->ShouldCollide(c, hit);
+            if (!any) return 1.0f;
+        }
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+// Bullet clamps the motion of continuous bodies only for convex shapes, and
+// every body here is a compound; this clamps them the same way, with a sphere
+// swept from the start of the sub-step to where it would end.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void integrateTransforms(btScalar timeStep) override {
+        _starts.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (b->getCcdSquareMotionThreshold() > 0 && b->isActive() && !b->isStaticOrKinematicObject())
+                _starts.push_back({b, b->getWorldTransform()});
+        }
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        for (const Start& s : _starts) Clamp(s.body, s.pose, timeStep);
+    }
+
+private:
+    struct Start {
+        btRigidBody* body;
+        btTransform pose;
+    };
+    std::vector<Start> _starts;
+
+    void Clamp(btRigidBody* b, const btTransform& start, btScalar timeStep) {
+        btVector3 from = start.getOrigin();
+        btVector3 to = b->getWorldTransform().getOrigin();
+        if ((to - from).length2() <= b->getCcdSquareMotionThreshold()) return;
+        ContinuousSweep sweep(b, from, to, getDispatchInfo().m_allowedCcdPenetration);
+        btSphereShape sphere(b->getCcdSweptSphereRadius());
+        // Stopped on the surface rather than in it: a penetration would be
+        // pushed out with a velocity that outlasts the contact.
+        convexSweepTest(&sphere, btTransform(start.getBasis(), from), btTransform(start.getBasis(), to), sweep, 0.0f);
+        if (!sweep.hasHit() || !(sweep.m_closestHitFraction < 1)) return;
+        btTransform clamped;
+        btTransformUtil::integrateTransform(start, b->getLinearVelocity(), b->getAngularVelocity(),
+                                            timeStep * sweep.m_closestHitFraction, clamped);
+        b->proceedToTransform(clamped);
+    }
+};
+
 }  // namespace
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
@@ -140,26 +233,30 @@ btTransform PhysBody::ComFrame() const { return pose * btTransform(btQuaternion:
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (o0->getUserIndex() && o1->getUserIndex() && s_active) {
-        PhysBody* b0 = BodyOfObject(o0);
-        PhysBody* b1 = BodyOfObject(o1);
-        PhysCollider* c0 = o0->getUserIndex() == KIND_COLLIDER ? static_cast<PhysCollider*>(o0->getUserPointer()) : nullptr;
-        PhysCollider* c1 = o1->getUserIndex() == KIND_COLLIDER ? static_cast<PhysCollider*>(o1->getUserPointer()) : nullptr;
-        bool trigger = (c0 && c0->isTrigger) || (c1 && c1->isTrigger);
+    if (s_active && !s_active->ObjectsMayTouch(o0, o1)) {
         // A filtered pair keeps no manifold: its contacts would still push.
-        auto drop = [&] {
-            if (!pair.m_algorithm) return;
+        if (pair.m_algorithm) {
             pair.m_algorithm->~btCollisionAlgorithm();
             dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
             pair.m_algorithm = nullptr;
-        };
-        if ((b0 && !b0->detectCollisions) || (b1 && !b1->detectCollisions)) return drop();
-        // Contacts need a dynamic body; triggers any body.
-        if (!trigger && !IsDynamic(b0) && !IsDynamic(b1)) return drop();
-        if (c0 && c1 && !s_active->ShouldCollide(c0, c1)) return drop();
-        if (!s_active->BodiesMayTouch(b0, b1)) return drop();
+        }
+        return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool PhysicsWorld::ObjectsMayTouch(const btCollisionObject* o0, const btCollisionObject* o1) const {
+    if (!o0->getUserIndex() || !o1->getUserIndex()) return true;
+    PhysBody* b0 = BodyOfObject(o0);
+    PhysBody* b1 = BodyOfObject(o1);
+    auto* c0 = o0->getUserIndex() == KIND_COLLIDER ? static_cast<const PhysCollider*>(o0->getUserPointer()) : nullptr;
+    auto* c1 = o1->getUserIndex() == KIND_COLLIDER ? static_cast<const PhysCollider*>(o1->getUserPointer()) : nullptr;
+    bool trigger = (c0 && c0->isTrigger) || (c1 && c1->isTrigger);
+    if ((b0 && !b0->detectCollisions) || (b1 && !b1->detectCollisions)) return false;
+    // Contacts need a dynamic body; triggers any body.
+    if (!trigger && !IsDynamic(b0) && !IsDynamic(b1)) return false;
+    if (c0 && c1 && !ShouldCollide(c0, c1)) return false;
+    return BodiesMayTouch(b0, b1);
 }
 
 PhysicsWorld::PhysicsWorld() {
@@ -168,8 +265,7 @@ PhysicsWorld::PhysicsWorld() {
     _dispatcher->setNearCallback(&NearCallback);
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _config.get());
+    _world = std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _filter = std::make_unique<BroadphaseFilter>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(_gravity);
@@ -638,11 +734,11 @@ void PhysicsWorld::RebuildBody(PhysBody* b) {
     rb->setAngularFactor(btVector3((k & FreezeRotationX) ? 0 : 1, (k & FreezeRotationY) ? 0 : 1,
                                    (k & FreezeRotationZ) ? 0 : 1));
     if (b->continuous && !b->children.empty()) {
-        btVector3 c;
-        float radius;
-        b->compound->getBoundingSphere(c, radius);
-        rb->setCcdMotionThreshold(radius * 0.5f);
-        rb->setCcdSweptSphereRadius(radius * 0.4f);
+        // A sub-step moving further than the thinnest collider is thick may skip a wall.
+        float inner = INFINITY;
+        for (PhysCollider* c : b->children) inner = std::min(inner, InnerRadius(c));
+        rb->setCcdMotionThreshold(inner);
+        rb->setCcdSweptSphereRadius(inner);
     } else {
         rb->setCcdMotionThreshold(0);
     }

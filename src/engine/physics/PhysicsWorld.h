@@ -293,6 +293,8 @@ public:
 
     bool ShouldCollide(const PhysCollider* a, const PhysCollider* b) const;
     bool BodiesMayTouch(const PhysBody* a, const PhysBody* b) const;
+    // The object-level filter of a broadphase pair (body or collider objects).
+    bool ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) const;
     static PhysCollider* ColliderOf(const btCollisionObject* o, int index);
     size_t IgnoredPairCount() const { return _ignoredPairs.size(); }
 

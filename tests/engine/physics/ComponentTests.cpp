@@ -347,6 +347,46 @@ TEST_F(PhysicsComponents, AStackOfTenBoxesStandsAtTheDefaultIterations) {
     }
 }
 
+TEST_F(PhysicsComponents, ContinuousBodiesStopAtAThinWall) {
+    // A 0.1 m sphere fired at a static wall 0.1 m thick, its near face at x = 4.95.
+    Physics::SetGravity(Vector3::zero);
+    Box({5, 0, 0}, false, {0.1f, 4, 4});
+    using M = CollisionDetectionMode;
+    struct Case {
+        M mode;
+        float speed;
+        bool setBeforeActivation;
+        bool stops;
+    };
+    const Case cases[] = {
+        {M::Discrete, 60, false, false},         {M::Discrete, 300, true, false},
+        {M::Continuous, 60, false, true},        {M::Continuous, 100, true, true},
+        {M::Continuous, 300, false, true},       {M::ContinuousDynamic, 60, true, true},
+        {M::ContinuousDynamic, 100, false, true}, {M::ContinuousDynamic, 300, true, true},
+        {M::ContinuousDynamic, 300, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " at " << c.speed << " m/s, set "
+                                        << (c.setBeforeActivation ? "before" : "after") << " activation");
+        GameObject* ball = GameObject::Create("ball");
+        ball->SetActive(!c.setBeforeActivation);
+        ball->AddComponent<SphereCollider>()->SetRadius(0.1f);
+        auto* rb = ball->AddComponent<Rigidbody>();
+        rb->SetCollisionDetectionMode(c.mode);
+        ball->SetActive(true);
+        rb->SetVelocity({c.speed, 0, 0});
+        Steps(30);
+        float x = ball->transform()->position().x;
+        if (c.stops) {
+            EXPECT_NEAR(x, 4.85f, 0.01f);  // resting against the near face
+        } else {
+            EXPECT_GT(x, 5.15f);  // through the wall
+        }
+        DestroyImmediate(ball);
+    }
+    Physics::SetGravity({0, -9.81f, 0});
+}
+
 TEST_F(PhysicsComponents, IgnoringATouchingPairActsAtOnce) {
     // A 0.25 m sphere resting on the ground; its collider is made before its
     // body, as a scene builds it.
