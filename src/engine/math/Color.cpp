@@ -22,7 +22,7 @@ uint8_t ToByte(float c) {
     return static_cast<uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(c) * 255.0f));
 }
 uint8_t LerpByte(uint8_t a, uint8_t b, float t) {
-    const int32_t v = Mathf::CastToInt(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t);
+    const int32_t v = Mathf::SaturateToInt(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t);
     return static_cast<uint8_t>(Mathf::Clamp(v, 0, 255));
 }
 } // namespace
@@ -49,7 +49,7 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
         const float q = v * (1.0f - s * f);
         const float t = v * (1.0f - s * (1.0f - f));
         // NaN hue lands on a defined sector (its channels stay NaN).
-        const int32_t i = ((Mathf::CastToInt(sector) % 6) + 6) % 6;
+        const int32_t i = ((Mathf::SaturateToInt(sector) % 6) + 6) % 6;
         switch (i) {
         case 0: c = {v, t, p, 1.0f}; break;
         case 1: c = {q, v, p, 1.0f}; break;

@@ -25,9 +25,9 @@ float Floor(float f) { return std::floor(f); }
 float Ceil(float f) { return std::ceil(f); }
 // nearbyint honours the default rounding mode: ties to even.
 float Round(float f) { return std::nearbyint(f); }
-int32_t FloorToInt(float f) { return CastToInt(std::floor(f)); }
-int32_t CeilToInt(float f) { return CastToInt(std::ceil(f)); }
-int32_t RoundToInt(float f) { return CastToInt(std::nearbyint(f)); }
+int32_t FloorToInt(float f) { return SaturateToInt(std::floor(f)); }
+int32_t CeilToInt(float f) { return SaturateToInt(std::ceil(f)); }
+int32_t RoundToInt(float f) { return SaturateToInt(std::nearbyint(f)); }
 
 float Repeat(float t, float length) {
     if (length == 0.0f) return 0.0f;

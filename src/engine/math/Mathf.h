@@ -1,8 +1,8 @@
 #pragma once
 // Scalar maths of the engine. Transcendental functions are evaluated in double
 // and rounded to float, so standard-library differences all but vanish. Every
-// float-to-int conversion is defined: NaN and values outside the int range give
-// INT_MIN (0x80000000) instead of undefined behaviour. Out-of-domain arguments
+// float-to-int conversion goes through SaturateToInt: values beyond the int
+// range give INT_MIN or INT_MAX and NaN gives 0. Out-of-domain arguments
 // (Sqrt or Log of a negative, Asin(2), ...) give NaN as IEEE arithmetic does;
 // NaN in gives NaN out unless a function says otherwise.
 #include <cmath>
@@ -19,16 +19,15 @@ inline constexpr float Rad2Deg = 57.29578f;
 // The smallest positive float (a subnormal), not FLT_EPSILON.
 inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 
-// Truncating float-to-int: NaN and values outside [-2^31, 2^31) give INT_MIN.
-constexpr int32_t CastToInt(float f) {
-    if (!(f >= -2147483648.0f && f < 2147483648.0f)) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(f);
-}
-// The same for doubles.
-constexpr int32_t CastToInt(double d) {
-    if (!(d > -2147483649.0 && d < 2147483648.0)) return std::numeric_limits<int32_t>::min();
+// The one float-to-int conversion: truncates toward zero, saturates at
+// INT_MIN and INT_MAX, and gives 0 for NaN.
+constexpr int32_t SaturateToInt(double d) {
+    if (d != d) return 0;
+    if (d >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (d <= -2147483648.0) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(d);
 }
+constexpr int32_t SaturateToInt(float f) { return SaturateToInt(static_cast<double>(f)); }
 
 constexpr float Abs(float f) { return f < 0.0f ? -f : (f == 0.0f ? 0.0f : f); }
 // INT_MIN has no positive counterpart: Abs(INT_MIN) gives INT_MAX.

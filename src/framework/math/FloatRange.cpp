@@ -41,7 +41,7 @@ float FloatRange::Clamp(float value) const {
 }
 
 int FloatRange::Clamp(int value) const {
-    return mathutils_internal::TruncateToInt(Clamp(static_cast<float>(value)));
+    return Mathf::SaturateToInt(Clamp(static_cast<float>(value)));
 }
 
 float FloatRange::Wrap(float value) const { return MathUtils::Wrap(value, _min, _max); }

@@ -59,9 +59,9 @@ HexCoordinate HexCoordinate::FromCartesian(Vector2 position, Vector2 hexDimensio
     const float fq = mi::RoundHalfEven(q);
     const float fs = mi::RoundHalfEven(s);
     const float fr = mi::RoundHalfEven(r);
-    int rq = mi::SaturateToInt(fq);
-    int rs = mi::SaturateToInt(fs);
-    int rr = mi::SaturateToInt(fr);
+    int rq = Mathf::SaturateToInt(fq);
+    int rs = Mathf::SaturateToInt(fs);
+    int rr = Mathf::SaturateToInt(fr);
 
     // The component with the largest rounding error is rebuilt from the
     // other two; ties fall to the later components.

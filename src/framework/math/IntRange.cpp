@@ -35,7 +35,7 @@ bool IntRange::InRange(float value) const {
 int IntRange::GetValue(float proportion) const {
     const float min = static_cast<float>(_min);
     const float v = min + Clamp01(proportion) * (static_cast<float>(_max) - min);
-    return mathutils_internal::RoundHalfEvenToInt(static_cast<double>(v));
+    return Mathf::RoundToInt(v);
 }
 
 float IntRange::GetProportion(float value) const {
@@ -60,7 +60,7 @@ int IntRange::Clamp(float value) const {
     const float min = static_cast<float>(_min);
     const float max = static_cast<float>(_max);
     const float clamped = value < min ? min : (value > max ? max : value);
-    return mathutils_internal::FloorToInt(clamped);
+    return Mathf::FloorToInt(clamped);
 }
 
 float IntRange::Wrap(float value) const {

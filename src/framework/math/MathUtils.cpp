@@ -463,7 +463,7 @@ Vector3 MathUtils::RoundToNearest(Vector3 value, float interval) {
 int MathUtils::RoundToNearest(int value, int interval) {
     RequireNonZero(interval, "interval");
     const float steps = mi::RoundHalfEven(static_cast<float>(value) / static_cast<float>(interval));
-    return mi::RoundHalfEvenToInt(static_cast<double>(steps * static_cast<float>(interval)));
+    return Mathf::RoundToInt(steps * static_cast<float>(interval));
 }
 
 float MathUtils::FloorToNearest(float value, float interval) { return std::floor(value / interval) * interval; }
@@ -471,7 +471,7 @@ float MathUtils::FloorToNearest(float value, float interval) { return std::floor
 int MathUtils::FloorToNearest(int value, int interval) {
     RequireNonZero(interval, "interval");
     const float steps = std::floor(static_cast<float>(value) / static_cast<float>(interval));
-    return mi::SaturateToInt(static_cast<double>(steps * static_cast<float>(interval)));
+    return Mathf::SaturateToInt(steps * static_cast<float>(interval));
 }
 
 float MathUtils::CeilToNearest(float value, float interval) { return std::ceil(value / interval) * interval; }
@@ -479,7 +479,7 @@ float MathUtils::CeilToNearest(float value, float interval) { return std::ceil(v
 int MathUtils::CeilToNearest(int value, int interval) {
     RequireNonZero(interval, "interval");
     const float steps = std::ceil(static_cast<float>(value) / static_cast<float>(interval));
-    return mi::SaturateToInt(static_cast<double>(steps * static_cast<float>(interval)));
+    return Mathf::SaturateToInt(steps * static_cast<float>(interval));
 }
 
 float MathUtils::ReduceLength(float value, float amount) { return value >= 0.0f ? value - amount : value + amount; }

@@ -24,25 +24,8 @@ inline Color LerpComponents(Color from, Color to, float k) {
                  LerpComponents(from.a, to.a, k));
 }
 
-// Saturating conversion of an integral double: NaN gives 0.
-inline int SaturateToInt(double integral) {
-    if (std::isnan(integral)) {
-        return 0;
-    }
-    if (integral >= 2147483647.0) {
-        return std::numeric_limits<int>::max();
-    }
-    if (integral <= -2147483648.0) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(integral);
-}
-
-inline int TruncateToInt(float x) { return SaturateToInt(std::trunc(static_cast<double>(x))); }
-inline int FloorToInt(float x) { return SaturateToInt(std::floor(static_cast<double>(x))); }
 // Nearest integer, ties to even (the default rounding mode).
 inline float RoundHalfEven(float x) { return std::nearbyint(x); }
-inline int RoundHalfEvenToInt(double x) { return SaturateToInt(std::nearbyint(x)); }
 
 // 32-bit wrap-around integer arithmetic.
 inline int WrapAdd(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }

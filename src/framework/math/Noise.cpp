@@ -44,7 +44,7 @@ Lattice ToLattice(float normalized) {
     const float cell = std::floor(normalized);
     // Floats of magnitude 2^31 and above are multiples of 256; NaN and the
     // infinities take cell 0.
-    const int index = std::fabs(cell) < 2147483648.0f ? static_cast<int>(cell) & 255 : 0;
+    const int index = std::fabs(cell) < 2147483648.0f ? Mathf::SaturateToInt(cell) & 255 : 0;
     return {index, normalized - cell};
 }
 
@@ -278,8 +278,8 @@ bool InCircle(Vector2 center, std::optional<float> rejectionSqDistance, Vector2 
 
 void Noise::UniformPoissonDiskSampler::CellOf(Vector2 point, const Settings& settings, int& cx, int& cy) {
     const double cell = static_cast<double>(settings.CellSize);
-    cx = mi::SaturateToInt(std::trunc(static_cast<double>(point.x - settings.TopLeft.x) / cell));
-    cy = mi::SaturateToInt(std::trunc(static_cast<double>(point.y - settings.TopLeft.y) / cell));
+    cx = Mathf::SaturateToInt(static_cast<double>(point.x - settings.TopLeft.x) / cell);
+    cy = Mathf::SaturateToInt(static_cast<double>(point.y - settings.TopLeft.y) / cell);
     // Rounding at the far edges must not leave the grid.
     cx = cx < 0 ? 0 : (cx >= settings.GridWidth ? settings.GridWidth - 1 : cx);
     cy = cy < 0 ? 0 : (cy >= settings.GridHeight ? settings.GridHeight - 1 : cy);
@@ -304,8 +304,8 @@ std::vector<Vector2> Noise::UniformPoissonDiskSampler::Sample(Vector2 topLeft, V
     settings.Dimensions = lowerRight - topLeft;
     settings.MinimumDistance = minimumDistance;
     settings.CellSize = minimumDistance / 1.4142135f;
-    settings.GridWidth = mi::WrapAdd(mi::TruncateToInt(settings.Dimensions.x / settings.CellSize), 1);
-    settings.GridHeight = mi::WrapAdd(mi::TruncateToInt(settings.Dimensions.y / settings.CellSize), 1);
+    settings.GridWidth = mi::WrapAdd(Mathf::SaturateToInt(settings.Dimensions.x / settings.CellSize), 1);
+    settings.GridHeight = mi::WrapAdd(Mathf::SaturateToInt(settings.Dimensions.y / settings.CellSize), 1);
     if (rejectionDistance) {
         settings.RejectionSqDistance = *rejectionDistance * *rejectionDistance;
     }

@@ -9,6 +9,7 @@ namespace qm {
 namespace {
 
 constexpr int32_t INT_MIN_VALUE = std::numeric_limits<int32_t>::min();
+constexpr int32_t INT_MAX_VALUE = std::numeric_limits<int32_t>::max();
 const float NaN = std::numeric_limits<float>::quiet_NaN();
 
 TEST(Mathf, RoundsTiesToEven) {
@@ -35,21 +36,24 @@ TEST(Mathf, FloatToIntConversionsAreDefinedForEveryInput) {
         {-1.7f, -2, -1, -2, -1},
         {-2147483648.0f, INT_MIN_VALUE, INT_MIN_VALUE, INT_MIN_VALUE, INT_MIN_VALUE},
         {2147483520.0f, 2147483520, 2147483520, 2147483520, 2147483520}, // largest float below 2^31
-        {big, INT_MIN_VALUE, INT_MIN_VALUE, INT_MIN_VALUE, INT_MIN_VALUE},
+        {big, INT_MAX_VALUE, INT_MAX_VALUE, INT_MAX_VALUE, INT_MAX_VALUE},
         {-3e9f, INT_MIN_VALUE, INT_MIN_VALUE, INT_MIN_VALUE, INT_MIN_VALUE},
-        {Mathf::Infinity, INT_MIN_VALUE, INT_MIN_VALUE, INT_MIN_VALUE, INT_MIN_VALUE},
+        {Mathf::Infinity, INT_MAX_VALUE, INT_MAX_VALUE, INT_MAX_VALUE, INT_MAX_VALUE},
         {Mathf::NegativeInfinity, INT_MIN_VALUE, INT_MIN_VALUE, INT_MIN_VALUE, INT_MIN_VALUE},
-        {NaN, INT_MIN_VALUE, INT_MIN_VALUE, INT_MIN_VALUE, INT_MIN_VALUE},
+        {NaN, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Mathf::FloorToInt(c.in), c.floor) << c.in;
         EXPECT_EQ(Mathf::CeilToInt(c.in), c.ceil) << c.in;
         EXPECT_EQ(Mathf::RoundToInt(c.in), c.round) << c.in;
-        EXPECT_EQ(Mathf::CastToInt(c.in), c.cast) << c.in;
+        EXPECT_EQ(Mathf::SaturateToInt(c.in), c.cast) << c.in;
     }
-    EXPECT_EQ(Mathf::CastToInt(2147483647.9), 2147483647);
-    EXPECT_EQ(Mathf::CastToInt(2147483648.0), INT_MIN_VALUE);
-    EXPECT_EQ(Mathf::CastToInt(-2147483648.9), INT_MIN_VALUE);
+    EXPECT_EQ(Mathf::SaturateToInt(2147483647.9), INT_MAX_VALUE);
+    EXPECT_EQ(Mathf::SaturateToInt(2147483646.9), 2147483646);
+    EXPECT_EQ(Mathf::SaturateToInt(2147483648.0), INT_MAX_VALUE);
+    EXPECT_EQ(Mathf::SaturateToInt(-2147483648.9), INT_MIN_VALUE);
+    EXPECT_EQ(Mathf::SaturateToInt(-2147483647.9), -2147483647);
+    EXPECT_EQ(Mathf::SaturateToInt(static_cast<double>(NaN)), 0);
 }
 
 TEST(Mathf, ApproximatelyAtItsThresholds) {

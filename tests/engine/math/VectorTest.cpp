@@ -179,7 +179,7 @@ TEST(IntVector, ArithmeticNeverOverflowsIntoUndefinedBehaviour) {
 
 TEST(IntVector, RoundingAndHashing) {
     EXPECT_EQ(Vector3Int::RoundToInt({0.5f, 1.5f, -2.5f}), Vector3Int(0, 2, -2));
-    EXPECT_EQ(Vector3Int::FloorToInt({-0.5f, 1.5f, NaN}), Vector3Int(-1, 1, std::numeric_limits<int32_t>::min()));
+    EXPECT_EQ(Vector3Int::FloorToInt({-0.5f, 1.5f, NaN}), Vector3Int(-1, 1, 0));
     EXPECT_EQ(Vector2Int::CeilToInt({-0.5f, 1.5f}), Vector2Int(0, 2));
     std::unordered_set<Vector2Int> cells{{1, 2}, {2, 1}, {1, 2}};
     EXPECT_EQ(cells.size(), 2u);

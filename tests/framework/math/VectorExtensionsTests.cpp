@@ -154,7 +154,7 @@ TEST(VectorExtensions, RoundsThroughIntegersWithTiesToEven) {
     EXPECT_EQ(VE::CeiledToInt(Vector3(-0.1f, 0.1f, 2)), Vector3Int(0, 1, 2));
     EXPECT_EQ(VE::RoundedToInterval(Vector2(7, 13), 5), Vector2(5, 15));
     // NaN and huge components saturate instead of being undefined.
-    EXPECT_EQ(VE::RoundedToInt(Vector2(std::nanf(""), 1e20f)).x, std::numeric_limits<int>::min());
+    EXPECT_EQ(VE::RoundedToInt(Vector2(std::nanf(""), 1e20f)), Vector2Int(0, std::numeric_limits<int>::max()));
 }
 
 TEST(VectorExtensions, CompassAnglesLieInZeroTo360) {
