@@ -102,6 +102,13 @@ int GlWindow::Height() const {
     return h;
 }
 
+void GlWindow::Resize(int width, int height, bool fullScreen) {
+    if (!_window) return;
+    SDL_SetWindowFullscreen(_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullScreen) SDL_SetWindowSize(_window, width < 1 ? 1 : width, height < 1 ? 1 : height);
+    glViewport(0, 0, Width(), Height());
+}
+
 std::vector<uint8_t> GlWindow::ReadPixels(int& width, int& height) const {
     width = Width();
     height = Height();

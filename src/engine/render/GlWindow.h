@@ -40,6 +40,9 @@ public:
     void Present();
     int Width() const;
     int Height() const;
+    // Resizes the window (sizes below 1 become 1); fullScreen uses the
+    // desktop-sized full-screen window.
+    void Resize(int width, int height, bool fullScreen);
 
     // Reads the back buffer (RGBA, top row first).
     std::vector<uint8_t> ReadPixels(int& width, int& height) const;

@@ -1,0 +1,19 @@
+#include "engine/assets/AssetLoader.h"
+#include "engine/reflect/Module.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+
+QM_MODULE(engine_render) {
+    RegisterTypes<TextureFormat, FilterMode, TextureWrapMode, CameraClearFlags, SpriteDrawMode, SpriteMaskInteraction,
+                  BlendMode, ShaderPropertyType>();
+    RegisterTypes<MaterialFloat, MaterialVector, MaterialColor, MaterialTexture, PropertySet>();
+    RegisterTypes<Texture, Texture2D, RenderTexture, Shader, Material, Sprite>();
+    RegisterTypes<Camera, Renderer, SpriteRenderer, SpriteMask>();
+    for (const char* suffix : {".png", ".jpg", ".tga"}) AssetLoader::RegisterFileLoader(suffix, &Texture2D::LoadAssetFile);
+    AssetLoader::RegisterFileLoader(".shader", &Shader::LoadAssetFile);
+    AssetLoader::RegisterFileLoader(".svg", &Sprite::LoadAssetFile);
+}
