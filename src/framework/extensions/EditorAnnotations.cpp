@@ -6,6 +6,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Mathf.h"
 #include "framework/extensions/MiscExtensions.h"
 
 namespace qm {
@@ -20,12 +21,7 @@ QM_REGISTER_ENUM(PickerSortMode) {
         .Value("Hierarchy", PickerSortMode::Hierarchy);
 }
 
-int32_t ClampAttribute::GetInt(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(std::nearbyint(value));
-}
+int32_t ClampAttribute::GetInt(float value) { return Mathf::RoundToInt(value); }
 
 namespace {
 

@@ -2,8 +2,15 @@
 #include "framework/extensions/EditorAnnotations.h"
 #include "framework/extensions/GameObjectExtensions.h"
 #include "framework/extensions/MiscExtensions.h"
+#include "framework/extensions/SpringManager.h"
+#include "framework/extensions/Tween.h"
+#include "engine/core/Engine.h"
 
 QM_MODULE(framework_extensions) {
     RegisterTypes<GetBoundsMode, GameObjectLabelIcon, GameObjectShapeIcon>();
-    RegisterTypes<BindingFlags, MulticastDelegate, PickerSortMode>();
+    RegisterTypes<BindingFlags, MulticastDelegate, PickerSortMode, SpringManager::TransformSpringMode>();
+    LoadPhases::Add(RuntimeInitializeLoadType::SubsystemRegistration, &SpringManager::Initialize,
+                    "SpringManager::Initialize");
+    LoadPhases::Add(RuntimeInitializeLoadType::SubsystemRegistration, &Tween::TweenManaager::Init,
+                    "Tween::TweenManaager::Init");
 }

@@ -40,8 +40,11 @@ void TransformExtensions::SetScaleZ(Transform* t, float value) { Require(t)->Set
 void TransformExtensions::SetScale(Transform* t, float value) { Require(t)->SetLocalScale(Vector3(value, value, value)); }
 
 void TransformExtensions::SetLossyScale(Transform* t, const Vector3& scale) {
+    // Relative to the current world scale, so the result holds whatever the
+    // local scale was.
     const Vector3 lossy = Require(t)->lossyScale();
-    t->SetLocalScale(Vector3(scale.x / lossy.x, scale.y / lossy.y, scale.z / lossy.z));
+    const Vector3 local = t->localScale();
+    t->SetLocalScale(Vector3(scale.x * local.x / lossy.x, scale.y * local.y / lossy.y, scale.z * local.z / lossy.z));
 }
 
 void TransformExtensions::Reset(Transform* t) {
@@ -167,9 +170,9 @@ void TransformExtensions::DestroyChildren(const Transform* t) {
 }
 
 Transform* TransformExtensions::FindInChildren(Transform* t, std::string_view name) {
-    if (Require(t)->name() == name) return t;
+    if (Require(t)->gameObject()->name() == name) return t;
     for (int i = 0; i < t->childCount(); ++i)
-        if (t->GetChild(i)->name() == name) return t->GetChild(i);
+        if (t->GetChild(i)->gameObject()->name() == name) return t->GetChild(i);
     for (int i = 0; i < t->childCount(); ++i)
         if (Transform* found = FindInChildren(t->GetChild(i), name)) return found;
     return nullptr;

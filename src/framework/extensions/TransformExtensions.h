@@ -31,7 +31,8 @@ public:
     static void SetScaleY(Transform* t, float value);
     static void SetScaleZ(Transform* t, float value);
     static void SetScale(Transform* t, float value);
-    // Divides by the world scale: a zero component gives an infinite or NaN one.
+    // World scale = scale (with an unrotated hierarchy); a zero world scale
+    // component gives an infinite or NaN local one.
     static void SetLossyScale(Transform* t, const Vector3& scale);
     // Zero local position, identity local rotation, unit local scale.
     static void Reset(Transform* t);
