@@ -79,10 +79,15 @@ void FAPOCALL ProcessChorus(void* fapo, uint32_t, const FAPOProcessBufferParamet
         const double step = TWO_PI * p->rateHz / fx->rate;
         const double base = p->delayMs * 0.001 * fx->rate;
         const double maxDelay = static_cast<double>(fx->lineFrames - 2);
+        // The three taps' sines, 120 degrees apart, by rotating one phasor
+        // from the block's exact start (no drift across blocks).
+        const double rc = std::cos(step), rs = std::sin(step);
+        const double c120 = -0.5, s120 = 0.8660254037844386;
+        double sn = std::sin(fx->phase), cs = std::cos(fx->phase);
         for (uint32_t i = 0; i < n; ++i) {
+            const double lfo[3] = {sn, sn * c120 + cs * s120, sn * c120 - cs * s120};
             double delays[3];
-            for (int t = 0; t < 3; ++t)
-                delays[t] = std::clamp(base * (1.0 + p->depth * std::sin(fx->phase + t * TWO_PI / 3.0)), 1.0, maxDelay);
+            for (int t = 0; t < 3; ++t) delays[t] = std::clamp(base * (1.0 + p->depth * lfo[t]), 1.0, maxDelay);
             for (uint32_t c = 0; c < ch; ++c) {
                 float x = buf[static_cast<size_t>(i) * ch + c];
                 fx->line[fx->write * ch + c] = x;
@@ -91,16 +96,19 @@ void FAPOCALL ProcessChorus(void* fapo, uint32_t, const FAPOProcessBufferParamet
                     double pos = static_cast<double>(fx->write) - delays[t];
                     if (pos < 0) pos += static_cast<double>(fx->lineFrames);
                     size_t i0 = static_cast<size_t>(pos);
-                    size_t i1 = (i0 + 1) % fx->lineFrames;
+                    size_t i1 = i0 + 1 == fx->lineFrames ? 0 : i0 + 1;
                     float frac = static_cast<float>(pos - static_cast<double>(i0));
                     float a = fx->line[i0 * ch + c], b = fx->line[i1 * ch + c];
                     wet += p->wetMix[t] * (a + (b - a) * frac);
                 }
                 buf[static_cast<size_t>(i) * ch + c] = p->dryMix * x + wet;
             }
-            fx->write = (fx->write + 1) % fx->lineFrames;
-            fx->phase = std::fmod(fx->phase + step, TWO_PI);
+            fx->write = fx->write + 1 == fx->lineFrames ? 0 : fx->write + 1;
+            const double s2 = sn * rc + cs * rs;
+            cs = cs * rc - sn * rs;
+            sn = s2;
         }
+        fx->phase = std::fmod(fx->phase + step * n, TWO_PI);
         out[0].BufferFlags = FAPO_BUFFER_VALID;
     } else {
         out[0].BufferFlags = in[0].BufferFlags;
@@ -120,14 +128,14 @@ void FAPOCALL ProcessEcho(void* fapo, uint32_t, const FAPOProcessBufferParameter
         const size_t delay = std::clamp<size_t>(static_cast<size_t>(p->delayMs * 0.001 * fx->rate + 0.5), 1,
                                                 fx->lineFrames - 1);
         for (uint32_t i = 0; i < n; ++i) {
-            const size_t read = (fx->write + fx->lineFrames - delay) % fx->lineFrames;
+            const size_t read = fx->write >= delay ? fx->write - delay : fx->write + fx->lineFrames - delay;
             for (uint32_t c = 0; c < ch; ++c) {
                 float x = buf[static_cast<size_t>(i) * ch + c];
                 float d = fx->line[read * ch + c];
                 fx->line[fx->write * ch + c] = x + p->decay * d;
                 buf[static_cast<size_t>(i) * ch + c] = p->dryMix * x + p->wetMix * d;
             }
-            fx->write = (fx->write + 1) % fx->lineFrames;
+            fx->write = fx->write + 1 == fx->lineFrames ? 0 : fx->write + 1;
         }
         out[0].BufferFlags = FAPO_BUFFER_VALID;
     } else {
