@@ -572,6 +572,45 @@ TEST_F(PhysicsComponents, SpringJointHoldsTheAnchorsWithinItsDistances) {
     EXPECT_EQ(j->tolerance(), 0.025f);
 }
 
+TEST_F(PhysicsComponents, OverlapsReportOnlyTouchingConvexMeshes) {
+    // A convex mesh cube of 1 m at the origin; probes 1.5 cm beside its +x face or 1.5 cm into it.
+    GameObject* g = GameObject::Create("hull");
+    auto* mesh = g->AddComponent<MeshCollider>();
+    PhysicsMesh cube;
+    for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+            for (float z : {-0.5f, 0.5f}) cube.vertices.push_back({x, y, z});
+    mesh->SetSharedMesh(cube);
+    mesh->SetConvex(true);
+    for (float gap : {0.015f, -0.015f}) {
+        SCOPED_TRACE(gap);
+        bool touches = gap < 0;
+        const float r = 0.2f;
+        const float face = 0.5f + gap;
+        EXPECT_EQ(Physics::OverlapSphere({face + r, 0, 0}, r).size(), touches ? 1u : 0u);
+        EXPECT_EQ(Physics::CheckSphere({face + r, 0, 0}, r), touches);
+        EXPECT_EQ(Physics::CheckBox({face + r, 0, 0}, {r, r, r}), touches);
+        EXPECT_EQ(Physics::CheckCapsule({face + r, -0.3f, 0}, {face + r, 0.3f, 0}, r), touches);
+    }
+}
+
+TEST_F(PhysicsComponents, ALayerChangedAtRunTimeReachesThePhysicsAtOnce) {
+    // Layer 11 ignores layer 12. A box on layer 11 rests on ground of layer 11.
+    Physics::IgnoreLayerCollision(11, 12);
+    Box({0, -0.5f, 0}, false, {40, 1, 40}, 11);
+    GameObject* box = Box({0, 0.5f, 0}, true, Vector3::one, 11);
+    Steps(10);
+    ASSERT_NEAR(box->transform()->position().y, 0.5f, 0.01f);
+    box->SetLayer(12);
+    // Queries see the new layer,
+    EXPECT_TRUE(Physics::CheckSphere({0, 0.5f, 0}, 0.1f, 1 << 12));
+    EXPECT_FALSE(Physics::CheckSphere({0, 0.5f, 0}, 0.1f, 1 << 11));
+    // and so does the layer matrix: the box falls through the ground.
+    Steps(10);
+    EXPECT_LT(box->transform()->position().y, 0.3f);
+    Physics::IgnoreLayerCollision(11, 12, false);
+}
+
 TEST_F(PhysicsComponents, QueriesReportTheChildColliderOfACompoundBody) {
     GameObject* root = GameObject::Create("body");
     root->transform()->SetPosition({0, 10, 0});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -150,6 +151,58 @@ TEST_F(PhysicsContacts, PairIgnoreActsOnTouchingPairsAndCompoundChildren) {
     EXPECT_EQ(w.IgnoredPairCount(), 1u);
     w.DestroyCollider(left);
     EXPECT_EQ(w.IgnoredPairCount(), 0u);
+}
+
+TEST_F(PhysicsContacts, ContactsNeedADynamicBody) {
+    // Two solid boxes overlapping by 0.2 m, without gravity; kinematic ones
+    // are also driven into each other.
+    enum class Kind { Static, Kinematic, Dynamic };
+    struct Case {
+        const char* name;
+        Kind a, b;
+        bool contacts;
+    };
+    const Case cases[] = {
+        {"static and static", Kind::Static, Kind::Static, false},
+        {"kinematic and static", Kind::Kinematic, Kind::Static, false},
+        {"kinematic and kinematic", Kind::Kinematic, Kind::Kinematic, false},
+        {"dynamic and static", Kind::Dynamic, Kind::Static, true},
+        {"dynamic and kinematic", Kind::Dynamic, Kind::Kinematic, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld pw;
+        pw.SetGravity({0, 0, 0});
+        std::vector<PhysBody*> kinematic;
+        auto make = [&](Kind kind, float x) {
+            PhysCollider* col = pw.CreateCollider(nullptr);
+            col->live = true;
+            if (kind == Kind::Static) {
+                col->pose.setOrigin({x, 0, 0});
+                pw.AttachCollider(col, nullptr);
+                return;
+            }
+            PhysBody* body = pw.CreateBody(nullptr);
+            body->pose.setOrigin({x, 0, 0});
+            body->isKinematic = kind == Kind::Kinematic;
+            pw.AttachCollider(col, body);
+            pw.SetBodyLive(body, true);
+            if (body->isKinematic) kinematic.push_back(body);
+        };
+        make(c.a, 0);
+        make(c.b, 0.8f);
+        int events = 0;
+        for (int i = 0; i < 10; ++i) {
+            for (PhysBody* k : kinematic) {
+                btTransform t = k->pose;
+                t.setOrigin(t.getOrigin() + btVector3(k == kinematic.front() ? 0.01f : -0.01f, 0, 0));
+                pw.MoveKinematic(k, t);
+            }
+            pw.Step(DT);
+            events += static_cast<int>(pw.Events().size());
+        }
+        EXPECT_EQ(events > 0, c.contacts);
+    }
 }
 
 TEST_F(PhysicsContacts, TriggersAgainstKinematicAndStatic) {

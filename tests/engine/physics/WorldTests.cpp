@@ -73,6 +73,7 @@ TEST_F(PhysicsBodies, BodyStates) {
         btVector3 velocity, angular;
         btVector3 expectMove;  // per axis: 1 = moves, 0 = frozen
         float maxAngular;
+        btVector3 torque{0, 0, 0};  // applied every step
     };
     const Case cases[] = {
         {"free", FreezeNone, true, {1, 0, 1}, {0, 0, 0}, {1, 1, 1}, 7},
@@ -81,6 +82,7 @@ TEST_F(PhysicsBodies, BodyStates) {
         {"freeze xz", FreezePositionX | FreezePositionZ, true, {1, 0, 1}, {0, 0, 0}, {0, 1, 0}, 7},
         {"no gravity", FreezeNone, false, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 7},
         {"spin clamp", FreezeNone, false, {0, 0, 0}, {0, 0, 50}, {0, 0, 0}, 3},
+        {"spin clamp under torque", FreezeNone, false, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 3, {0, 0, 100}},
         {"freeze rotation z", FreezeRotationZ, false, {0, 0, 0}, {0, 0, 5}, {0, 0, 0}, 7},
     };
     for (const Case& c : cases) {
@@ -95,14 +97,17 @@ TEST_F(PhysicsBodies, BodyStates) {
         pw.SetVelocity(b, c.velocity);
         pw.SetAngularVelocity(b, c.angular);
         btVector3 start = b->pose.getOrigin();
-        Run(10);
+        for (int i = 0; i < 10; ++i) {
+            if (c.torque.length2() > 0) pw.AddTorque(b, c.torque, PhysForceMode::Force);
+            Run(1);
+        }
         btVector3 moved = b->pose.getOrigin() - start;
         for (int i = 0; i < 3; ++i) EXPECT_EQ(std::fabs(moved[i]) > 1e-3f, c.expectMove[i] > 0) << "axis " << i;
         float spin = pw.GetAngularVelocity(b).length();
         if (c.constraints & FreezeRotationZ)
             EXPECT_NEAR(spin, 0, 1e-4f);
         else
-            EXPECT_NEAR(spin, std::min(c.angular.length(), c.maxAngular), 1e-3f);
+            EXPECT_NEAR(spin, std::min(c.torque.length2() > 0 ? INFINITY : c.angular.length(), c.maxAngular), 1e-3f);
         Kill(b);
     }
 }
