@@ -83,7 +83,6 @@ public:
     int targetHeight() const;
 
 protected:
-    Camera() = default;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -56,9 +56,6 @@ public:
     void CopyPropertiesFromMaterial(const Material* other);
     const PropertySet& values() const { return _values; }
 
-protected:
-    Material() = default;
-
 private:
     Ref<Shader> _shader;
     int _renderQueue = -1;

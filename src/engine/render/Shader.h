@@ -66,7 +66,6 @@ public:
     static constexpr int QUEUE_OVERLAY = 4000;
 
 protected:
-    Shader() = default;
     void OnDestroy() override;
 
 private:

@@ -49,9 +49,6 @@ public:
     // The file loader for ".svg" sources: the atlas sprite of that asset path.
     static Object* LoadAssetFile(const std::string& file, const std::string& assetPath);
 
-protected:
-    Sprite() = default;
-
 private:
     Ref<Texture2D> _texture;
     Rect _rect;

@@ -43,9 +43,6 @@ public:
     };
     static std::vector<Quad> BuildQuads(const Sprite& sprite, SpriteDrawMode mode, Vector2 size, bool flipX, bool flipY);
 
-protected:
-    SpriteRenderer() = default;
-
 private:
     Ref<Sprite> _sprite;
     Color _color = Color::white;
@@ -72,9 +69,6 @@ public:
     Bounds localBounds() const override;
     void Draw(RenderBatcher& batcher, const Camera& camera) override;
     bool IsMask() const override { return true; }
-
-protected:
-    SpriteMask() = default;
 
 private:
     Ref<Sprite> _sprite;

@@ -80,7 +80,6 @@ public:
     static Object* LoadAssetFile(const std::string& file, const std::string& assetPath);
 
 protected:
-    Texture2D() = default;
     void OnDestroy() override;
 
 private:
@@ -117,7 +116,6 @@ public:
     const std::vector<Color32>& pixels() const { return _pixels; }
 
 protected:
-    RenderTexture() = default;
     void OnDestroy() override;
 
 private:
