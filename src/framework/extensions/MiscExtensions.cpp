@@ -198,6 +198,22 @@ bool AreBytesTheSame(const std::vector<uint8_t>* bytes, const std::vector<uint8_
     return *bytes == *otherBytes;
 }
 
+TemporaryRandomState UseTemporarily(const Random::State& randomState) { return TemporaryRandomState(randomState); }
+
+std::string ToStringUnformatted(std::string_view guid) {
+    if (guid.size() >= 2 && guid.front() == '{' && guid.back() == '}') guid = guid.substr(1, guid.size() - 2);
+    std::string out;
+    out.reserve(32);
+    for (size_t i = 0; i < guid.size(); ++i) {
+        const char c = guid[i];
+        if (c == '-' && guid.size() == 36 && (i == 8 || i == 13 || i == 18 || i == 23)) continue;
+        if (!std::isxdigit(static_cast<unsigned char>(c))) throw ArgumentException("Not a GUID: " + std::string(guid), "guid");
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (out.size() != 32) throw ArgumentException("Not a GUID: " + std::string(guid), "guid");
+    return out;
+}
+
 bool ContainsCaseInsensitive(std::string_view s, std::string_view substring) {
     auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; };
     return std::search(s.begin(), s.end(), substring.begin(), substring.end(), [&](char a, char b) {

@@ -18,6 +18,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Type.h"
+#include "framework/runtime/ScopedState.h"
 
 namespace qm {
 
@@ -157,6 +158,12 @@ Collider* GetThisCollider(const Collision& collision);
 // ---- other ------------------------------------------------------------------
 
 bool AreBytesTheSame(const std::vector<uint8_t>* bytes, const std::vector<uint8_t>* otherBytes);
+// A scope that restores the generator's current state when disposed, after
+// switching to randomState.
+TemporaryRandomState UseTemporarily(const Random::State& randomState);
+// A GUID text ("{...}", hyphenated or plain) as 32 lower-case hexadecimal
+// digits; ArgumentException for anything else.
+std::string ToStringUnformatted(std::string_view guid);
 // Ordinal comparison ignoring the case of ASCII letters.
 bool ContainsCaseInsensitive(std::string_view s, std::string_view substring);
 // "NULL" for a missing object; else "Scene/Root/.../Object".

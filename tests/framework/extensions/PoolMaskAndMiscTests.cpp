@@ -266,6 +266,23 @@ TEST(MiscExtensionsTest, SubsystemTreeTextAndRemoval) {
     EXPECT_THROW(MiscExtensions::RemoveSubstem(empty, 0), ArgumentOutOfRangeException);
 }
 
+TEST(MiscExtensionsTest, GuidTextAndTemporaryRandomState) {
+    EXPECT_EQ(MiscExtensions::ToStringUnformatted("6F9619FF-8B86-D011-B42D-00C04FC964FF"),
+              "6f9619ff8b86d011b42d00c04fc964ff");
+    EXPECT_EQ(MiscExtensions::ToStringUnformatted("{6f9619ff-8b86-d011-b42d-00c04fc964ff}"),
+              "6f9619ff8b86d011b42d00c04fc964ff");
+    EXPECT_THROW(MiscExtensions::ToStringUnformatted("6f9619ff-8b86"), ArgumentException);
+    EXPECT_THROW(MiscExtensions::ToStringUnformatted("zz9619ff8b86d011b42d00c04fc964ff"), ArgumentException);
+    Random::InitState(5);
+    const Random::State before = Random::state();
+    TemporaryRandomState scope = MiscExtensions::UseTemporarily(Random::State::FromSeed(99));
+    const float first = Random::value();
+    scope.Dispose();
+    EXPECT_EQ(Random::state(), before);
+    Random::state(Random::State::FromSeed(99));
+    EXPECT_EQ(Random::value(), first);
+}
+
 TEST(MiscExtensionsTest, TextAndBytes) {
     EXPECT_TRUE(MiscExtensions::ContainsCaseInsensitive("Sound Manager", "MANAGER"));
     EXPECT_FALSE(MiscExtensions::ContainsCaseInsensitive("Sound", "sounds"));
