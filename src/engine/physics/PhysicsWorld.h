@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/physics/PhysicMaterialValues.h"
+#include "engine/physics/RigidbodyValues.h"
 
 namespace qm {
 
@@ -65,18 +66,6 @@ struct PhysCollider {
     btTransform ShapeLocal() const;  // collider object frame -> shape frame
 };
 
-enum class PhysForceMode { Force = 0, Acceleration = 5, Impulse = 1, VelocityChange = 2 };
-
-enum PhysConstraintFlags : int {
-    FreezeNone = 0,
-    FreezePositionX = 2,
-    FreezePositionY = 4,
-    FreezePositionZ = 8,
-    FreezeRotationX = 16,
-    FreezeRotationY = 32,
-    FreezeRotationZ = 64,
-};
-
 struct PhysJoint;
 
 struct PhysBody {
@@ -88,7 +77,7 @@ struct PhysBody {
     bool useGravity = true;
     bool isKinematic = false;
     bool detectCollisions = true;
-    int constraints = FreezeNone;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
     float maxAngularVelocity = 7.0f;
     bool continuous = false;
     uint32_t includeLayers = 0;
@@ -209,6 +198,9 @@ struct PhysHit {
 class PhysicsWorld {
 public:
     static constexpr int SUB_STEPS = 4;
+    // User index of the Bullet objects: what their user pointer points to.
+    static constexpr int KIND_BODY = 1;
+    static constexpr int KIND_COLLIDER = 2;
     static constexpr float CONTACT_OFFSET = 0.01f;
     // Constraint solver iterations per sub-step unless set otherwise.
     static constexpr int DEFAULT_SOLVER_ITERATIONS = 6;
@@ -260,9 +252,9 @@ public:
     void SetVelocity(PhysBody* b, const btVector3& v);
     btVector3 GetAngularVelocity(const PhysBody* b) const;
     void SetAngularVelocity(PhysBody* b, const btVector3& w);
-    void AddForce(PhysBody* b, const btVector3& f, PhysForceMode mode);
-    void AddTorque(PhysBody* b, const btVector3& t, PhysForceMode mode);
-    void AddForceAtPosition(PhysBody* b, const btVector3& f, const btVector3& worldPoint, PhysForceMode mode);
+    void AddForce(PhysBody* b, const btVector3& f, ForceMode mode);
+    void AddTorque(PhysBody* b, const btVector3& t, ForceMode mode);
+    void AddForceAtPosition(PhysBody* b, const btVector3& f, const btVector3& worldPoint, ForceMode mode);
     void MoveKinematic(PhysBody* b, const btTransform& target);
     btVector3 GetPointVelocity(const PhysBody* b, const btVector3& worldPoint) const;
     btVector3 WorldCenterOfMass(const PhysBody* b) const;

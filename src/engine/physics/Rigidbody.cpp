@@ -69,8 +69,6 @@ bool Accept(bool ok, const char* what, const Object* context) {
     return ok;
 }
 
-PhysForceMode Mode(ForceMode m) { return static_cast<PhysForceMode>(static_cast<int>(m)); }
-
 }  // namespace
 
 void Rigidbody::Awake() {}
@@ -113,7 +111,7 @@ void Rigidbody::Push() {
     r.angularDamping = _angularDamping;
     r.useGravity = _useGravity;
     r.isKinematic = _isKinematic;
-    r.constraints = static_cast<int>(_constraints);
+    r.constraints = _constraints;
     r.maxAngularVelocity = _maxAngularVelocity;
     r.continuous = _collisionDetectionMode != CollisionDetectionMode::Discrete;
     r.detectCollisions = _detectCollisions;
@@ -282,7 +280,7 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (!Accept(IsFinite(force), "AddForce", this) || !_record) return;
-    PhysicsSystem::Get().World().AddForce(_record, ToBt(force), Mode(mode));
+    PhysicsSystem::Get().World().AddForce(_record, ToBt(force), mode);
 }
 
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
@@ -292,7 +290,7 @@ void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (!Accept(IsFinite(torque), "AddTorque", this) || !_record) return;
-    PhysicsSystem::Get().World().AddTorque(_record, ToBt(torque), Mode(mode));
+    PhysicsSystem::Get().World().AddTorque(_record, ToBt(torque), mode);
 }
 
 void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
@@ -303,7 +301,7 @@ void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
     if (!Accept(IsFinite(force) && IsFinite(position), "AddForceAtPosition", this) || !_record) return;
     PhysicsSystem::Get().Sync();
-    PhysicsSystem::Get().World().AddForceAtPosition(_record, ToBt(force), ToBt(position), Mode(mode));
+    PhysicsSystem::Get().World().AddForceAtPosition(_record, ToBt(force), ToBt(position), mode);
 }
 
 Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {

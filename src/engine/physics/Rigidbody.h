@@ -7,36 +7,14 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/RigidbodyValues.h"
 
 namespace qm {
 
 struct PhysBody;
 
-enum class ForceMode { Force = 0, Impulse = 1, VelocityChange = 2, Acceleration = 5 };
 QM_DECLARE_ENUM(ForceMode)
-
-enum class RigidbodyConstraints : int32_t {
-    None = 0,
-    FreezePositionX = 2,
-    FreezePositionY = 4,
-    FreezePositionZ = 8,
-    FreezeRotationX = 16,
-    FreezeRotationY = 32,
-    FreezeRotationZ = 64,
-    FreezePosition = 14,
-    FreezeRotation = 112,
-    FreezeAll = 126,
-};
 QM_DECLARE_ENUM(RigidbodyConstraints)
-constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
-    return static_cast<RigidbodyConstraints>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
-}
-constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstraints b) {
-    return static_cast<RigidbodyConstraints>(static_cast<int32_t>(a) & static_cast<int32_t>(b));
-}
-constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
-    return static_cast<RigidbodyConstraints>(~static_cast<int32_t>(a) & 126);
-}
 
 enum class RigidbodyInterpolation { None = 0, Interpolate = 1, Extrapolate = 2 };
 QM_DECLARE_ENUM(RigidbodyInterpolation)

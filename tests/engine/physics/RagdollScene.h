@@ -36,7 +36,8 @@ struct RagdollScene {
         b->pose.setOrigin(p);
         b->mass = mass;
         b->isKinematic = kinematic;
-        b->constraints = FreezePositionZ | FreezeRotationX | FreezeRotationY;
+        b->constraints = RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
+                         RigidbodyConstraints::FreezeRotationY;
         return b;
     }
 
@@ -118,7 +119,7 @@ struct RagdollScene {
         };
         for (const Part& p : layout) {
             PhysBody* b = Body(p.at, p.mass);
-            b->constraints = FreezeNone;
+            b->constraints = RigidbodyConstraints::None;
             Box(b, {0, 0, 0}, p.size, 9);
             world.SetBodyLive(b, true);
             parts.push_back(b);

@@ -66,9 +66,10 @@ TEST_F(PhysicsBodies, FreeFallMatchesGravity) {
 }
 
 TEST_F(PhysicsBodies, BodyStates) {
+    using RC = RigidbodyConstraints;
     struct Case {
         const char* name;
-        int constraints;
+        RigidbodyConstraints constraints;
         bool useGravity;
         btVector3 velocity, angular;
         btVector3 expectMove;  // per axis: 1 = moves, 0 = frozen
@@ -76,14 +77,14 @@ TEST_F(PhysicsBodies, BodyStates) {
         btVector3 torque{0, 0, 0};  // applied every step
     };
     const Case cases[] = {
-        {"free", FreezeNone, true, {1, 0, 1}, {0, 0, 0}, {1, 1, 1}, 7},
-        {"freeze x", FreezePositionX, true, {1, 0, 1}, {0, 0, 0}, {0, 1, 1}, 7},
-        {"freeze y", FreezePositionY, true, {1, 0, 1}, {0, 0, 0}, {1, 0, 1}, 7},
-        {"freeze xz", FreezePositionX | FreezePositionZ, true, {1, 0, 1}, {0, 0, 0}, {0, 1, 0}, 7},
-        {"no gravity", FreezeNone, false, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 7},
-        {"spin clamp", FreezeNone, false, {0, 0, 0}, {0, 0, 50}, {0, 0, 0}, 3},
-        {"spin clamp under torque", FreezeNone, false, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 3, {0, 0, 100}},
-        {"freeze rotation z", FreezeRotationZ, false, {0, 0, 0}, {0, 0, 5}, {0, 0, 0}, 7},
+        {"free", RC::None, true, {1, 0, 1}, {0, 0, 0}, {1, 1, 1}, 7},
+        {"freeze x", RC::FreezePositionX, true, {1, 0, 1}, {0, 0, 0}, {0, 1, 1}, 7},
+        {"freeze y", RC::FreezePositionY, true, {1, 0, 1}, {0, 0, 0}, {1, 0, 1}, 7},
+        {"freeze xz", RC::FreezePositionX | RC::FreezePositionZ, true, {1, 0, 1}, {0, 0, 0}, {0, 1, 0}, 7},
+        {"no gravity", RC::None, false, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 7},
+        {"spin clamp", RC::None, false, {0, 0, 0}, {0, 0, 50}, {0, 0, 0}, 3},
+        {"spin clamp under torque", RC::None, false, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 3, {0, 0, 100}},
+        {"freeze rotation z", RC::FreezeRotationZ, false, {0, 0, 0}, {0, 0, 5}, {0, 0, 0}, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,13 +99,13 @@ TEST_F(PhysicsBodies, BodyStates) {
         pw.SetAngularVelocity(b, c.angular);
         btVector3 start = b->pose.getOrigin();
         for (int i = 0; i < 10; ++i) {
-            if (c.torque.length2() > 0) pw.AddTorque(b, c.torque, PhysForceMode::Force);
+            if (c.torque.length2() > 0) pw.AddTorque(b, c.torque, ForceMode::Force);
             Run(1);
         }
         btVector3 moved = b->pose.getOrigin() - start;
         for (int i = 0; i < 3; ++i) EXPECT_EQ(std::fabs(moved[i]) > 1e-3f, c.expectMove[i] > 0) << "axis " << i;
         float spin = pw.GetAngularVelocity(b).length();
-        if (c.constraints & FreezeRotationZ)
+        if (HasAll(c.constraints, RC::FreezeRotationZ))
             EXPECT_NEAR(spin, 0, 1e-4f);
         else
             EXPECT_NEAR(spin, std::min(c.torque.length2() > 0 ? INFINITY : c.angular.length(), c.maxAngular), 1e-3f);
@@ -133,13 +134,13 @@ TEST_F(PhysicsBodies, ForceModes) {
     // A sphere of mass 2 and radius 0.5 (inertia 0.2), one 0.02 s step without
     // gravity, pushed by 10 and turned by 10 about y.
     struct Case {
-        PhysForceMode mode;
+        ForceMode mode;
         float velocity, spin;
     };
-    const Case cases[] = {{PhysForceMode::Force, 10 / 2.0f * DT, 10 / 0.2f * DT},
-                          {PhysForceMode::Acceleration, 10 * DT, 10 * DT},
-                          {PhysForceMode::Impulse, 10 / 2.0f, 10 / 0.2f},
-                          {PhysForceMode::VelocityChange, 10, 10}};
+    const Case cases[] = {{ForceMode::Force, 10 / 2.0f * DT, 10 / 0.2f * DT},
+                          {ForceMode::Acceleration, 10 * DT, 10 * DT},
+                          {ForceMode::Impulse, 10 / 2.0f, 10 / 0.2f},
+                          {ForceMode::VelocityChange, 10, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         PhysBody* b = Body({0, 0, 0}, PhysShapeKind::Sphere);
@@ -168,11 +169,11 @@ TEST_F(PhysicsBodies, TorqueAndForceAtPosition) {
     b->angularDamping = 0;
     w.RefreshBody(b);
     // Off-centre impulse: linear and angular change.
-    w.AddForceAtPosition(b, {0, 1, 0}, {0.5f, 0, 0}, PhysForceMode::Impulse);
+    w.AddForceAtPosition(b, {0, 1, 0}, {0.5f, 0, 0}, ForceMode::Impulse);
     EXPECT_NEAR(w.GetVelocity(b).y(), 1.0f, 1e-5f);
     EXPECT_GT(w.GetAngularVelocity(b).z(), 0.1f);
     w.SetAngularVelocity(b, {0, 0, 0});
-    w.AddTorque(b, {0, 2, 0}, PhysForceMode::VelocityChange);
+    w.AddTorque(b, {0, 2, 0}, ForceMode::VelocityChange);
     EXPECT_NEAR(w.GetAngularVelocity(b).y(), 2.0f, 1e-5f);
 }
 

@@ -1,0 +1,344 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+
+#include "engine/base/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsConvert.h"
+#include "engine/physics/PhysicsMessages.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace qm {
+
+namespace {
+
+std::unique_ptr<PhysicsSystem>& Instance() {
+    static std::unique_ptr<PhysicsSystem> instance;
+    return instance;
+}
+
+template <class T>
+void Erase(std::vector<T*>& v, T* x) {
+    v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+template <class T>
+void AddOnce(std::vector<T*>& v, T* x) {
+    if (std::find(v.begin(), v.end(), x) == v.end()) v.push_back(x);
+}
+
+bool Moved(const Vector3& p, const Quaternion& q, const Vector3& sp, const Quaternion& sq) {
+    return p.x != sp.x || p.y != sp.y || p.z != sp.z || q.x != sq.x || q.y != sq.y || q.z != sq.z || q.w != sq.w;
+}
+
+// A NaN or infinite transform never reaches the world: the physics keeps the
+// last good pose, and says so once.
+bool AcceptPose(const Vector3& p, const Quaternion& q, bool& warned, const Object* context) {
+    if (IsFinite(p) && IsFinite(q)) {
+        warned = false;
+        return true;
+    }
+    if (!warned) Debug::LogWarning("Physics: transform position or rotation is NaN or infinite; ignored", context);
+    warned = true;
+    return false;
+}
+
+bool PoseDiffers(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() > 1e-10f ||
+           std::fabs(a.getRotation().dot(b.getRotation())) < 1.0f - 1e-6f;
+}
+
+}  // namespace
+
+PhysicsSystem& PhysicsSystem::Get() {
+    auto& p = Instance();
+    if (!p) p.reset(new PhysicsSystem());
+    return *p;
+}
+
+PhysicsSystem::PhysicsSystem() : _world(std::make_unique<PhysicsWorld>()) {
+    _world->SetSolverIterations(defaultSolverIterations);
+    EngineHooks::physicsStep.Unsubscribe(&PhysicsSystem::OnPhysicsStep);
+    EngineHooks::physicsStep.Subscribe(&PhysicsSystem::OnPhysicsStep);
+    EngineHooks::animate.Unsubscribe(&PhysicsSystem::OnAnimate);
+    EngineHooks::animate.Subscribe(&PhysicsSystem::OnAnimate);
+    EngineHooks::shutdown.Unsubscribe(&PhysicsSystem::OnShutdown);
+    EngineHooks::shutdown.Subscribe(&PhysicsSystem::OnShutdown);
+}
+
+void PhysicsSystem::OnPhysicsStep(float step) {
+    PhysicsSystem& sys = Get();
+    if (sys.simulationMode == SimulationMode::FixedUpdate) sys.Simulate(step);
+}
+
+void PhysicsSystem::OnAnimate() {
+    if (Instance()) Instance()->Interpolate();
+}
+
+// Between steps, interpolating bodies show a pose between the last two steps
+// (or ahead of the last one). A transform the game moved itself is left alone.
+void PhysicsSystem::Interpolate() {
+    float fixed = Time::fixedDeltaTime();
+    float ahead = static_cast<float>(Time::timeAsDouble() - Time::fixedTimeAsDouble());
+    float alpha = fixed > 0 ? std::clamp(ahead / fixed, 0.0f, 1.0f) : 1.0f;
+    for (Rigidbody* b : _bodies) {
+        PhysBody* r = b->_record;
+        if (!r || !r->inWorld || !b->_hasPrevious || b->_interpolation == RigidbodyInterpolation::None) continue;
+        Transform* t = b->transform();
+        if (Moved(t->position(), t->rotation(), b->_syncedPosition, b->_syncedRotation)) continue;
+        Vector3 p = FromBt(r->pose.getOrigin());
+        Quaternion q = FromBt(r->pose.getRotation());
+        if (b->_interpolation == RigidbodyInterpolation::Interpolate) {
+            p = Vector3::Lerp(b->_previousPosition, p, alpha);
+            q = Quaternion::Slerp(b->_previousRotation, q, alpha);
+        } else {
+            float dt = alpha * fixed;
+            p = p + b->velocity() * dt;
+            Vector3 w = b->angularVelocity();
+            float angle = w.magnitude() * dt * 57.29578f;
+            if (angle > 0) q = Quaternion::AngleAxis(angle, w.normalized()) * q;
+        }
+        t->SetPositionAndRotation(p, q);
+        b->_syncedPosition = t->position();
+        b->_syncedRotation = t->rotation();
+    }
+}
+
+// Every component is gone by now; the next run starts from a fresh world
+// with default settings.
+void PhysicsSystem::OnShutdown() {
+    auto& p = Instance();
+    if (p && p->_colliders.empty() && p->_bodies.empty() && p->_joints.empty()) p.reset();
+}
+
+void PhysicsSystem::AddCollider(Collider* c) { AddOnce(_colliders, c); }
+void PhysicsSystem::RemoveCollider(Collider* c) { Erase(_colliders, c); }
+void PhysicsSystem::AddBody(Rigidbody* b) { AddOnce(_bodies, b); }
+void PhysicsSystem::RemoveBody(Rigidbody* b) { Erase(_bodies, b); }
+void PhysicsSystem::AddJoint(Joint* j) { AddOnce(_joints, j); }
+void PhysicsSystem::RemoveJoint(Joint* j) { Erase(_joints, j); }
+
+void PhysicsSystem::ReattachColliders(Transform* root) {
+    auto colliders = _colliders;
+    for (Collider* c : colliders)
+        if (c->PhysicsRecord() && (c->transform() == root || c->transform()->IsChildOf(root))) c->Refresh();
+}
+
+void PhysicsSystem::StartWaitingJoints() {
+    auto joints = _joints;
+    for (Joint* j : joints)
+        if (!j->PhysicsRecord()) j->Create();
+}
+
+void PhysicsSystem::ReleaseJointsOf(PhysBody* record) {
+    auto joints = _joints;
+    for (Joint* j : joints) {
+        PhysJoint* r = j->PhysicsRecord();
+        if (r && (r->body == record || r->connected == record)) j->Release();
+    }
+}
+
+void PhysicsSystem::Sync() {
+    for (Rigidbody* b : _bodies) {
+        if (!b->_record) continue;
+        Transform* t = b->transform();
+        Vector3 p = t->position();
+        Quaternion q = t->rotation();
+        if (Moved(p, q, b->_syncedPosition, b->_syncedRotation) && AcceptPose(p, q, b->_badPose, b)) {
+            b->_syncedPosition = p;
+            b->_syncedRotation = q;
+            _world->SetBodyPose(b->_record, ToBt(p, q));
+        }
+    }
+    for (Collider* c : _colliders) {
+        PhysCollider* r = c->_record;
+        if (!r) continue;
+        Transform* t = c->transform();
+        Vector3 p = t->position();
+        Quaternion q = t->rotation();
+        // A collider on the body's own object goes with the body's pose.
+        bool onBody = r->body && static_cast<Rigidbody*>(r->body->owner)->transform() == t;
+        if (!onBody && !AcceptPose(p, q, c->_badPose, c)) continue;
+        if (c->gameObject()->layer() != c->_syncedLayer || t->lossyScale() != c->_syncedScale ||
+            c->HierarchyChanged()) {
+            c->Refresh();
+            continue;
+        }
+        if (!r->body) {
+            if (Moved(p, q, c->_syncedPosition, c->_syncedRotation)) {
+                c->_syncedPosition = p;
+                c->_syncedRotation = q;
+                _world->UpdateStandalonePose(r, ToBt(p, q));
+            }
+            continue;
+        }
+        Transform* bt = static_cast<Rigidbody*>(r->body->owner)->transform();
+        if (bt == t) continue;
+        Vector3 bp = bt->position();
+        Quaternion bq = bt->rotation();
+        if (!Moved(p, q, c->_syncedPosition, c->_syncedRotation) &&
+            !Moved(bp, bq, c->_syncedBodyPosition, c->_syncedBodyRotation))
+            continue;
+        c->_syncedPosition = p;
+        c->_syncedRotation = q;
+        c->_syncedBodyPosition = bp;
+        c->_syncedBodyRotation = bq;
+        btTransform relative = ToBt(bp, bq).inverse() * ToBt(p, q);
+        if (PoseDiffers(relative, r->pose)) c->Refresh();
+    }
+}
+
+void PhysicsSystem::WriteBack() {
+    for (Rigidbody* b : _bodies) {
+        int depth = 0;
+        for (Transform* x = b->transform()->parent(); x; x = x->parent()) ++depth;
+        b->_depth = depth;
+    }
+    std::stable_sort(_bodies.begin(), _bodies.end(), [](Rigidbody* x, Rigidbody* y) { return x->_depth < y->_depth; });
+    for (Rigidbody* b : _bodies) {
+        PhysBody* r = b->_record;
+        if (!r || !r->inWorld) continue;
+        Vector3 p = FromBt(r->pose.getOrigin());
+        Quaternion q = FromBt(r->pose.getRotation());
+        if (!Moved(p, q, b->_syncedPosition, b->_syncedRotation)) continue;
+        Transform* t = b->transform();
+        t->SetPositionAndRotation(p, q);
+        b->_syncedPosition = t->position();
+        b->_syncedRotation = t->rotation();
+    }
+}
+
+void PhysicsSystem::Simulate(float step) {
+    if (!(step > 0) || !std::isfinite(step)) return;
+    Sync();
+    for (Collider* c : _colliders)
+        if (c->_record && c->_sharedMaterial) _world->SetMaterial(c->_record, c->_sharedMaterial->Values());
+    for (Rigidbody* b : _bodies) {
+        if (!b->_record) continue;
+        b->_previousPosition = FromBt(b->_record->pose.getOrigin());
+        b->_previousRotation = FromBt(b->_record->pose.getRotation());
+        b->_hasPrevious = true;
+    }
+    _world->Step(step);
+    WriteBack();
+    Deliver();
+}
+
+namespace {
+
+enum class MessageKind { Enter, Stay, Exit };
+
+struct Side {
+    Ref<Collider> self;
+    Collision collision;
+};
+
+struct Pending {
+    MessageKind kind;
+    bool trigger;
+    Side a, b;
+};
+
+// The objects a collider's messages go to: its own and its body's.
+std::vector<GameObject*> Receivers(Collider* c) {
+    std::vector<GameObject*> out{c->gameObject()};
+    if (Rigidbody* rb = c->attachedRigidbody(); rb && rb->gameObject() != c->gameObject()) out.push_back(rb->gameObject());
+    return out;
+}
+
+template <class F>
+void Send(GameObject* go, F&& call) {
+    std::vector<Ref<Component>> components(go->components().begin(), go->components().end());
+    for (const Ref<Component>& ref : components) {
+        Component* c = ref.Get();
+        if (!c || !c->IsAlive()) continue;
+        if (auto* m = dynamic_cast<PhysicsMessages*>(c)) FrameLoop::Guard(c, [&] { call(*m); });
+    }
+}
+
+Collision MakeCollision(Collider* self, Collider* other, const PhysEvent& e, bool flip) {
+    Collision col;
+    col.collider = other;
+    Rigidbody* rb = other->attachedRigidbody();
+    col.rigidbody = rb;
+    col.gameObject = other->gameObject();
+    col.transform = rb ? rb->transform() : other->transform();
+    float s = flip ? -1.0f : 1.0f;
+    col.relativeVelocity = FromBt(e.relativeVelocity * s);
+    col.impulse = FromBt(e.impulse * s);
+    for (const PhysContact& pc : e.contacts)
+        col.contacts.push_back({FromBt(pc.point), FromBt(pc.normal * s), pc.separation, self, other});
+    return col;
+}
+
+void DeliverSide(const Pending& p, const Side& me, const Side& other) {
+    Collider* self = me.self.Get();
+    Collider* them = other.self.Get();
+    if (!self || !them) return;
+    for (GameObject* go : Receivers(self)) {
+        if (!go || !go->IsAlive() || !me.self.Get() || !other.self.Get()) return;
+        if (p.trigger) {
+            Send(go, [&](PhysicsMessages& m) {
+                Collider* o = other.self.Get();
+                if (!o) return;
+                if (p.kind == MessageKind::Enter) m.OnTriggerEnter(o);
+                else if (p.kind == MessageKind::Stay) m.OnTriggerStay(o);
+                else m.OnTriggerExit(o);
+            });
+        } else {
+            Send(go, [&](PhysicsMessages& m) {
+                if (p.kind == MessageKind::Enter) m.OnCollisionEnter(me.collision);
+                else if (p.kind == MessageKind::Stay) m.OnCollisionStay(me.collision);
+                else m.OnCollisionExit(me.collision);
+            });
+        }
+    }
+}
+
+}  // namespace
+
+void PhysicsSystem::Deliver() {
+    // Copy everything into handles first: a message may destroy anything.
+    std::vector<Pending> pending;
+    pending.reserve(_world->Events().size());
+    for (const PhysEvent& e : _world->Events()) {
+        auto* ca = static_cast<Collider*>(e.a->owner);
+        auto* cb = static_cast<Collider*>(e.b->owner);
+        if (!ca || !cb) continue;
+        Pending p;
+        p.kind = static_cast<MessageKind>(static_cast<int>(e.kind));
+        p.trigger = e.trigger;
+        p.a.self = ca;
+        p.b.self = cb;
+        if (!e.trigger) {
+            p.a.collision = MakeCollision(ca, cb, e, false);
+            p.b.collision = MakeCollision(cb, ca, e, true);
+        }
+        pending.push_back(std::move(p));
+    }
+    struct Break {
+        Ref<Joint> joint;
+        float force;
+    };
+    std::vector<Break> breaks;
+    for (PhysJoint* j : _world->BrokenJoints()) breaks.push_back({static_cast<Joint*>(j->owner), j->lastForce});
+
+    for (const Pending& p : pending) {
+        DeliverSide(p, p.a, p.b);
+        DeliverSide(p, p.b, p.a);
+    }
+    for (const Break& b : breaks) {
+        Joint* j = b.joint.Get();
+        if (!j) continue;
+        j->Release();
+        Send(j->gameObject(), [&](PhysicsMessages& m) { m.OnJointBreak(b.force); });
+        if (Joint* still = b.joint.Get()) Object::Destroy(still);
+    }
+}
+
+}  // namespace qm
