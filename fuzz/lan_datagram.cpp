@@ -17,7 +17,7 @@ void ExpectClean(const std::string& text) {
         if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) std::abort();
         units += c >= 0x10000 ? 2 : 1;
     }
-    if (units > qm::LanDiscovery::NameLength) std::abort();
+    if (units > qm::LanDiscovery::NAME_LENGTH) std::abort();
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     ExpectClean(qm::LanDiscovery::Clean(text));
     if (auto reply = qm::LanDiscovery::Answer(text, "fp", NONCE, text, "123456", size % 2 == 0)) {
-        if (size > qm::LanDiscovery::MaxDatagram) std::abort();
+        if (size > qm::LanDiscovery::MAX_DATAGRAM) std::abort();
         if (qm::LanDiscovery::Split(*reply).size() != 8) std::abort();
     }
     if (auto room = qm::LanDiscovery::Heard(text, "fp", NONCE, "10.0.0.1", {})) {

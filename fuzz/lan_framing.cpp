@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     size_t chunk = 1 + data[0] % 16;
-    int32_t limit = (data[0] & 0x80) ? qm::LanWire::MaxPacket : qm::LanWire::HelloLimit;
+    int32_t limit = (data[0] & 0x80) ? qm::LanWire::MaxPacket : qm::LanMessage(qm::LanWire::Hello).limit;
     qm::LanMemoryStream stream(std::vector<uint8_t>(data + 1, data + size), chunk);
     for (;;) {
         size_t start = stream.Position();

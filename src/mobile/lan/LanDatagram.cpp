@@ -1,11 +1,10 @@
-// Discovery datagram texts, their checks and the broadcast targets; no
-// sockets, so the decoders can be fuzzed alone.
+#include "mobile/lan/LanDatagram.h"
+
 #include <algorithm>
 
-#include "mobile/lan/LanDiscovery.h"
+#include "mobile/lan/LanProtocol.h"
 #include "mobile/lan/LanSocket.h"
 #include "mobile/lan/LanText.h"
-#include "mobile/lan/LanWire.h"
 
 namespace qm {
 
@@ -28,40 +27,40 @@ std::string Strip(std::string_view text, size_t units) {
 }
 
 const std::string& ProtocolText() {
-    static const std::string text = std::to_string(LanWire::Protocol);
+    static const std::string text = std::to_string(LanProtocol::Protocol);
     return text;
 }
 
 // The fields of a datagram we may read: small enough, protocol and build ours.
 std::optional<std::vector<std::string>> Fields(std::string_view datagram, std::string_view build) {
-    if (datagram.size() > LanDiscovery::MaxDatagram) return std::nullopt;
-    auto fields = LanDiscovery::Split(LanText::Sanitize(datagram));
-    if (fields.size() < 4 || fields[1] != ProtocolText() || fields[2] != LanDiscovery::CleanBuild(build))
+    if (datagram.size() > LanDatagram::MAX_DATAGRAM) return std::nullopt;
+    auto fields = LanDatagram::Split(LanText::Sanitize(datagram));
+    if (fields.size() < 4 || fields[1] != ProtocolText() || fields[2] != LanDatagram::CleanBuild(build))
         return std::nullopt;
     return fields;
 }
 
 }  // namespace
 
-std::string LanDiscovery::Clean(std::string_view text) { return Strip(text, NameLength); }
+std::string LanDatagram::Clean(std::string_view text) { return Strip(text, NAME_LENGTH); }
 
-std::string LanDiscovery::CleanBuild(std::string_view build) { return Strip(build, SIZE_MAX); }
+std::string LanDatagram::CleanBuild(std::string_view build) { return Strip(build, SIZE_MAX); }
 
-bool LanDiscovery::Token(std::string_view text) {
+bool LanDatagram::Token(std::string_view text) {
     return text.size() == 32 &&
            std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-bool LanDiscovery::IsRoomCode(std::string_view text) {
+bool LanDatagram::IsRoomCode(std::string_view text) {
     return text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::vector<uint8_t> LanDiscovery::Encode(std::string_view text) {
+std::vector<uint8_t> LanDatagram::Encode(std::string_view text) {
     std::string valid = LanText::Sanitize(text);
     return std::vector<uint8_t>(valid.begin(), valid.end());
 }
 
-std::vector<std::string> LanDiscovery::Split(std::string_view text) {
+std::vector<std::string> LanDatagram::Split(std::string_view text) {
     std::vector<std::string> fields;
     size_t start = 0;
     for (;;) {
@@ -75,43 +74,43 @@ std::vector<std::string> LanDiscovery::Split(std::string_view text) {
     }
 }
 
-std::string LanDiscovery::SearchDatagram(std::string_view build, std::string_view nonce) {
+std::string LanDatagram::SearchDatagram(std::string_view build, std::string_view nonce) {
     std::string cleanBuild = CleanBuild(build);
-    std::string text(SearchKind);
+    std::string text(SEARCH_KIND);
     for (std::string_view f : {std::string_view(ProtocolText()), std::string_view(cleanBuild), nonce})
         text.append("|").append(f);
     return text;
 }
 
-std::string LanDiscovery::AnnouncementDatagram(std::string_view build, std::string_view token, std::string_view id,
+std::string LanDatagram::AnnouncementDatagram(std::string_view build, std::string_view token, std::string_view id,
                                                std::string_view name, std::string_view pin, bool full) {
     std::string cleanBuild = CleanBuild(build), cleanName = Clean(name);
-    std::string text(RoomKind);
+    std::string text(ROOM_KIND);
     for (std::string_view f : {std::string_view(ProtocolText()), std::string_view(cleanBuild), token, id,
                                std::string_view(cleanName), pin, std::string_view(full ? "1" : "0")})
         text.append("|").append(f);
     return text;
 }
 
-std::optional<std::string> LanDiscovery::Answer(std::string_view datagram, std::string_view build, std::string_view id,
+std::optional<std::string> LanDatagram::Answer(std::string_view datagram, std::string_view build, std::string_view id,
                                                 std::string_view name, std::string_view pin, bool full) {
     auto fields = Fields(datagram, build);
-    if (!fields || fields->size() != 4 || (*fields)[0] != SearchKind || !Token((*fields)[3])) return std::nullopt;
+    if (!fields || fields->size() != 4 || (*fields)[0] != SEARCH_KIND || !Token((*fields)[3])) return std::nullopt;
     return AnnouncementDatagram(build, (*fields)[3], id, name, pin, full);
 }
 
-std::optional<LanDiscovery::Room> LanDiscovery::Heard(std::string_view datagram, std::string_view build,
+std::optional<LanDatagram::Room> LanDatagram::Heard(std::string_view datagram, std::string_view build,
                                                       std::string_view nonce, std::string_view address,
                                                       std::chrono::steady_clock::time_point now) {
     auto fields = Fields(datagram, build);
     if (!fields || fields->size() != 8) return std::nullopt;
     auto& f = *fields;
-    if (f[0] != RoomKind || f[3] != nonce || !Token(f[4]) || !IsRoomCode(f[6]) || (f[7] != "0" && f[7] != "1"))
+    if (f[0] != ROOM_KIND || f[3] != nonce || !Token(f[4]) || !IsRoomCode(f[6]) || (f[7] != "0" && f[7] != "1"))
         return std::nullopt;
     return Room{f[4], Clean(f[5]), std::string(address), f[6], f[7] == "1", now};
 }
 
-std::vector<std::string> LanDiscovery::BroadcastAddresses(const std::vector<InterfaceAddress>& interfaces) {
+std::vector<std::string> LanDatagram::BroadcastAddresses(const std::vector<InterfaceAddress>& interfaces) {
     std::vector<std::string> targets{"255.255.255.255"};
     for (const auto& i : interfaces) {
         if (!i.up || i.loopback || i.tunnel || !i.mask) continue;

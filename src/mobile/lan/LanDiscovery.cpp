@@ -69,7 +69,7 @@ struct LanDiscovery::Shared {
 
     void Fail() {
         std::lock_guard lock(errorMutex);
-        error = std::string(ErrorText);
+        error = std::string(ERROR_TEXT);
     }
 };
 
@@ -85,7 +85,7 @@ LanDiscovery::LanDiscovery(std::string build, std::optional<std::string> name, s
     s.build = std::move(build);
     s.nonce = NewGuid();
     s.id = NewGuid();
-    s.name = Clean(name ? *name : std::string(DefaultName));
+    s.name = Clean(name ? *name : std::string(DEFAULT_NAME));
     s.host = pin.has_value();
     if (s.host) {
         if (!IsRoomCode(*pin)) throw ArgumentException("The room code must be six digits.", "pin");
@@ -175,7 +175,7 @@ void LanDiscovery::Loop(const std::shared_ptr<Shared>& sp) {
     Shared& s = *sp;
     const int fd = s.socket.Fd();
     auto nextSearch = Clock::now();
-    uint8_t buffer[MaxDatagram + 1];
+    uint8_t buffer[MAX_DATAGRAM + 1];
     while (!s.stopped.load(std::memory_order_acquire)) {
         try {
             if (!s.host && Clock::now() >= nextSearch) {
@@ -199,13 +199,13 @@ void LanDiscovery::Loop(const std::shared_ptr<Shared>& sp) {
                 if (Transient(errno)) continue;
                 throw SocketException(errno);
             }
-            if (static_cast<size_t>(n) > MaxDatagram || from.sin_family != AF_INET) continue;
+            if (static_cast<size_t>(n) > MAX_DATAGRAM || from.sin_family != AF_INET) continue;
             std::string_view text(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
             if (s.host) {
                 auto reply = Answer(text, s.build, s.id, s.name, s.pin, s.full.load(std::memory_order_acquire));
                 if (reply) SendDatagram(fd, *reply, from);
             } else if (auto room = Heard(text, s.build, s.nonce, FormatIpv4(AddressBytes(from)), Clock::now())) {
-                s.replies.TryEnqueue(std::move(*room), MaxWaitingReplies);
+                s.replies.TryEnqueue(std::move(*room), MAX_WAITING_REPLIES);
             }
         } catch (const std::exception& e) {
             if (s.stopped.load(std::memory_order_acquire)) return;

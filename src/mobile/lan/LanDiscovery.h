@@ -17,23 +17,20 @@
 #include <vector>
 
 #include "mobile/lan/LanConcurrent.h"
+#include "mobile/lan/LanDatagram.h"
 #include "mobile/lan/LanRoomTable.h"
 
 namespace qm {
 
-class LanDiscovery {
+// The datagram texts and their checks (Clean, Token, Answer, Heard, ...) come
+// from LanDatagram.
+class LanDiscovery : public LanDatagram {
 public:
     static constexpr uint16_t Port = 45827;
     static constexpr double LifetimeSeconds = 4.0;
-    static constexpr size_t MaxDatagram = 768;
-    static constexpr size_t MaxWaitingReplies = 64;
-    static constexpr size_t NameLength = 24;  // UTF-16 code units
-    static constexpr std::string_view SearchKind = "QM_SEARCH";
-    static constexpr std::string_view RoomKind = "QM_ROOM";
-    static constexpr std::string_view DefaultName = "合作房间";
-    static constexpr std::string_view ErrorText = "房间搜索暂不可用，请刷新或使用手动地址。";
-
-    using Room = LanRoom;
+    static constexpr size_t MAX_WAITING_REPLIES = 64;
+    static constexpr std::string_view DEFAULT_NAME = "合作房间";
+    static constexpr std::string_view ERROR_TEXT = "房间搜索暂不可用，请刷新或使用手动地址。";
 
     struct Options {
         uint16_t port = Port;                 // host binds it; every target uses it
@@ -42,14 +39,6 @@ public:
         std::chrono::milliseconds receiveTimeout{150};
     };
 
-    // One IPv4 address of a network interface, as the broadcast targets see it.
-    struct InterfaceAddress {
-        bool up = false;
-        bool loopback = false;
-        bool tunnel = false;
-        std::array<uint8_t, 4> address{};
-        std::optional<std::array<uint8_t, 4>> mask;
-    };
 
     // Host mode when a room code is given (exactly six ASCII digits, else
     // ArgumentException). Targets are dotted IPv4 addresses; none means
@@ -80,31 +69,10 @@ public:
     uint16_t LocalPort() const;
     std::vector<std::string> Targets() const;
 
-    // Without control characters and "|", then the first 24 UTF-16 code units
-    // (never half a character).
-    static std::string Clean(std::string_view text);
-    // Exactly 32 characters of "0"-"9" or "a"-"f".
-    static bool Token(std::string_view text);
-    static std::vector<uint8_t> Encode(std::string_view text);
-    // 255.255.255.255 and the subnet broadcast of every usable interface address.
+    // The broadcast targets of this machine's interfaces.
     static std::vector<std::string> BroadcastAddresses();
-    static std::vector<std::string> BroadcastAddresses(const std::vector<InterfaceAddress>& interfaces);
+    using LanDatagram::BroadcastAddresses;
 
-    // Datagram texts and their checks, without sockets.
-    static std::string SearchDatagram(std::string_view build, std::string_view nonce);
-    static std::string AnnouncementDatagram(std::string_view build, std::string_view token, std::string_view id,
-                                            std::string_view name, std::string_view pin, bool full);
-    // Host: the announcement answering a valid search, or none.
-    static std::optional<std::string> Answer(std::string_view datagram, std::string_view build, std::string_view id,
-                                             std::string_view name, std::string_view pin, bool full);
-    // Searcher: the room a valid answer to our nonce describes, or none.
-    static std::optional<Room> Heard(std::string_view datagram, std::string_view build, std::string_view nonce,
-                                     std::string_view address, std::chrono::steady_clock::time_point now);
-    static std::vector<std::string> Split(std::string_view text);
-    // Six ASCII digits.
-    static bool IsRoomCode(std::string_view text);
-    // The fingerprint as it travels: without control characters and "|".
-    static std::string CleanBuild(std::string_view build);
 
 private:
     struct Shared;

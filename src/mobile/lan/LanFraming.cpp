@@ -1,10 +1,11 @@
-// Framing and payload building; no sockets, so decoders can be fuzzed alone.
+#include "mobile/lan/LanFraming.h"
+
 #include "mobile/lan/LanErrors.h"
-#include "mobile/lan/LanWire.h"
+#include "mobile/lan/LanProtocol.h"
 
 namespace qm {
 
-LanPacket LanWire::Message(uint8_t type, const std::function<void(LanWriter&)>& body) {
+LanPacket LanFraming::Message(uint8_t type, const std::function<void(LanWriter&)>& body) {
     LanPacket payload{type};
     if (body) {
         LanWriter w(payload);
@@ -13,8 +14,8 @@ LanPacket LanWire::Message(uint8_t type, const std::function<void(LanWriter&)>& 
     return payload;
 }
 
-void LanWire::WritePacket(LanStream& stream, std::span<const uint8_t> payload) {
-    if (payload.empty() || payload.size() > static_cast<size_t>(MaxPacket))
+void LanFraming::WritePacket(LanStream& stream, std::span<const uint8_t> payload) {
+    if (payload.empty() || payload.size() > static_cast<size_t>(LanProtocol::MaxPacket))
         throw InvalidDataException("Packet length outside limits");
     LanPacket framed;
     framed.reserve(payload.size() + 4);
@@ -24,7 +25,7 @@ void LanWire::WritePacket(LanStream& stream, std::span<const uint8_t> payload) {
     stream.Write(framed);
 }
 
-LanPacket LanWire::ReadPacket(LanStream& stream, int32_t limit) {
+LanPacket LanFraming::ReadPacket(LanStream& stream, int32_t limit) {
     uint8_t prefix[4];
     ReadExactly(stream, prefix);
     int32_t length = LanReader(prefix).ReadInt32();
@@ -35,7 +36,7 @@ LanPacket LanWire::ReadPacket(LanStream& stream, int32_t limit) {
     return payload;
 }
 
-void LanWire::ReadExactly(LanStream& stream, std::span<uint8_t> buffer) {
+void LanFraming::ReadExactly(LanStream& stream, std::span<uint8_t> buffer) {
     size_t filled = 0;
     while (filled < buffer.size()) {
         size_t n = stream.Read(buffer.subspan(filled));

@@ -28,9 +28,8 @@ std::optional<std::string> HelloRefusal(std::span<const uint8_t> payload, std::s
 // IOException carrying the Reject's reason or HOST_MISMATCH.
 void CheckReply(std::span<const uint8_t> payload, std::string_view build);
 
-// Whether a connected partner may send this payload: to the host an Input of
-// 12 bytes, a Command of 2 or a Heartbeat of 1; to the joiner a Frame, a
-// Keyframe or a Heartbeat of 1.
+// Whether a connected partner may send this payload: a type the message table
+// lets the partner send after the handshake, of the table's size.
 bool PartnerMaySend(bool toHost, std::span<const uint8_t> payload);
 
 }  // namespace qm::LanHandshake

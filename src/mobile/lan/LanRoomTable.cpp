@@ -21,7 +21,7 @@ std::vector<LanRoom> LanRoomTable::Snapshot(std::chrono::steady_clock::time_poin
         if (int c = LanText::CompareOrdinal(a.Name, b.Name); c != 0) return c < 0;
         return LanText::CompareOrdinal(a.Address, b.Address) < 0;
     });
-    if (list.size() > MaxListed) list.resize(MaxListed);
+    if (list.size() > MAX_LISTED) list.resize(MAX_LISTED);
     return list;
 }
 

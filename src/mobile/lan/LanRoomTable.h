@@ -19,7 +19,7 @@ struct LanRoom {
 
 class LanRoomTable {
 public:
-    static constexpr size_t MaxListed = 32;
+    static constexpr size_t MAX_LISTED = 32;
 
     explicit LanRoomTable(std::chrono::duration<double> lifetime) : _lifetime(lifetime) {}
 

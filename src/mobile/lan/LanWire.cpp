@@ -20,6 +20,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The latest-only slot a payload of this side goes to, or none.
+const LanMessageInfo* LatestOnly(uint8_t type, bool sentByHost) {
+    const LanMessageInfo* m = FindLanMessage(type);
+    return m && m->delivery == LanDelivery::LatestOnly && SentBy(*m, sentByHost) ? m : nullptr;
+}
+
+LanEvent ConnectedEvent() { return {LanConnectionState::Connected, {}, "CONNECTED"}; }
+LanEvent DisconnectedEvent(const std::string& kind) { return {LanConnectionState::Disconnected, kind, "DISCONNECTED:" + kind}; }
+LanEvent RequestFailedEvent(const std::string& kind) { return {LanConnectionState::RequestFailed, kind, "连接请求未完成：" + kind}; }
+LanEvent JoinFailedEvent(const std::exception& e) {
+    return {LanConnectionState::JoinFailed, FailureKind(e), std::string("加入失败：") + e.what()};
+}
+
 int64_t NowTicks() {
     // 100-nanosecond ticks of a monotonic clock.
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count() / 100;
@@ -43,7 +56,7 @@ struct LanWire::Shared {
 
     Options options;
     ConcurrentQueue<LanPacket> incoming;
-    ConcurrentQueue<std::string> events;
+    ConcurrentQueue<LanEvent> events;
     ConcurrentQueue<LanPacket> outgoing;
     AutoResetEvent wake;
     std::mutex gate;
@@ -51,7 +64,7 @@ struct LanWire::Shared {
     std::shared_ptr<Connection> client;
     std::atomic<bool> stopped{false};
     std::atomic<bool> connected{false};
-    LatestSlot<LanPacket> latestFrame, latestKeyframe, latestInput;
+    std::array<LatestSlot<LanPacket>, LAN_SLOT_COUNT> latest;
     std::atomic<int64_t> lastReceive{NowTicks()};
     std::string build;
     std::string pin;
@@ -61,19 +74,27 @@ struct LanWire::Shared {
     StopSignal stop;
     WorkerThreads workers;
 
-    void Raise(std::string text) { events.EnqueueDroppingOldest(std::move(text), options.eventLimit); }
+    void Raise(LanEvent e) { events.EnqueueDroppingOldest(std::move(e), options.eventLimit); }
 
     // Raises the event unless the wire was stopped; the gate orders it with Dispose.
-    void RaiseUnlessStopped(std::string text) {
+    void RaiseUnlessStopped(LanEvent e) {
         std::lock_guard lock(gate);
-        if (!stopped.load()) Raise(std::move(text));
+        if (!stopped.load()) Raise(std::move(e));
+    }
+
+    // The newest payload of the latest-only messages one side sends, the
+    // lowest slot first.
+    std::unique_ptr<LanPacket> TakeLatest(bool sentByHost) {
+        for (int slot = 0; slot < LAN_SLOT_COUNT; ++slot)
+            for (const auto& m : LAN_MESSAGES)
+                if (m.slot == slot && SentBy(m, sentByHost))
+                    if (auto p = latest[static_cast<size_t>(slot)].Take()) return p;
+        return nullptr;
     }
 
     // Nothing of an earlier partner may reach the next one. Caller holds the gate.
     void ClearTraffic() {
-        latestFrame.Clear();
-        latestKeyframe.Clear();
-        latestInput.Clear();
+        for (auto& slot : latest) slot.Clear();
         outgoing.Clear();
     }
 
@@ -95,7 +116,7 @@ bool LanWire::Connected() const { return _s->connected.load(std::memory_order_ac
 bool LanWire::IsHost() const { return _s->isHost.load(); }
 uint64_t LanWire::BytesSent() const { return _s->bytesSent.load(); }
 uint64_t LanWire::BytesReceived() const { return _s->bytesReceived.load(); }
-ConcurrentQueue<std::string>& LanWire::Events() { return _s->events; }
+ConcurrentQueue<LanEvent>& LanWire::Events() { return _s->events; }
 ConcurrentQueue<LanPacket>& LanWire::Incoming() { return _s->incoming; }
 
 double LanWire::SilenceSeconds() const { return static_cast<double>(NowTicks() - _s->lastReceive.load()) / 1e7; }
@@ -129,15 +150,9 @@ void LanWire::Send(LanPacket payload) {
     Shared& s = *_s;
     if (!s.connected.load(std::memory_order_acquire) || s.stopped.load(std::memory_order_acquire)) return;
     if (payload.empty() || payload.size() > static_cast<size_t>(MaxPacket)) throw ArgumentException("Invalid packet length");
-    uint8_t type = payload[0];
-    bool host = s.isHost.load();
-    if (host && type == Keyframe) {
-        s.latestKeyframe.Store(std::move(payload));
-    } else if (host && type == Frame) {
-        s.latestFrame.Store(std::move(payload));
-    } else if (!host && type == Input) {
-        s.latestInput.Store(std::move(payload));
-    } else if (!s.outgoing.TryEnqueue(std::move(payload), QueueLimit)) {
+    if (const LanMessageInfo* m = LatestOnly(payload[0], s.isHost.load())) {
+        s.latest[static_cast<size_t>(m->slot)].Store(std::move(payload));
+    } else if (!s.outgoing.TryEnqueue(std::move(payload), QUEUE_LIMIT)) {
         throw IOException("发送队列过载。");
     }
     s.wake.Set();
@@ -146,13 +161,7 @@ void LanWire::Send(LanPacket payload) {
 bool LanWire::TryRead(LanPacket& payload) {
     Shared& s = *_s;
     if (s.incoming.TryDequeue(payload)) return true;
-    std::unique_ptr<LanPacket> p;
-    if (s.isHost.load()) {
-        p = s.latestInput.Take();
-    } else {
-        p = s.latestKeyframe.Take();
-        if (!p) p = s.latestFrame.Take();
-    }
+    std::unique_ptr<LanPacket> p = s.TakeLatest(!s.isHost.load());
     if (!p) return false;
     payload = std::move(*p);
     return true;
@@ -215,10 +224,10 @@ void LanWire::Accept(const std::shared_ptr<Shared>& s) {
             Handshake(s, c);
         } catch (const std::exception& e) {
             c->socket.Shutdown();
-            s->RaiseUnlessStopped("连接请求未完成：" + FailureKind(e));
+            s->RaiseUnlessStopped(RequestFailedEvent(FailureKind(e)));
         } catch (...) {
             c->socket.Shutdown();
-            s->RaiseUnlessStopped("连接请求未完成：Exception");
+            s->RaiseUnlessStopped(RequestFailedEvent("Exception"));
         }
     }
 }
@@ -231,7 +240,7 @@ void LanWire::Handshake(const std::shared_ptr<Shared>& s, const std::shared_ptr<
     c->stream.SetReceiveTimeout(o.handshakeTimeout);
     // A trickling peer cannot hold the accept task beyond the deadline.
     c->stream.SetDeadline(Clock::now() + o.handshakeTimeout);
-    LanPacket hello = ReadPacket(c->stream, HelloLimit);
+    LanPacket hello = ReadPacket(c->stream, LanMessage(Hello).limit);
     std::optional<std::string> reason = LanHandshake::HelloRefusal(hello, s->build, s->pin);
     {
         std::lock_guard lock(s->gate);
@@ -288,7 +297,7 @@ void LanWire::JoinTask(const std::shared_ptr<Shared>& s, std::array<uint8_t, 4> 
         c->stream.SetWriteTimeout(o.sendTimeout);
         c->stream.SetReceiveTimeout(o.replyTimeout);
         WritePacket(c->stream, LanHandshake::HelloMessage(s->build, s->pin));
-        LanHandshake::CheckReply(ReadPacket(c->stream, WelcomeLimit), s->build);
+        LanHandshake::CheckReply(ReadPacket(c->stream, LanMessage(Welcome).limit), s->build);
         c->stream.SetReceiveTimeout(o.silenceTimeout);
         {
             std::lock_guard lock(s->gate);
@@ -304,13 +313,13 @@ void LanWire::JoinTask(const std::shared_ptr<Shared>& s, std::array<uint8_t, 4> 
             c->active.store(false);
             if (s->client == c) s->client.reset();
         }
-        if (!s->stopped.load()) s->Raise(std::string("加入失败：") + e.what());
+        if (!s->stopped.load()) s->Raise(JoinFailedEvent(e));
     }
 }
 
 void LanWire::StartLoops(const std::shared_ptr<Shared>& s, const std::shared_ptr<Connection>& c) {
     s->lastReceive.store(NowTicks());
-    s->RaiseUnlessStopped("CONNECTED");
+    s->RaiseUnlessStopped(ConnectedEvent());
     s->workers.Start([s, c] { Receive(s, c); });
     s->workers.Start([s, c] { SendLoop(s, c); });
 }
@@ -324,15 +333,10 @@ void LanWire::Receive(const std::shared_ptr<Shared>& s, const std::shared_ptr<Co
             s->bytesReceived.fetch_add(p.size() + 4);
             s->lastReceive.store(NowTicks());
             if (!LanHandshake::PartnerMaySend(host, p)) throw InvalidDataException("Unexpected message role");
-            uint8_t type = p[0];
-            if (type == Heartbeat) continue;
-            if (!host && type == Keyframe) {
-                s->latestKeyframe.Store(std::move(p));
-            } else if (!host && type == Frame) {
-                s->latestFrame.Store(std::move(p));
-            } else if (host && type == Input) {
-                s->latestInput.Store(std::move(p));
-            } else if (!s->incoming.TryEnqueue(std::move(p), QueueLimit)) {
+            if (LanMessage(p[0]).delivery == LanDelivery::Heartbeat) continue;
+            if (const LanMessageInfo* m = LatestOnly(p[0], !host)) {
+                s->latest[static_cast<size_t>(m->slot)].Store(std::move(p));
+            } else if (!s->incoming.TryEnqueue(std::move(p), QUEUE_LIMIT)) {
                 throw IOException("消息队列过载。");
             }
         }
@@ -353,14 +357,7 @@ void LanWire::SendLoop(const std::shared_ptr<Shared>& s, const std::shared_ptr<C
             LanPacket p;
             bool found = s->outgoing.TryDequeue(p);
             if (!found) {
-                std::unique_ptr<LanPacket> slot;
-                if (host) {
-                    slot = s->latestKeyframe.Take();
-                    if (!slot) slot = s->latestFrame.Take();
-                } else {
-                    slot = s->latestInput.Take();
-                }
-                if (slot) {
+                if (auto slot = s->TakeLatest(host)) {
                     p = std::move(*slot);
                     found = true;
                 }
@@ -384,7 +381,8 @@ void LanWire::SendLoop(const std::shared_ptr<Shared>& s, const std::shared_ptr<C
     }
 }
 
-void LanWire::DisconnectPeer(Shared& s, const std::shared_ptr<Connection>& c, const std::string& reason, bool announce) {
+void LanWire::DisconnectPeer(Shared& s, const std::shared_ptr<Connection>& c, const std::string& failureKind,
+                             bool announce) {
     {
         std::lock_guard lock(s.gate);
         if (!c->active.load() || s.client != c) return;
@@ -394,7 +392,7 @@ void LanWire::DisconnectPeer(Shared& s, const std::shared_ptr<Connection>& c, co
         c->active.store(false);
         c->socket.Shutdown();
         s.ClearTraffic();
-        if (was && announce && !s.stopped.load()) s.Raise("DISCONNECTED:" + reason);
+        if (was && announce && !s.stopped.load()) s.Raise(DisconnectedEvent(failureKind));
     }
     s.wake.Set();
 }

@@ -3,13 +3,12 @@
 // host listens and keeps at most one partner; the joiner connects. After the
 // handshake a receive task and a send task move length-prefixed messages
 // between the socket and the main thread: snapshots and input through
-// latest-only slots, everything else through bounded queues, and the state
-// of the connection as text events. The main thread polls Events() and
-// TryRead() once per frame.
+// latest-only slots, everything else through bounded queues (the message
+// table of LanProtocol.h says which), and the state of the connection as
+// events. The main thread polls Events() and TryRead() once per frame.
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -18,33 +17,31 @@
 
 #include "mobile/lan/LanCodec.h"
 #include "mobile/lan/LanConcurrent.h"
-#include "mobile/lan/LanStream.h"
+#include "mobile/lan/LanFraming.h"
+#include "mobile/lan/LanProtocol.h"
 
 namespace qm {
 
-class LanWire {
+// What the main thread learns about the connection. `text` is the event as
+// the user may see it: "CONNECTED", "DISCONNECTED:" with the failure kind,
+// "加入失败：" with the reason, "连接请求未完成：" with the failure kind.
+enum class LanConnectionState : uint8_t {
+    Connected,
+    Disconnected,
+    JoinFailed,
+    RequestFailed,  // host: a newcomer's handshake failed; the room stays open
+};
+
+struct LanEvent {
+    LanConnectionState state = LanConnectionState::Connected;
+    std::string failureKind;  // e.g. "TimeoutException"; empty for Connected
+    std::string text;
+};
+
+// The protocol's names (LanWire::Port, LanWire::Frame, ...) and the framing
+// (LanWire::WritePacket, ...) come with the wire.
+class LanWire : public LanProtocol, public LanFraming {
 public:
-    static constexpr uint16_t Port = 45826;
-    static constexpr int32_t Protocol = 3;
-    static constexpr int32_t MaxPacket = 4194304;
-
-    static constexpr uint8_t Hello = 1;
-    static constexpr uint8_t Welcome = 2;
-    static constexpr uint8_t Input = 3;
-    static constexpr uint8_t Frame = 4;
-    static constexpr uint8_t Command = 5;
-    static constexpr uint8_t Reject = 6;
-    static constexpr uint8_t Heartbeat = 7;
-    static constexpr uint8_t Keyframe = 8;
-
-    static constexpr std::string_view Tag = "QUENNEMARCH_LAN";
-    static constexpr int32_t HelloLimit = 512;
-    static constexpr int32_t WelcomeLimit = 1024;
-    // Messages that may wait in each direction.
-    static constexpr size_t QueueLimit = 128;
-    static constexpr size_t InputSize = 12;
-    static constexpr size_t CommandSize = 2;
-
     // Ports, addresses and time-outs; the defaults are the protocol's.
     struct Options {
         uint16_t port = Port;                       // host listens, joiner connects
@@ -80,15 +77,12 @@ public:
 
     // Main thread. Dropped unless connected; throws ArgumentException
     // "Invalid packet length" for an empty or oversized payload and
-    // IOException "发送队列过载。" when 128 messages already wait.
+    // IOException "发送队列过载。" when QUEUE_LIMIT messages already wait.
     void Send(LanPacket payload);
     // Main thread: queued messages first, then on the host the newest Input,
     // on the joiner the newest Keyframe, then the newest Frame.
     bool TryRead(LanPacket& payload);
-    // The type byte followed by what the writer writes.
-    static LanPacket Message(uint8_t type, const std::function<void(LanWriter&)>& body = {});
-
-    ConcurrentQueue<std::string>& Events();
+    ConcurrentQueue<LanEvent>& Events();
     ConcurrentQueue<LanPacket>& Incoming();
 
     uint64_t BytesSent() const;
@@ -102,13 +96,6 @@ public:
     // Stops every task and closes the sockets; no event is raised afterwards.
     void Dispose();
 
-    // Framing: a 4-byte little-endian signed length, then the payload.
-    static void WritePacket(LanStream& stream, std::span<const uint8_t> payload);
-    // Throws InvalidDataException "Packet length outside limits" for a length
-    // outside 1 to limit, EndOfStreamException when the peer closes.
-    static LanPacket ReadPacket(LanStream& stream, int32_t limit);
-    static void ReadExactly(LanStream& stream, std::span<uint8_t> buffer);
-
 private:
     struct Shared;
     struct Connection;
@@ -118,7 +105,8 @@ private:
     static void StartLoops(const std::shared_ptr<Shared>& s, const std::shared_ptr<Connection>& c);
     static void Receive(const std::shared_ptr<Shared>& s, const std::shared_ptr<Connection>& c);
     static void SendLoop(const std::shared_ptr<Shared>& s, const std::shared_ptr<Connection>& c);
-    static void DisconnectPeer(Shared& s, const std::shared_ptr<Connection>& c, const std::string& reason, bool announce = true);
+    static void DisconnectPeer(Shared& s, const std::shared_ptr<Connection>& c, const std::string& failureKind,
+                               bool announce = true);
     static void Handshake(const std::shared_ptr<Shared>& s, const std::shared_ptr<Connection>& c);
 
     std::shared_ptr<Shared> _s;

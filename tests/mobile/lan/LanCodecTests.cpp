@@ -149,14 +149,14 @@ TEST(LanMessages, ExactSizes) {
         w.WriteBool(true);
         w.WriteUInt16(9);
     });
-    EXPECT_EQ(input.size(), LanWire::InputSize);
+    EXPECT_EQ(input.size(), LanMessage(LanWire::Input).size);
     EXPECT_EQ(input[0], 3);
     EXPECT_EQ(LanWire::Message(LanWire::Command, [](LanWriter& w) { w.WriteByte(1); }).size(), 2u);
     EXPECT_EQ(LanWire::Message(LanWire::Heartbeat), LanPacket{7});
 
     LanPacket hello = LanHandshake::HelloMessage("fp", "012345");
     LanPacket expected{1, 15};
-    expected.insert(expected.end(), LanWire::Tag.begin(), LanWire::Tag.end());
+    expected.insert(expected.end(), LanWire::TAG.begin(), LanWire::TAG.end());
     expected.insert(expected.end(), {3, 0, 0, 0, 2, 'f', 'p', 6, '0', '1', '2', '3', '4', '5'});
     EXPECT_EQ(hello, expected);
     EXPECT_EQ(LanHandshake::WelcomeMessage("fp"), (LanPacket{2, 3, 0, 0, 0, 2, 'f', 'p'}));

@@ -282,7 +282,7 @@ TEST(LanDiscoveryLoopback, AtMost64RoomsWaitForASnapshot) {
     for (int room = 0; room < 100; ++room) announce(room, (room < 64 ? "z" : "a") + std::to_string(room));
     WaitForPasses(fake, 101);
     auto rooms = search.Snapshot();
-    ASSERT_EQ(rooms.size(), LanRoomTable::MaxListed);
+    ASSERT_EQ(rooms.size(), LanRoomTable::MAX_LISTED);
     for (const auto& r : rooms) EXPECT_EQ(r.Name[0], 'z') << r.Name;
 
     // The snapshot emptied the queue, so the next answer gets in.
@@ -383,7 +383,7 @@ int FailedAnswerLeavesError(const std::string& ip) {
     const sockaddr_in to = MakeAddress({127, 0, 0, 1}, 0);
     if (::sendto(raw.Fd(), datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) < 0)
         return 31;
-    if (!Eventually([&] { return host.Error() == LanDiscovery::ErrorText; })) return 32;
+    if (!Eventually([&] { return host.Error() == LanDiscovery::ERROR_TEXT; })) return 32;
     LanDiscovery searcher(BUILD, std::nullopt, std::nullopt, std::vector<std::string>{"127.0.0.1"},
                           LoopbackOptions(host.LocalPort()));
     if (!Eventually([&] { return searcher.Snapshot().size() == 1; })) return 33;

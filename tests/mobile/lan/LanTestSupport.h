@@ -44,20 +44,38 @@ bool Eventually(F cond, std::chrono::milliseconds timeout = 3000ms) {
     return cond();
 }
 
-// The first event starting with prefix; the events before it go to `skipped`.
-inline std::optional<std::string> WaitEvent(LanWire& wire, std::string_view prefix,
-                                            std::chrono::milliseconds timeout = 3000ms,
-                                            std::vector<std::string>* skipped = nullptr) {
-    std::optional<std::string> found;
+// Every event's state and failure kind agree with its text.
+inline void ExpectConsistent(const LanEvent& e) {
+    auto starts = [&](std::string_view prefix) { return e.text.rfind(prefix, 0) == 0; };
+    switch (e.state) {
+        case LanConnectionState::Connected:
+            EXPECT_EQ(e.text, "CONNECTED");
+            EXPECT_TRUE(e.failureKind.empty()) << e.failureKind;
+            break;
+        case LanConnectionState::Disconnected: EXPECT_EQ(e.text, "DISCONNECTED:" + e.failureKind); break;
+        case LanConnectionState::RequestFailed: EXPECT_EQ(e.text, "连接请求未完成：" + e.failureKind); break;
+        case LanConnectionState::JoinFailed: EXPECT_TRUE(starts("加入失败：")) << e.text; break;
+    }
+    if (e.state != LanConnectionState::Connected) {
+        EXPECT_FALSE(e.failureKind.empty()) << e.text;
+    }
+}
+
+// The first event matching; the texts of the events before it go to `skipped`.
+template <typename Match>
+std::optional<LanEvent> WaitEventWhere(LanWire& wire, Match match, std::chrono::milliseconds timeout,
+                                       std::vector<std::string>* skipped) {
+    std::optional<LanEvent> found;
     Eventually(
         [&] {
-            std::string e;
+            LanEvent e;
             while (wire.Events().TryDequeue(e)) {
-                if (e.rfind(prefix, 0) == 0) {
-                    found = e;
+                ExpectConsistent(e);
+                if (match(e)) {
+                    found = std::move(e);
                     return true;
                 }
-                if (skipped) skipped->push_back(e);
+                if (skipped) skipped->push_back(e.text);
             }
             return false;
         },
@@ -65,10 +83,28 @@ inline std::optional<std::string> WaitEvent(LanWire& wire, std::string_view pref
     return found;
 }
 
+// The text of the first event starting with prefix.
+inline std::optional<std::string> WaitEvent(LanWire& wire, std::string_view prefix,
+                                            std::chrono::milliseconds timeout = 3000ms,
+                                            std::vector<std::string>* skipped = nullptr) {
+    auto e = WaitEventWhere(wire, [&](const LanEvent& x) { return x.text.rfind(prefix, 0) == 0; }, timeout, skipped);
+    if (!e) return std::nullopt;
+    return e->text;
+}
+
+// The first event of the state.
+inline std::optional<LanEvent> WaitEvent(LanWire& wire, LanConnectionState state,
+                                         std::chrono::milliseconds timeout = 3000ms) {
+    return WaitEventWhere(wire, [&](const LanEvent& x) { return x.state == state; }, timeout, nullptr);
+}
+
 inline std::vector<std::string> DrainEvents(LanWire& wire) {
     std::vector<std::string> list;
-    std::string e;
-    while (wire.Events().TryDequeue(e)) list.push_back(e);
+    LanEvent e;
+    while (wire.Events().TryDequeue(e)) {
+        ExpectConsistent(e);
+        list.push_back(e.text);
+    }
     return list;
 }
 
@@ -109,7 +145,7 @@ public:
     // Hello, then the host's Welcome.
     void Handshake(std::string_view build, std::string_view pin) {
         Send(LanHandshake::HelloMessage(build, pin));
-        LanHandshake::CheckReply(Read(LanWire::WelcomeLimit), build);
+        LanHandshake::CheckReply(Read(LanMessage(LanWire::Welcome).limit), build);
     }
     Socket& Sock() { return _socket; }
     LanStream& Stream() { return _stream; }
@@ -143,7 +179,7 @@ public:
     // The next connection, after checking its Hello and answering with a Welcome.
     std::unique_ptr<Peer> AcceptJoiner(std::string_view build, std::string_view pin) {
         auto peer = Accept();
-        auto refusal = LanHandshake::HelloRefusal(LanWire::ReadPacket(peer->stream, LanWire::HelloLimit), build, pin);
+        auto refusal = LanHandshake::HelloRefusal(LanWire::ReadPacket(peer->stream, LanMessage(LanWire::Hello).limit), build, pin);
         if (refusal) throw InvalidDataException("Hello refused: " + *refusal);
         LanWire::WritePacket(peer->stream, LanHandshake::WelcomeMessage(build));
         return peer;

@@ -401,9 +401,10 @@ TEST_F(LanWireTest, JoinFailsWhenNobodyListens) {
     options.port = closed;
     LanWire joiner(BUILD, PIN, options);
     joiner.Join("127.0.0.1");
-    auto e = WaitEvent(joiner, "加入失败：");
+    auto e = WaitEvent(joiner, LanConnectionState::JoinFailed);
     ASSERT_TRUE(e);
-    EXPECT_EQ(*e, "加入失败：" + std::string(SocketException(ECONNREFUSED).what()));
+    EXPECT_EQ(e->text, "加入失败：" + std::string(SocketException(ECONNREFUSED).what()));
+    EXPECT_EQ(e->failureKind, "SocketException");
 }
 
 // A listener with backlog 0 and one connection waiting drops further SYNs,
@@ -444,7 +445,7 @@ TEST_F(LanWireTest, DisposeDuringJoinRaisesNoEvent) {
     LanWire joiner(BUILD, PIN, options);
     joiner.Join("127.0.0.1");
     auto peer = silent.Accept();
-    LanWire::ReadPacket(peer->stream, LanWire::HelloLimit);
+    LanWire::ReadPacket(peer->stream, LanMessage(LanWire::Hello).limit);
     joiner.Dispose();
     EXPECT_TRUE(DrainEvents(joiner).empty());
     EXPECT_FALSE(joiner.Connected());
