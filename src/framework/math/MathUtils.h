@@ -7,16 +7,20 @@
 // ArgumentException naming that parameter when it is 0 (WrapIndex with a
 // count of 0 returns the value unchanged). Integer sums wrap as 32-bit.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector3Int.h"
 #include "engine/math/Vector4.h"
+#include "framework/math/Cardinal.h"
 #include "framework/math/FloatRange.h"
 
 namespace qm {
@@ -172,6 +176,128 @@ public:
     static int Get3DArrayIndexZ(int index, int width, int height);
     static int ManhattanDistance(Vector2Int a, Vector2Int b);
     static float ManhattanDistance(Vector2 a, Vector2 b);
+
+    // Vector and rotation helpers. Angles in degrees; compass angles start at
+    // +y (or +z) and turn clockwise.
+    // The rotation matrices of Euler (90, 0, 0) and (0, 90, 0).
+    static const Matrix4x4& OrthoX();
+    static const Matrix4x4& OrthoY();
+    static Vector3 Floor(Vector3 vector);
+    static Vector3 Ceil(Vector3 vector);
+    static Vector3 Abs(Vector3 vector);
+    static float DistanceXZ(Vector3 pointA, Vector3 pointB);
+    // The longest by squared length; ties keep the first. An empty list throws
+    // IndexOutOfRangeException.
+    static Vector3 Max(Vector3 a, Vector3 b);
+    static Vector3 Max(Vector3 a, Vector3 b, Vector3 c);
+    static Vector3 Max(std::span<const Vector3> vectors);
+    static float VectorMagnitudeInDirection(Vector3 vector, Vector3 direction);
+    // On the circle in the x-y plane (0 is +y, 90 is +x), or in the plane
+    // facing normal.
+    static Vector3 GetPointOnCircle(Vector3 center, float radius, float angle);
+    static Vector3 GetPointOnCircle(Vector3 center, float radius, Vector3 normal, float angle);
+    static Vector3 GetPointOnUnitCircle(float angle, Vector3 normal);
+    // forward turned by angle about normal.
+    static Vector3 GetDirectionOnPlane(float angle, Vector3 normal, Vector3 forward);
+    // From pitch x and yaw y; z is not used.
+    static Vector3 GetEulerDirection(Vector3 eulerAngles);
+    static Vector3 GetEulerDirection(float eulerX, float eulerY, float eulerZ);
+    // The vertical angle is clamped to [-90, 90]; upAxis tilts the orbit.
+    static Vector3 GetOrbitalDirection(float horizontalAngle, float verticalAngle);
+    static Vector3 GetOrbitalDirection(float horizontalAngle, float verticalAngle, Vector3 upAxis);
+    static Vector3 GetOrbitalPosition(Vector3 focalPoint, float distance, float horizontalAngle, float verticalAngle);
+    static Vector3 GetOrbitalPosition(Vector3 focalPoint, float distance, float horizontalAngle, float verticalAngle,
+                                      Vector3 upAxis);
+    // Angles of toDirection as seen looking along fromDirection; both 0 for a
+    // zero or an equal direction.
+    static void GetComponentAngles(Vector3 fromDirection, Vector3 toDirection, float& horizontalAngle,
+                                   float& verticalAngle);
+    static void GetComponentAnglesSigned(Vector3 fromDirection, Vector3 toDirection, float& horizontalAngle,
+                                         float& verticalAngle);
+    static float GetAngleAroundAxis(Quaternion rotation, Vector3 axis);
+    static float GetAngleAroundAxis(Quaternion rotation, Vector3 axis, Vector3 up);
+    static Quaternion Get2DLookRotation(Vector2 direction, float angleOffset = 0.0f);
+    // The vector turned, with its length, to the nearest edge of the cone of
+    // maxAngleDifference about clampDirection when it lies outside.
+    static Vector3 ClampVectorToDirection(Vector3 vector, Vector3 clampDirection, float maxAngleDifference);
+    static void FindOrthonormals(Vector3 normal, Vector3& orthonormal1, Vector3& orthonormal2);
+    // A look rotation that aims the chosen local axis along direction; another
+    // axis value throws ArgumentOutOfRangeException("directionAxis").
+    static Quaternion LookRotation(Vector3 direction, CartesianAxis directionAxis, Vector3 upwards);
+    static Quaternion LookRotation(Vector3 direction, CartesianAxis directionAxis);
+    // One Euler angle of from approached towards to's (straight, not the
+    // shorter way round) at an exponential rate per second of scaled time.
+    static Quaternion ApproachSingleAxis(Quaternion from, Quaternion to, CartesianAxis axis, float speed);
+    // Swing-twist interpolation from a to b: the twist about twistAxis and the
+    // swing of b * inverse(a) each slerped from the identity, then applied to
+    // a. Relative rotations below about 3.6 degrees take no twist.
+    static Quaternion Sterp(Quaternion a, Quaternion b, Vector3 twistAxis, float t);
+
+    // Ballistics: flight in the vertical plane through launch and target, up
+    // is +y. The launch-angle forms use |gravity|; the position and arc forms
+    // add 0.5 * gravity * t^2 to y (pass a negative value for downward
+    // gravity). Forms without gravity use the gravity source (the physics
+    // engine's once it is running, else (0, -9.81, 0)) and those without a
+    // time step the engine's fixed step. A target out of reach, a zero speed
+    // or gravity gives NaN angles where noted and never loops: arcs hold at
+    // most MAX_ARC_POINTS points.
+    static constexpr int MAX_ARC_POINTS = 100000;
+    static constexpr int MAX_SOLVER_ITERATIONS = 1000;
+    static void SetGravitySource(std::function<Vector3()> source);
+    static Vector3 Gravity();
+    static float CalculateMaxProjectileRange(Vector3 launchPosition, Vector3 targetPosition, float launchVelocity);
+    static float CalculateMaxProjectileRange(Vector3 launchPosition, Vector3 targetPosition, float launchVelocity,
+                                             float gravity);
+    static float CalculateMaxRangeProjectileAngle(Vector3 launchPosition, Vector3 targetPosition, float launchVelocity,
+                                                  float gravity);
+    // Both NaN when the target is out of reach.
+    static void CalculatePosibleProjectileLaunchAngles(Vector3 launchPosition, Vector3 targetPosition,
+                                                       float launchVelocity, float gravity, float& firstSoloution,
+                                                       float& secondSolution);
+    static void CalculatePossibleProjectileLaunchDirections(Vector3 launchPosition, Vector3 targetPosition,
+                                                            float launchVelocity, float gravity,
+                                                            Vector3& firstSoloution, Vector3& secondSolution);
+    // The flatter of the two angles; the maximum-range angle for a target
+    // beyond the range; 0 with an error logged when no angle reaches it.
+    static float CalculateBestProjectileLaunchAngle(Vector3 launchPosition, Vector3 targetPosition,
+                                                    float launchVelocity, float gravity);
+    static Vector3 CalculateBestProjectileLaunchDirection(Vector3 launchPosition, Vector3 targetPosition,
+                                                          float launchVelocity);
+    static Vector3 CalculateBestProjectileLaunchDirection(Vector3 launchPosition, Vector3 targetPosition,
+                                                          float launchVelocity, float gravity);
+    static Vector3 CalculateMaxRangeProjectileLaunchDirection(Vector3 launchPosition, Vector3 targetPosition,
+                                                              float launchVelocity);
+    static Vector3 CalculateMaxRangeProjectileLaunchDirection(Vector3 launchPosition, Vector3 targetPosition,
+                                                              float launchVelocity, float gravity);
+    static Vector3 CalculateProjectilePositionAtTime(Vector3 launchPosition, Vector3 launchVelocity, float time);
+    static Vector3 CalculateProjectilePositionAtTime(Vector3 launchPosition, Vector3 launchVelocity, float time,
+                                                     float gravity);
+    // The positions at t = 0, timeStep, ... while t < maxTime; a step that
+    // cannot advance t gives the launch point alone.
+    static std::vector<Vector3> CalculateProjectileArc(Vector3 launchPosition, Vector3 launchVelocity, float maxTime);
+    static std::vector<Vector3> CalculateProjectileArc(Vector3 launchPosition, Vector3 launchVelocity, float timeStep,
+                                                       float maxTime);
+    static std::vector<Vector3> CalculateProjectileArc(Vector3 launchPosition, Vector3 launchVelocity, float timeStep,
+                                                       float maxTime, float gravity);
+    // Samples until the first at or beyond the target's horizontal distance.
+    static std::vector<Vector3> CalculateProjectileArc(Vector3 launchPosition, Vector3 targetPosition,
+                                                       Vector3 launchVelocity);
+    static std::vector<Vector3> CalculateProjectileArc(Vector3 launchPosition, Vector3 targetPosition,
+                                                       Vector3 launchVelocity, float timeStep);
+    static std::vector<Vector3> CalculateProjectileArc(Vector3 launchPosition, Vector3 targetPosition,
+                                                       Vector3 launchVelocity, float timeStep, float gravity);
+    // A hanging rope of that length from start to end: segments + 1 points
+    // (2 for fewer than 2 segments), or just [start, end] when the rope is
+    // too short or the curve cannot be solved.
+    static std::vector<Vector3> CalculateCatenaryPoints(Vector3 start, Vector3 end, float length, int segments);
+    static void CalculateCatenaryPoints(Vector3 start, Vector3 end, float length, int segments,
+                                        std::vector<Vector3>& points);
+    // Roots of function; NaN when the iteration does not settle within
+    // MAX_SOLVER_ITERATIONS steps or meets a non-finite value.
+    static float NewtonsMethod(const std::function<float(float)>& function, const std::function<float(float)>& derivative,
+                               float initialGuess, float tolerance = 0.001f);
+    static float BisectionMethod(const std::function<float(float)>& function, float start, float end,
+                                 float tolerance = 0.001f);
 };
 
 }  // namespace qm
