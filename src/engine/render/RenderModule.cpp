@@ -1,6 +1,8 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/reflect/Module.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
@@ -13,6 +15,11 @@ QM_MODULE(engine_render) {
     RegisterTypes<MaterialFloat, MaterialVector, MaterialColor, MaterialTexture, PropertySet>();
     RegisterTypes<Texture, Texture2D, RenderTexture, Shader, Material, Sprite>();
     RegisterTypes<Camera, Renderer, SpriteRenderer, SpriteMask>();
+    RegisterTypes<GradientColorKey, GradientAlphaKey, Gradient, LineRenderer>();
+    RegisterTypes<ParticleSystemSimulationSpace, ParticleSystemShapeType, ParticleSystemStopBehavior, ParticleRange,
+                  ParticleMainModule, ParticleBurst, ParticleEmissionModule, ParticleShapeModule,
+                  ParticleColorOverLifetimeModule, ParticleSizeOverLifetimeModule, ParticleCollisionModule,
+                  ParticleSystem>();
     for (const char* suffix : {".png", ".jpg", ".tga"}) AssetLoader::RegisterFileLoader(suffix, &Texture2D::LoadAssetFile);
     AssetLoader::RegisterFileLoader(".shader", &Shader::LoadAssetFile);
     AssetLoader::RegisterFileLoader(".svg", &Sprite::LoadAssetFile);

@@ -7,12 +7,14 @@
 #include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector4.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Material.h"
 #include "engine/render/NullBackend.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderInternal.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -212,6 +214,7 @@ void RenderPipeline::RenderFrame() {
     PipelineState& s = State();
     if (s.rendering) return;  // a camera event asked for a frame inside the frame
     s.rendering = true;
+    ParticleSystem::UpdateAll(Time::deltaTime());
     RenderBackend& b = *s.backend;
     b.ResetStats();
     const int w = render_detail::ScreenWidth(), h = render_detail::ScreenHeight();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderPipeline.h"
 
