@@ -3,8 +3,10 @@
 #include <FAPOBase.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -171,7 +173,106 @@ FAPO* Create(const P& initial, const FAPORegistrationProperties& props, ProcessF
     return &fx->base.base;
 }
 
+// Every call goes to the inner effect; parameters wait in pending until the
+// mixing thread's next Process takes them.
+struct ParameterWrapper {
+    static constexpr uint32_t MAX_SIZE = 256;
+    FAPO vtable;  // first: FAudio hands the object back as an FAPO*
+    FAPO* inner = nullptr;
+    std::atomic<int32_t> references{1};
+    uint32_t size = 0;
+    std::mutex lock;
+    bool dirty = false;
+    alignas(8) uint8_t pending[MAX_SIZE] = {};
+};
+
+ParameterWrapper* W(void* fapo) { return static_cast<ParameterWrapper*>(fapo); }
+
+int32_t FAPOCALL WrapAddRef(void* fapo) { return ++W(fapo)->references; }
+int32_t FAPOCALL WrapRelease(void* fapo) {
+    int32_t left = --W(fapo)->references;
+    if (left == 0) {
+        W(fapo)->inner->Release(W(fapo)->inner);
+        delete W(fapo);
+    }
+    return left;
+}
+uint32_t FAPOCALL WrapGetRegistrationProperties(void* fapo, FAPORegistrationProperties** p) {
+    return W(fapo)->inner->GetRegistrationProperties(W(fapo)->inner, p);
+}
+uint32_t FAPOCALL WrapIsInputFormatSupported(void* fapo, const FAudioWaveFormatEx* out, const FAudioWaveFormatEx* in,
+                                             FAudioWaveFormatEx** supported) {
+    return W(fapo)->inner->IsInputFormatSupported(W(fapo)->inner, out, in, supported);
+}
+uint32_t FAPOCALL WrapIsOutputFormatSupported(void* fapo, const FAudioWaveFormatEx* in, const FAudioWaveFormatEx* out,
+                                              FAudioWaveFormatEx** supported) {
+    return W(fapo)->inner->IsOutputFormatSupported(W(fapo)->inner, in, out, supported);
+}
+uint32_t FAPOCALL WrapInitialize(void* fapo, const void* data, uint32_t size) {
+    return W(fapo)->inner->Initialize(W(fapo)->inner, data, size);
+}
+void FAPOCALL WrapReset(void* fapo) { W(fapo)->inner->Reset(W(fapo)->inner); }
+uint32_t FAPOCALL WrapLockForProcess(void* fapo, uint32_t inCount, const FAPOLockForProcessBufferParameters* in,
+                                     uint32_t outCount, const FAPOLockForProcessBufferParameters* out) {
+    return W(fapo)->inner->LockForProcess(W(fapo)->inner, inCount, in, outCount, out);
+}
+void FAPOCALL WrapUnlockForProcess(void* fapo) { W(fapo)->inner->UnlockForProcess(W(fapo)->inner); }
+void FAPOCALL WrapProcess(void* fapo, uint32_t inCount, const FAPOProcessBufferParameters* in, uint32_t outCount,
+                          FAPOProcessBufferParameters* out, int32_t enabled) {
+    ParameterWrapper* w = W(fapo);
+    // Never waits: parameters pushed meanwhile are taken at the next pass.
+    if (w->lock.try_lock()) {
+        if (w->dirty) {
+            w->inner->SetParameters(w->inner, w->pending, w->size);
+            w->dirty = false;
+        }
+        w->lock.unlock();
+    }
+    w->inner->Process(w->inner, inCount, in, outCount, out, enabled);
+}
+uint32_t FAPOCALL WrapCalcInputFrames(void* fapo, uint32_t frames) {
+    return W(fapo)->inner->CalcInputFrames(W(fapo)->inner, frames);
+}
+uint32_t FAPOCALL WrapCalcOutputFrames(void* fapo, uint32_t frames) {
+    return W(fapo)->inner->CalcOutputFrames(W(fapo)->inner, frames);
+}
+void FAPOCALL WrapSetParameters(void* fapo, const void* parameters, uint32_t size) {
+    PushEffectParameters(static_cast<FAPO*>(fapo), parameters, size);
+}
+void FAPOCALL WrapGetParameters(void* fapo, void* parameters, uint32_t size) {
+    W(fapo)->inner->GetParameters(W(fapo)->inner, parameters, size);
+}
+
 }  // namespace
+
+FAPO* WrapEffectParameters(FAPO* inner, uint32_t parameterSize) {
+    if (!inner) return nullptr;
+    if (parameterSize > ParameterWrapper::MAX_SIZE) {
+        inner->Release(inner);
+        return nullptr;
+    }
+    auto* w = new (std::nothrow) ParameterWrapper();
+    if (!w) {
+        inner->Release(inner);
+        return nullptr;
+    }
+    w->vtable = FAPO{&WrapAddRef,         &WrapRelease,        &WrapGetRegistrationProperties,
+                     &WrapIsInputFormatSupported, &WrapIsOutputFormatSupported, &WrapInitialize,
+                     &WrapReset,          &WrapLockForProcess, &WrapUnlockForProcess,
+                     &WrapProcess,        &WrapCalcInputFrames, &WrapCalcOutputFrames,
+                     &WrapSetParameters,  &WrapGetParameters};
+    w->inner = inner;
+    w->size = parameterSize;
+    return &w->vtable;
+}
+
+void PushEffectParameters(FAPO* wrapper, const void* parameters, uint32_t size) {
+    ParameterWrapper* w = W(wrapper);
+    if (!parameters || size != w->size) return;
+    std::lock_guard<std::mutex> guard(w->lock);
+    std::memcpy(w->pending, parameters, size);
+    w->dirty = true;
+}
 
 float Distort(float x, float level) {
     float l = std::clamp(level, 0.0f, 0.99f);

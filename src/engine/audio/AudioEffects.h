@@ -31,6 +31,16 @@ FAPO* CreateEchoEffect(const EchoEffectParams& initial, float maxDelayMs);
 FAPO* CreateChorusEffect(const ChorusEffectParams& initial);
 FAPO* CreateDistortionEffect(const DistortionEffectParams& initial);
 
+// Wraps an effect so that its parameters are handed over on the mixing
+// thread, at the start of its next pass: PushEffectParameters may then be
+// called from the main thread at any time (FAudio's own parameter path keeps
+// a heap copy per effect that it never frees). Takes over the reference to
+// inner; the wrapper starts with a reference count of one.
+FAPO* WrapEffectParameters(FAPO* inner, uint32_t parameterSize);
+// Copies the parameters for the wrapped effect; sizes other than the
+// wrapper's are ignored.
+void PushEffectParameters(FAPO* wrapper, const void* parameters, uint32_t size);
+
 // The waveshaper of the distortion, for one sample.
 float Distort(float x, float level);
 

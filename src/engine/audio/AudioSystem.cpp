@@ -11,6 +11,7 @@
 #include "engine/audio/FAudioBackend.h"
 #include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -116,7 +117,8 @@ bool AudioSystem::Render(float seconds, std::vector<float>& out) {
     if (s._output != AudioOutput::Offline || !s._backend || !std::isfinite(seconds) || seconds <= 0.0f) return false;
     const uint32_t q = s._backend->Quantum();
     const double rate = s._backend->SampleRate();
-    const auto steps = static_cast<size_t>(std::ceil(static_cast<double>(seconds) * rate / q - 1e-9));
+    // Whole engine steps; a float's rounding error does not add one.
+    const auto steps = static_cast<size_t>(std::ceil(static_cast<double>(seconds) * rate / q - 1e-4));
     out.assign(steps * q * 2, 0.0f);
     const double dt = q / rate;
     for (size_t i = 0; i < steps; ++i) {

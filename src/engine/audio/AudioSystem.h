@@ -31,8 +31,8 @@ public:
     // Switches to offline rendering at the sample rate (stereo output);
     // false (and silent) when FAudio cannot start.
     static bool StartOfflineRender(int32_t sampleRate = 48000);
-    // Mixes the given seconds into out (interleaved stereo, resized);
-    // false when the output is not offline.
+    // Mixes the given seconds, rounded up to whole 10 ms engine steps, into
+    // out (interleaved stereo, resized); false when the output is not offline.
     static bool Render(float seconds, std::vector<float>& out);
     // Frames per second of the output (48000 when silent).
     static int32_t OutputSampleRate();

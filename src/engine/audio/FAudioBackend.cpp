@@ -34,6 +34,7 @@ struct Slot {
     AudioFilterKind kind = AudioFilterKind::Echo;
     uint32_t version = 0;
     float capacityMs = 0.0f;  // an echo's longest delay
+    FAPO* effect = nullptr;   // our reference to the chain's effect
 };
 
 struct Voice {
@@ -139,6 +140,8 @@ private:
     bool Submit(Voice& v, const AudioPlayback& play, bool loop);
     void ApplyFilters(Voice& v, const VoiceParams& params);
     void ApplyChain(Voice& v, const VoiceParams& params);
+    void PushParameters(Voice& v);
+    void ReleaseEffects(Voice& v);
 
     FAudio* _audio = nullptr;
     FAudioMasteringVoice* _master = nullptr;
@@ -342,21 +345,46 @@ void Backend::ReleaseVoice(void* voice) {
     if (!v) return;
     FAudioSourceVoice_Stop(v->source, 0, FAUDIO_COMMIT_NOW);
     FAudioSourceVoice_FlushSourceBuffers(v->source);
-    if (v->effectCount > 0) FAudioVoice_SetEffectChain(v->source, nullptr);
-    v->effectCount = 0;
-    if (v->maxRatio != POOLED_MAX_RATIO) {
+    // Voices with effects are not reused: a chain is only built on a voice
+    // without one, which keeps the effects' parameter hand-over simple.
+    if (v->maxRatio != POOLED_MAX_RATIO || v->effectCount > 0) {
         FAudioVoice_DestroyVoice(v->source);
+        ReleaseEffects(*v);
         delete v;
         return;
     }
     _free[v->channels - 1][v->useFilter ? 1 : 0].push_back(v);
 }
 
+// The effects of params in order, and whether a voice's chain holds just them.
+int Effects(const VoiceParams& params, AudioFilter** out) {
+    int n = 0;
+    for (int i = 0; i < params.filterCount; ++i)
+        if (!IsLinear(params.filters[i]->kind())) out[n++] = params.filters[i];
+    return n;
+}
+
+bool SameChain(const Voice& v, AudioFilter* const* effects, int n) {
+    if (n != v.effectCount) return false;
+    for (int i = 0; i < n; ++i) {
+        if (v.effects[i].filter != effects[i]) return false;
+        // An echo made longer than its line needs a new one.
+        if (effects[i]->kind() == AudioFilterKind::Echo &&
+            static_cast<AudioEchoFilter*>(effects[i])->delay() > v.effects[i].capacityMs)
+            return false;
+    }
+    return true;
+}
+
 bool Backend::NeedsRestart(void* voice, const VoiceParams& params) const {
     auto* v = static_cast<Voice*>(voice);
     int linear = 0;
     for (int i = 0; i < params.filterCount; ++i) linear += IsLinear(params.filters[i]->kind()) ? 1 : 0;
-    return (linear > 0) != v->useFilter || params.ratio > v->maxRatio || params.loop != v->loop;
+    AudioFilter* effects[VoiceParams::MAX_FILTERS];
+    const int n = Effects(params, effects);
+    // A chain is only ever built on a voice without one (see ReleaseVoice).
+    const bool chainChange = v->effectCount > 0 && !SameChain(*v, effects, n);
+    return (linear > 0) != v->useFilter || params.ratio > v->maxRatio || params.loop != v->loop || chainChange;
 }
 
 void Backend::ApplyFilters(Voice& v, const VoiceParams& params) {
@@ -382,78 +410,88 @@ void Backend::ApplyFilters(Voice& v, const VoiceParams& params) {
 
 void Backend::ApplyChain(Voice& v, const VoiceParams& params) {
     AudioFilter* effects[VoiceParams::MAX_FILTERS];
-    int n = 0;
-    for (int i = 0; i < params.filterCount; ++i)
-        if (!IsLinear(params.filters[i]->kind())) effects[n++] = params.filters[i];
-    bool same = n == v.effectCount;
-    for (int i = 0; same && i < n; ++i) {
-        same = v.effects[i].filter == effects[i];
-        // An echo made longer than its line gets a new one.
-        if (same && effects[i]->kind() == AudioFilterKind::Echo)
-            same = static_cast<AudioEchoFilter*>(effects[i])->delay() <= v.effects[i].capacityMs;
-    }
+    const int n = Effects(params, effects);
+    const bool same = SameChain(v, effects, n);
     if (!same) {
         FAudioEffectDescriptor descriptors[VoiceParams::MAX_FILTERS];
         int made = 0;
         for (int i = 0; i < n; ++i) {
             FAPO* fapo = nullptr;
+            uint32_t size = 0;
             switch (effects[i]->kind()) {
                 case AudioFilterKind::Echo: {
                     auto* echo = static_cast<AudioEchoFilter*>(effects[i]);
                     fapo = CreateEchoEffect(EchoParams(*echo), echo->delay());
+                    size = sizeof(EchoEffectParams);
                     break;
                 }
-                case AudioFilterKind::Reverb: Check(FAudioCreateReverb(&fapo, 0), "creating a reverb"); break;
+                case AudioFilterKind::Reverb:
+                    Check(FAudioCreateReverb(&fapo, 0), "creating a reverb");
+                    size = sizeof(FAudioFXReverbParameters);
+                    break;
                 case AudioFilterKind::Chorus:
                     fapo = CreateChorusEffect(ChorusParams(*static_cast<AudioChorusFilter*>(effects[i])));
+                    size = sizeof(ChorusEffectParams);
                     break;
                 case AudioFilterKind::Distortion:
                     fapo = CreateDistortionEffect({static_cast<AudioDistortionFilter*>(effects[i])->distortionLevel()});
+                    size = sizeof(DistortionEffectParams);
                     break;
                 default: break;
             }
+            fapo = WrapEffectParameters(fapo, size);
             if (!fapo) break;
             descriptors[made++] = {fapo, 1, v.channels};
             const float capacity =
                 effects[i]->kind() == AudioFilterKind::Echo ? static_cast<AudioEchoFilter*>(effects[i])->delay() : 0.0f;
-            v.effects[i] = {effects[i], effects[i]->kind(), 0, capacity};
+            v.effects[i] = {effects[i], effects[i]->kind(), 0, capacity, fapo};
         }
         FAudioEffectChain chain{static_cast<uint32_t>(made), descriptors};
-        bool ok = Check(FAudioVoice_SetEffectChain(v.source, made > 0 ? &chain : nullptr), "setting effects");
-        for (int i = 0; i < made; ++i) descriptors[i].pEffect->Release(descriptors[i].pEffect);
-        v.effectCount = ok ? made : 0;
-        if (!ok) FAudioVoice_SetEffectChain(v.source, nullptr);
+        // Parameters go in before the first pass.
+        v.effectCount = made;
+        PushParameters(v);
+        bool ok = made > 0 && Check(FAudioVoice_SetEffectChain(v.source, &chain), "setting effects");
+        if (!ok) ReleaseEffects(v);
+        return;
     }
+    PushParameters(v);
+}
+
+void Backend::PushParameters(Voice& v) {
     for (int i = 0; i < v.effectCount; ++i) {
         Slot& s = v.effects[i];
         if (s.version == s.filter->version()) continue;
-        const uint32_t index = static_cast<uint32_t>(i);
-        uint32_t r = 0;
         switch (s.kind) {
             case AudioFilterKind::Echo: {
                 EchoEffectParams p = EchoParams(*static_cast<AudioEchoFilter*>(s.filter));
-                r = FAudioVoice_SetEffectParameters(v.source, index, &p, sizeof(p), FAUDIO_COMMIT_NOW);
+                PushEffectParameters(s.effect, &p, sizeof(p));
                 break;
             }
             case AudioFilterKind::Reverb: {
                 FAudioFXReverbParameters p = ReverbParams(*static_cast<AudioReverbFilter*>(s.filter));
-                r = FAudioVoice_SetEffectParameters(v.source, index, &p, sizeof(p), FAUDIO_COMMIT_NOW);
+                PushEffectParameters(s.effect, &p, sizeof(p));
                 break;
             }
             case AudioFilterKind::Chorus: {
                 ChorusEffectParams p = ChorusParams(*static_cast<AudioChorusFilter*>(s.filter));
-                r = FAudioVoice_SetEffectParameters(v.source, index, &p, sizeof(p), FAUDIO_COMMIT_NOW);
+                PushEffectParameters(s.effect, &p, sizeof(p));
                 break;
             }
             case AudioFilterKind::Distortion: {
                 DistortionEffectParams p{static_cast<AudioDistortionFilter*>(s.filter)->distortionLevel()};
-                r = FAudioVoice_SetEffectParameters(v.source, index, &p, sizeof(p), FAUDIO_COMMIT_NOW);
+                PushEffectParameters(s.effect, &p, sizeof(p));
                 break;
             }
             default: break;
         }
-        if (Check(r, "setting effect parameters")) s.version = s.filter->version();
+        s.version = s.filter->version();
     }
+}
+
+void Backend::ReleaseEffects(Voice& v) {
+    for (int i = 0; i < v.effectCount; ++i)
+        if (v.effects[i].effect) v.effects[i].effect->Release(v.effects[i].effect);
+    v.effectCount = 0;
 }
 
 void Backend::Update(void* voice, const VoiceParams& params) {

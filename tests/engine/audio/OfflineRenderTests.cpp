@@ -243,3 +243,107 @@ TEST_F(OfflineRender, VoicesExistOnlyWhilePlaying) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// The index of the first frame of the left channel louder than the threshold, from a frame on.
+size_t FirstLoud(const std::vector<float>& out, size_t from, float threshold = 0.1f) {
+    for (size_t i = from; i < out.size() / 2; ++i)
+        if (std::fabs(out[i * 2]) > threshold) return i;
+    return SIZE_MAX;
+}
+
+TEST_F(OfflineRender, LoopsKeepSoundingAndMuteSilencesWithoutStopping) {
+    AudioSource* s = MakeSource(Tone(1000, 0.25f));
+    s->SetLoop(true);
+    s->Play();
+    std::vector<float> out = audio.Render(0.6f);
+    EXPECT_NEAR(Rms(out, 0, 14400, 28800), std::sqrt(0.5), 0.02);
+    s->SetMute(true);
+    out = audio.Render(0.2f);
+    EXPECT_LT(Rms(out, 0, 480), 1e-6);
+    EXPECT_TRUE(s->isPlaying());
+}
+
+TEST_F(OfflineRender, PitchTwoDoublesTheFrequency) {
+    AudioSource* s = MakeSource(Tone(1000, 1.0f));
+    s->SetPitch(2.0f);
+    s->Play();
+    std::vector<float> out = audio.Render(0.25f);
+    int crossings = 0;
+    for (size_t i = 481; i < 12000; ++i) crossings += (out[i * 2 - 2] < 0) != (out[i * 2] < 0) ? 1 : 0;
+    // 2 kHz over 0.24 s: 960 crossings.
+    EXPECT_NEAR(crossings, 0.24 * 2000 * 2, 10);
+}
+
+TEST_F(OfflineRender, SeekingMovesTheVoice) {
+    // Silence for half a second, then a tone: a seek to 0.5 s is heard at once.
+    AudioClip* clip = AudioClip::Create("late", 48000, 1, 48000);
+    std::vector<float> tone(24000);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<float>(std::sin(2 * M_PI * 1000 * double(i) / 48000));
+    clip->SetData(tone.data(), tone.size(), 24000);
+    AudioSource* s = MakeSource(clip);
+    s->Play();
+    std::vector<float> out = audio.Render(0.1f);
+    EXPECT_LT(Rms(out, 0), 1e-6);
+    s->SetTime(0.5f);
+    out = audio.Render(0.1f);
+    EXPECT_NEAR(Rms(out, 0, 480), std::sqrt(0.5), 0.02);
+    EXPECT_NEAR(s->time(), 0.6f, 0.011f);
+}
+
+TEST_F(OfflineRender, ListenerPauseHoldsTheVoice) {
+    AudioSource* held = MakeSource(Tone(1000, 1.0f));
+    held->Play();
+    audio.Render(0.1f);
+    AudioListener::SetPause(true);
+    std::vector<float> out = audio.Render(0.2f);
+    EXPECT_LT(Rms(out, 0, 480), 1e-6);
+    EXPECT_TRUE(held->isPlaying());
+    AudioListener::SetPause(false);
+    out = audio.Render(0.1f);
+    EXPECT_NEAR(Rms(out, 0, 480), std::sqrt(0.5), 0.02);
+    EXPECT_NEAR(held->time(), 0.2f, 0.011f);
+}
+
+TEST_F(OfflineRender, PlayDelayedStartsAfterTheDelay) {
+    AudioSource* s = MakeSource(Tone(1000, 1.0f));
+    s->PlayDelayed(0.1f);
+    std::vector<float> out = audio.Render(0.3f);
+    EXPECT_NEAR(static_cast<double>(FirstLoud(out, 0)), 4800.0, 480.0);
+}
+
+TEST_F(OfflineRender, StereoClipsPanByChannel) {
+    AudioClip* clip = AudioClip::Create("stereo", 48000, 2, 48000);
+    std::vector<float> s(96000);
+    for (size_t i = 0; i < 48000; ++i) s[i * 2] = s[i * 2 + 1] = static_cast<float>(std::sin(2 * M_PI * 500 * double(i) / 48000));
+    clip->SetData(s.data(), s.size(), 0);
+    AudioSource* src = MakeSource(clip);
+    src->SetPanStereo(-1.0f);
+    src->Play();
+    std::vector<float> out = audio.Render(0.2f);
+    EXPECT_NEAR(Rms(out, 0, 480), std::sqrt(0.5), 0.02);
+    EXPECT_LT(Rms(out, 1, 480), 1e-6);
+}
+
+TEST_F(OfflineRender, FilterChangesReachAPlayingVoice) {
+    AudioSource* s = MakeSource(Tone(4000, 2.0f));
+    auto* lp = s->gameObject()->AddComponent<AudioLowPassFilter>();
+    lp->SetCutoffFrequency(8000.0f);
+    s->Play();
+    std::vector<float> out = audio.Render(0.2f);
+    double open = Rms(out, 0, 2400);
+    lp->SetCutoffFrequency(500.0f);
+    out = audio.Render(0.2f);
+    EXPECT_LT(Db(Rms(out, 0, 2400) / open), -20.0);
+    // An echo added while playing joins the chain.
+    auto* echo = s->gameObject()->AddComponent<AudioEchoFilter>();
+    echo->SetDelay(50.0f);
+    s->gameObject()->GetComponent<AudioLowPassFilter>()->SetEnabled(false);
+    out = audio.Render(0.2f);
+    EXPECT_GT(Rms(out, 0, 4800), open * 1.2);  // dry plus a full-level echo of a steady tone
+}
+
+}  // namespace
+}  // namespace qm
