@@ -159,6 +159,27 @@ FAudioFXReverbI3DL2Parameters PresetRoom(AudioReverbPreset p) {
 
 }  // namespace
 
+void AudioReverbFilter::Sanitize() {
+    const AudioReverbPreset preset = _reverbPreset;
+    SetDryLevel(_dryLevel);
+    SetRoom(_room);
+    SetRoomHF(_roomHF);
+    SetRoomLF(_roomLF);
+    SetDecayTime(_decayTime);
+    SetDecayHFRatio(_decayHFRatio);
+    SetReflectionsLevel(_reflectionsLevel);
+    SetReflectionsDelay(_reflectionsDelay);
+    SetReverbLevel(_reverbLevel);
+    SetReverbDelay(_reverbDelay);
+    SetHfReference(_hfReference);
+    SetLfReference(_lfReference);
+    SetDiffusion(_diffusion);
+    SetDensity(_density);
+    // An authored room preset decides the values.
+    _reverbPreset = AudioReverbPreset::User;
+    SetReverbPreset(preset);
+}
+
 void AudioReverbFilter::SetReverbPreset(AudioReverbPreset preset) {
     if (preset == _reverbPreset) return;
     if (preset != AudioReverbPreset::User && preset != AudioReverbPreset::Off) {

@@ -28,7 +28,12 @@ protected:
     // Stores a finite value clamped to [lo, hi]; warns and keeps the old one otherwise.
     void Assign(float& field, float value, float lo, float hi, const char* what);
     void Assign(int32_t& field, int32_t value, int32_t lo, int32_t hi);
-    void OnAfterDeserialize() override { ++_version; }
+    // Authored values are brought into range as if set through the setters.
+    void OnAfterDeserialize() override {
+        Sanitize();
+        ++_version;
+    }
+    virtual void Sanitize() = 0;
 
     uint32_t _version = 1;
 };
@@ -41,6 +46,12 @@ public:
     void SetCutoffFrequency(float hz) { Assign(_cutoffFrequency, hz, 10.0f, 22000.0f, "cutoffFrequency"); }
     float lowpassResonanceQ() const { return _lowpassResonanceQ; }
     void SetLowpassResonanceQ(float q) { Assign(_lowpassResonanceQ, q, 1.0f, 10.0f, "lowpassResonanceQ"); }
+
+protected:
+    void Sanitize() override {
+        SetCutoffFrequency(_cutoffFrequency);
+        SetLowpassResonanceQ(_lowpassResonanceQ);
+    }
 
 private:
     float _cutoffFrequency = 5000.0f;
@@ -55,6 +66,12 @@ public:
     void SetCutoffFrequency(float hz) { Assign(_cutoffFrequency, hz, 10.0f, 22000.0f, "cutoffFrequency"); }
     float highpassResonanceQ() const { return _highpassResonanceQ; }
     void SetHighpassResonanceQ(float q) { Assign(_highpassResonanceQ, q, 1.0f, 10.0f, "highpassResonanceQ"); }
+
+protected:
+    void Sanitize() override {
+        SetCutoffFrequency(_cutoffFrequency);
+        SetHighpassResonanceQ(_highpassResonanceQ);
+    }
 
 private:
     float _cutoffFrequency = 5000.0f;
@@ -74,6 +91,14 @@ public:
     void SetWetMix(float v) { Assign(_wetMix, v, 0.0f, 1.0f, "wetMix"); }
     float dryMix() const { return _dryMix; }
     void SetDryMix(float v) { Assign(_dryMix, v, 0.0f, 1.0f, "dryMix"); }
+
+protected:
+    void Sanitize() override {
+        SetDelay(_delay);
+        SetDecayRatio(_decayRatio);
+        SetWetMix(_wetMix);
+        SetDryMix(_dryMix);
+    }
 
 private:
     float _delay = 500.0f;
@@ -104,6 +129,17 @@ public:
     float depth() const { return _depth; }
     void SetDepth(float d) { Assign(_depth, d, 0.0f, 1.0f, "depth"); }
 
+protected:
+    void Sanitize() override {
+        SetDryMix(_dryMix);
+        SetWetMix1(_wetMix1);
+        SetWetMix2(_wetMix2);
+        SetWetMix3(_wetMix3);
+        SetDelay(_delay);
+        SetRate(_rate);
+        SetDepth(_depth);
+    }
+
 private:
     float _dryMix = 0.5f;
     float _wetMix1 = 0.5f;
@@ -120,6 +156,11 @@ public:
     AudioFilterKind kind() const override { return AudioFilterKind::Distortion; }
     float distortionLevel() const { return _distortionLevel; }
     void SetDistortionLevel(float v) { Assign(_distortionLevel, v, 0.0f, 1.0f, "distortionLevel"); }
+
+protected:
+    void Sanitize() override {
+        SetDistortionLevel(_distortionLevel);
+    }
 
 private:
     float _distortionLevel = 0.5f;
@@ -171,6 +212,9 @@ public:
     void SetDiffusion(float v) { User(); Assign(_diffusion, v, 0.0f, 100.0f, "diffusion"); }
     float density() const { return _density; }
     void SetDensity(float v) { User(); Assign(_density, v, 0.0f, 100.0f, "density"); }
+
+protected:
+    void Sanitize() override;
 
 private:
     // Writing a field by hand makes the preset User, as its values no longer match a room.

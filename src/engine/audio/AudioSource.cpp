@@ -227,6 +227,19 @@ void AudioSource::OnDisable() {
     AudioSystem::Get().Remove(this);
 }
 
+void AudioSource::OnAfterDeserialize() {
+    SetVolume(_volume);
+    SetPitch(_pitch);
+    SetPriority(_priority);
+    SetPanStereo(_panStereo);
+    SetSpatialBlend(_spatialBlend);
+    SetReverbZoneMix(_reverbZoneMix);
+    SetDopplerLevel(_dopplerLevel);
+    SetSpread(_spread);
+    SetMinDistance(_minDistance);
+    SetMaxDistance(_maxDistance);
+}
+
 void AudioSource::OnDestroy() { AudioSystem::Get().Remove(this); }
 
 }  // namespace qm

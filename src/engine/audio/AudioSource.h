@@ -138,6 +138,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // Authored values are brought into range as if set through the setters.
+    void OnAfterDeserialize() override;
 
 private:
     void Start(float delay);

@@ -11,6 +11,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioFilters.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/Debug.h"
 
@@ -85,6 +86,31 @@ TEST_F(ClipFiles, MissingOrCorruptFilesLogOneErrorAndGiveNull) {
     AudioSource* s = test::MakeSource(AudioClip::Load("Sounds/Nowhere"));
     s->Play();
     EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(ClipFiles, TemplatesAuthorSourcesAndFilters) {
+    Write("Hum.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 22050);
+    fs::create_directories(root / "Resources" / "Prefabs");
+    std::ofstream(root / "Resources" / "Prefabs" / "Speaker.prefab.json") << R"({"root": {"name": "Speaker", "components": [
+        {"type": "AudioSource", "fields": {"clip": {"asset": "Resources/Sounds/Hum"}, "volume": 3, "pitch": 0,
+                                           "loop": true, "spatialBlend": 1, "rolloffMode": "Linear"}},
+        {"type": "AudioLowPassFilter", "fields": {"cutoffFrequency": 1, "lowpassResonanceQ": 2}}]}})";
+    auto* prefab = Resources::Load<GameObject>("Prefabs/Speaker");
+    ASSERT_NE(prefab, nullptr);
+    auto* copy = static_cast<GameObject*>(Object::Instantiate(prefab));
+    auto* source = copy->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source->clip(), nullptr);
+    EXPECT_EQ(source->clip()->name(), "Hum");
+    EXPECT_TRUE(source->isPlaying()) << "plays on awake";
+    EXPECT_TRUE(source->loop());
+    EXPECT_FLOAT_EQ(source->volume(), 1.0f);
+    EXPECT_FLOAT_EQ(source->pitch(), AudioSource::MIN_PITCH);
+    EXPECT_EQ(source->rolloffMode(), AudioRolloffMode::Linear);
+    auto* lp = copy->GetComponent<AudioLowPassFilter>();
+    ASSERT_NE(lp, nullptr);
+    EXPECT_FLOAT_EQ(lp->cutoffFrequency(), 10.0f);
+    EXPECT_FLOAT_EQ(lp->lowpassResonanceQ(), 2.0f);
 }
 
 TEST_F(ClipFiles, MixerAndGroupsLoadFromAssetFiles) {
