@@ -4,9 +4,11 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteShape.h"
 #include "engine/render/Texture.h"
 
 QM_MODULE(engine_render) {
@@ -20,6 +22,8 @@ QM_MODULE(engine_render) {
                   ParticleMainModule, ParticleBurst, ParticleEmissionModule, ParticleShapeModule,
                   ParticleColorOverLifetimeModule, ParticleSizeOverLifetimeModule, ParticleCollisionModule,
                   ParticleSystem>();
+    RegisterTypes<ShapeTangentMode, SplineControlPoint, Spline, SpriteShapeController, SpriteShapeRenderer>();
+    RegisterTypes<Mesh, MeshFilter, MeshRenderer>();
     for (const char* suffix : {".png", ".jpg", ".tga"}) AssetLoader::RegisterFileLoader(suffix, &Texture2D::LoadAssetFile);
     AssetLoader::RegisterFileLoader(".shader", &Shader::LoadAssetFile);
     AssetLoader::RegisterFileLoader(".svg", &Sprite::LoadAssetFile);
