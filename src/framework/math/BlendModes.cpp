@@ -8,10 +8,10 @@
 #include "framework/math/ColourSpaces.h"
 #include "framework/math/MathUtils.h"
 
-namespace qm {
+namespace qm::colour {
 
 QM_REGISTER_ENUM(BlendMode) {
-    e.Name("BlendMode")
+    e.Name("BlendMode").Namespace("Framework")
         .Value("Darken", BlendMode::Darken).Value("Multiply", BlendMode::Multiply)
         .Value("ColourBurn", BlendMode::ColourBurn).Value("LinearBurn", BlendMode::LinearBurn)
         .Value("DarkerColour", BlendMode::DarkerColour).Value("Lighten", BlendMode::Lighten)
@@ -180,4 +180,4 @@ Vector3 BlendModeExtensions::ToRGB(Vector3 c) {
     return {rgb.r, rgb.g, rgb.b};
 }
 
-}  // namespace qm
+}  // namespace qm::colour

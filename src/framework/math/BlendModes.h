@@ -2,13 +2,15 @@
 // Layer blend modes of the kind image editors offer. Blend combines a source
 // (the upper layer) with a destination (the layer below) on r, g and b; the
 // result's alpha is 1 and results are not clamped except through HSV.
+// They live in qm::colour, apart from the renderer's BlendMode, and register
+// as "Framework.BlendMode".
 #include <cstdint>
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/Type.h"
 
-namespace qm {
+namespace qm::colour {
 
 enum class BlendMode : int32_t {
     Darken,
@@ -77,4 +79,4 @@ private:
     static Vector3 ToRGB(Vector3 c);
 };
 
-}  // namespace qm
+}  // namespace qm::colour

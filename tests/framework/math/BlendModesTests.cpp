@@ -4,9 +4,10 @@
 #include <string>
 
 #include "engine/base/Exceptions.h"
+#include "engine/reflect/Type.h"
 #include "framework/math/BlendModes.h"
 
-namespace qm {
+namespace qm::colour {
 namespace {
 
 using BM = BlendMode;
@@ -62,6 +63,13 @@ TEST(BlendModes, TableOfModes) {
         ExpectColour(Blend(c.mode, c.s, c.d), c.expected, "mode " + std::to_string(static_cast<int>(c.mode)));
 }
 
+TEST(BlendModes, RegisteredApartFromTheRenderersBlendMode) {
+    EXPECT_EQ(TypeOf<BlendMode>().Namespace(), "Framework");
+    EXPECT_EQ(TypeOf<BlendMode>().Name(), "BlendMode");
+    EXPECT_EQ(TypeOf<BlendMode>().EnumValues().size(), 25u);
+    EXPECT_EQ(TypeOf<BlendMode>().EnumValues().back().name, "Luminosity");
+}
+
 TEST(BlendModes, DivisionsFollowFloatRulesAndBadModesThrow) {
     EXPECT_TRUE(std::isinf(Blend(BM::Divide, Grey(0.5f), Grey(0)).r));
     EXPECT_TRUE(std::isinf(Blend(BM::ColourDodge, Grey(1), Grey(0.5f)).r));
@@ -77,4 +85,4 @@ TEST(BlendModes, DivisionsFollowFloatRulesAndBadModesThrow) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::colour
