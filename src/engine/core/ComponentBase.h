@@ -9,6 +9,10 @@
 //   OnDestroy  once, when destroyed, for components that ran Awake
 // Engine modules (physics, rendering, ...) override these on their component
 // classes to attach to and detach from their worlds.
+//
+// This header holds the classes alone, for Transform.h and GameObject.h;
+// everyone else includes Component.h, which adds GameObject and Transform
+// and with them the bodies of the typed lookups.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,5 +80,3 @@ private:
 };
 
 }  // namespace qm
-
-#include "engine/core/GameObject.h"

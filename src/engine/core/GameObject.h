@@ -8,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentBase.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 
 namespace qm {
 
@@ -190,5 +191,3 @@ std::vector<T*> Component::GetComponentsInParent(bool includeInactive) const {
 }
 
 }  // namespace qm
-
-#include "engine/core/Transform.h"
