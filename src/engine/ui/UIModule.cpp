@@ -1,0 +1,31 @@
+#include "engine/core/Engine.h"
+#include "engine/reflect/Module.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UnityEvent.h"
+
+QM_MODULE(engine_ui) {
+    RegisterTypes<RectTransform, RectTransform::Axis, RectTransform::Edge, UIBehaviour, TextAnchor>();
+    RegisterTypes<RenderMode, Canvas, CanvasScaler, CanvasScaler::ScaleMode, CanvasScaler::ScreenMatchMode,
+                  CanvasScaler::Unit, CanvasGroup>();
+    RegisterTypes<LayoutGroup, HorizontalOrVerticalLayoutGroup, HorizontalLayoutGroup, VerticalLayoutGroup,
+                  GridLayoutGroup, GridLayoutGroup::Corner, GridLayoutGroup::Axis, GridLayoutGroup::Constraint,
+                  LayoutElement, ContentSizeFitter, ContentSizeFitter::FitMode>();
+    RegisterTypes<Graphic, BaseMeshEffect, Shadow, Outline, Image, Image::Type, Image::FillMethod, RawImage, Mask,
+                  RectMask2D>();
+    RegisterTypes<FontStyle, Font, HorizontalWrapMode, VerticalWrapMode, Text>();
+    RegisterTypes<PersistentListenerMode, UnityEventCallState, ArgumentCache, PersistentCall, UnityEventBase, UnityEvent,
+                  UnityEventBool, UnityEventInt, UnityEventFloat, UnityEventString, UnityEventVector2>();
+    RegisterTypes<MoveDirection, PointerButton, EventTriggerType, BaseRaycaster, GraphicRaycaster, BaseInputModule,
+                  InputSystemUIInputModule, EventSystem, TriggerEvent, EventTrigger::Entry, EventTrigger>();
+    RegisterTypes<Navigation, Navigation::Mode, Selectable, Selectable::Transition, Selectable::SelectionState, Button,
+                  ToggleGroup, Toggle, Toggle::ToggleTransition, Slider, Slider::Direction>();
+    LoadPhases::Add(RuntimeInitializeLoadType::SubsystemRegistration, &UISystem::Install, "UISystem::Install");
+}
