@@ -3,8 +3,9 @@
 // driven hand joints (y spring 3000), with a 12-body ragdoll lying in it.
 // The carriers are either two kinematic hands or two 7-body rigs whose hips
 // hang from kinematic ground bodies on y springs of 1000 (31 bodies in all).
-// Shared by the tests and the step benchmark.
+// Copies stand side by side along z. Shared by the tests and the benchmarks.
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -13,9 +14,10 @@ namespace qm::test {
 
 struct RagdollScene {
     static constexpr float SPEED = 1.5f;  // walking pace of the carriers
+    static constexpr float COPY_SPACING = 3.0f;  // along z
     PhysicsWorld world;
-    PhysBody* coffin = nullptr;
-    PhysBody* hands[2] = {nullptr, nullptr};  // moved kinematically
+    PhysBody* coffin = nullptr;        // of the first copy
+    std::vector<PhysBody*> hands;      // moved kinematically, two per copy
     std::vector<PhysJoint*> rigJoints;     // limb pins of the carrier rigs
     std::vector<PhysJoint*> groundJoints;  // sprung, so not counted as gaps
     std::vector<PhysBody*> parts;
@@ -41,47 +43,57 @@ struct RagdollScene {
         return b;
     }
 
-    explicit RagdollScene(bool rigs = false) {
-        PhysCollider* ground = Box(nullptr, {0, 0, 0}, {400, 1, 20}, 6);
-        ground->pose.setOrigin({150, -0.5f, 0});
+    explicit RagdollScene(bool rigs = false, int copies = 1) {
+        float depth = COPY_SPACING * static_cast<float>(copies - 1);
+        PhysCollider* ground = Box(nullptr, {0, 0, 0}, {400, 1, 20 + depth}, 6);
+        ground->pose.setOrigin({150, -0.5f, depth * 0.5f});
         world.AttachCollider(ground, nullptr);
-
-        // Open box: bottom, two ends, two sides; its floor 1.2 above the ground.
-        const float y = 1.2f;
-        coffin = Body({0, y, 0}, 10);
-        Box(coffin, {0, 0, 0}, {2.2f, 0.1f, 0.7f}, 7);
-        Box(coffin, {-1.05f, 0.3f, 0}, {0.1f, 0.6f, 0.7f}, 7);
-        Box(coffin, {1.05f, 0.3f, 0}, {0.1f, 0.6f, 0.7f}, 7);
-        Box(coffin, {0, 0.3f, -0.3f}, {2.2f, 0.6f, 0.1f}, 7);
-        Box(coffin, {0, 0.3f, 0.3f}, {2.2f, 0.6f, 0.1f}, 7);
-        world.SetBodyLive(coffin, true);
-
         // Carriers keep clear of the box, the corpse, the ground and each other;
         // their joints and drives do the carrying.
         for (int layer : {6, 7, 8, 9}) world.SetIgnoreLayerCollision(8, layer, true);
+        for (int i = 0; i < copies; ++i) Build(rigs, COPY_SPACING * static_cast<float>(i));
+    }
+
+    void Build(bool rigs, float z) {
+
+        // Open box: bottom, two ends, two sides; its floor 1.2 above the ground.
+        const float y = 1.2f;
+        const btVector3 dz(0, 0, z);
+        PhysBody* box = Body(btVector3(0, y, 0) + dz, 10);
+        if (!coffin) coffin = box;
+        Box(box, {0, 0, 0}, {2.2f, 0.1f, 0.7f}, 7);
+        Box(box, {-1.05f, 0.3f, 0}, {0.1f, 0.6f, 0.7f}, 7);
+        Box(box, {1.05f, 0.3f, 0}, {0.1f, 0.6f, 0.7f}, 7);
+        Box(box, {0, 0.3f, -0.3f}, {2.2f, 0.6f, 0.1f}, 7);
+        Box(box, {0, 0.3f, 0.3f}, {2.2f, 0.6f, 0.1f}, 7);
+        world.SetBodyLive(box, true);
+
         for (int i = 0; i < 2; ++i) {
             float x = i == 0 ? -0.9f : 0.9f;
             PhysBody* hand = nullptr;
             if (rigs) {
-                hands[i] = Body({x, 0, -0.5f}, 1, true);
-                world.SetBodyLive(hands[i], true);
-                PhysBody* hips = Limb({x, 0.8f, -0.5f}, {0.3f, 0.3f, 0.2f}, 3);
+                PhysBody* ground = Body(btVector3(x, 0, -0.5f) + dz, 1, true);
+                world.SetBodyLive(ground, true);
+                hands.push_back(ground);
+                PhysBody* hips = Limb(btVector3(x, 0.8f, -0.5f) + dz, {0.3f, 0.3f, 0.2f}, 3);
                 PhysJointSettings g;
                 for (auto& m : g.motion) m = PhysMotion::Locked;
                 g.motion[1] = PhysMotion::Free;
                 g.drive[1] = {1000, 50, 3.4028235e38f};
-                groundJoints.push_back(world.CreateJoint(nullptr, hands[i], hips, g, true, false));
-                PhysBody* head = Limb({x, 1.1f, -0.62f}, {0.2f, 0.2f, 0.2f}, 1);
-                Hang(head, hips, {x, 0.95f, -0.6f});
-                for (float dx : {-0.08f, 0.08f}) Hang(Limb({x + dx, 0.45f, -0.5f}, {0.1f, 0.4f, 0.1f}, 1), hips, {x + dx, 0.65f, -0.5f});
-                PhysBody* upper = Limb({x, 1.02f, -0.42f}, {0.08f, 0.14f, 0.08f}, 0.5f);
-                Hang(upper, hips, {x, 0.95f, -0.42f});
-                hand = Limb({x, 1.13f, -0.42f}, {0.08f, 0.08f, 0.08f}, 0.3f);
-                Hang(hand, upper, {x, 1.09f, -0.42f});
+                groundJoints.push_back(world.CreateJoint(nullptr, ground, hips, g, true, false));
+                PhysBody* head = Limb(btVector3(x, 1.1f, -0.62f) + dz, {0.2f, 0.2f, 0.2f}, 1);
+                Hang(head, hips, btVector3(x, 0.95f, -0.6f) + dz);
+                for (float dx : {-0.08f, 0.08f})
+                    Hang(Limb(btVector3(x + dx, 0.45f, -0.5f) + dz, {0.1f, 0.4f, 0.1f}, 1), hips,
+                         btVector3(x + dx, 0.65f, -0.5f) + dz);
+                PhysBody* upper = Limb(btVector3(x, 1.02f, -0.42f) + dz, {0.08f, 0.14f, 0.08f}, 0.5f);
+                Hang(upper, hips, btVector3(x, 0.95f, -0.42f) + dz);
+                hand = Limb(btVector3(x, 1.13f, -0.42f) + dz, {0.08f, 0.08f, 0.08f}, 0.3f);
+                Hang(hand, upper, btVector3(x, 1.09f, -0.42f) + dz);
             } else {
-                hands[i] = Body({x, y - 0.1f, 0}, 1, true);
-                world.SetBodyLive(hands[i], true);
-                hand = hands[i];
+                hand = Body(btVector3(x, y - 0.1f, 0) + dz, 1, true);
+                world.SetBodyLive(hand, true);
+                hands.push_back(hand);
             }
             PhysJointSettings s;
             s.motion[0] = i == 0 ? PhysMotion::Locked : PhysMotion::Free;
@@ -91,7 +103,7 @@ struct RagdollScene {
             s.motion[5] = PhysMotion::Free;
             s.drive[0] = {500, 5, 3.4028235e38f};
             s.drive[1] = {3000, 10, 3.4028235e38f};
-            world.CreateJoint(nullptr, hand, coffin, s, true, false);
+            world.CreateJoint(nullptr, hand, box, s, true, false);
         }
 
         // Lying on its back along x: head, chest, belly, pelvis, thighs, shins,
@@ -117,14 +129,15 @@ struct RagdollScene {
             {{-0.3f, f, -0.22f}, {0.24f, 0.08f, 0.08f}, 0.5f, 8, {-0.42f, f, -0.22f}},   // 10 forearm
             {{-0.3f, f, 0.22f}, {0.24f, 0.08f, 0.08f}, 0.5f, 9, {-0.42f, f, 0.22f}},     // 11 forearm
         };
+        const size_t first = parts.size();
         for (const Part& p : layout) {
-            PhysBody* b = Body(p.at, p.mass);
+            PhysBody* b = Body(p.at + dz, p.mass);
             b->constraints = RigidbodyConstraints::None;
             Box(b, {0, 0, 0}, p.size, 9);
             world.SetBodyLive(b, true);
             parts.push_back(b);
         }
-        for (size_t i = 0; i < parts.size(); ++i) {
+        for (size_t i = 0; i < std::size(layout); ++i) {
             const Part& p = layout[i];
             if (p.parent < 0) continue;
             PhysJointSettings s;
@@ -134,8 +147,10 @@ struct RagdollScene {
             s.highAngularXLimit = 20;
             s.angularYLimit = 30;
             s.angularZLimit = 40;
-            s.anchor = parts[i]->pose.inverse() * p.joint;
-            limbs.push_back(world.CreateJoint(nullptr, parts[i], parts[static_cast<size_t>(p.parent)], s, true, false));
+            PhysBody* part = parts[first + i];
+            s.anchor = part->pose.inverse() * (p.joint + dz);
+            PhysBody* parent = parts[first + static_cast<size_t>(p.parent)];
+            limbs.push_back(world.CreateJoint(nullptr, part, parent, s, true, false));
         }
     }
 
@@ -162,13 +177,14 @@ struct RagdollScene {
     // One fixed step: the carriers walk right (the kinematic hands also bob).
     void Step(float dt = 0.02f) {
         time += dt;
-        for (int i = 0; i < 2; ++i) {
-            btTransform t = hands[i]->pose;
+        for (size_t h = 0; h < hands.size(); ++h) {
+            int i = static_cast<int>(h % 2);
+            btTransform t = hands[h]->pose;
             btVector3 p = t.getOrigin();
             float start = i == 0 ? -0.9f : 0.9f;
             float bob = 0.05f * std::sin(time * 6.0f + static_cast<float>(i));
             t.setOrigin({start + SPEED * time, rigs() ? 0.0f : 1.1f + bob, p.z()});
-            world.MoveKinematic(hands[i], t);
+            world.MoveKinematic(hands[h], t);
         }
         world.Step(dt);
     }
