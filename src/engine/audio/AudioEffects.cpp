@@ -86,24 +86,32 @@ void FAPOCALL ProcessChorus(void* fapo, uint32_t, const FAPOProcessBufferParamet
         const double rc = std::cos(step), rs = std::sin(step);
         const double c120 = -0.5, s120 = 0.8660254037844386;
         double sn = std::sin(fx->phase), cs = std::cos(fx->phase);
+        const float lineFrames = static_cast<float>(fx->lineFrames);
         for (uint32_t i = 0; i < n; ++i) {
-            const double lfo[3] = {sn, sn * c120 + cs * s120, sn * c120 - cs * s120};
-            double delays[3];
-            for (int t = 0; t < 3; ++t) delays[t] = std::clamp(base * (1.0 + p->depth * lfo[t]), 1.0, maxDelay);
+            const float lfo[3] = {static_cast<float>(sn), static_cast<float>(sn * c120 + cs * s120),
+                                  static_cast<float>(sn * c120 - cs * s120)};
+            // Each tap's read position, shared by the channels.
+            size_t i0[3], i1[3];
+            float frac[3];
+            for (int t = 0; t < 3; ++t) {
+                const float d = std::clamp(static_cast<float>(base) * (1.0f + p->depth * lfo[t]), 1.0f,
+                                           static_cast<float>(maxDelay));
+                float pos = static_cast<float>(fx->write) - d;
+                if (pos < 0.0f) pos += lineFrames;
+                i0[t] = std::min(static_cast<size_t>(pos), fx->lineFrames - 1);
+                i1[t] = i0[t] + 1 == fx->lineFrames ? 0 : i0[t] + 1;
+                frac[t] = pos - static_cast<float>(i0[t]);
+            }
             for (uint32_t c = 0; c < ch; ++c) {
-                float x = buf[static_cast<size_t>(i) * ch + c];
+                float& sample = buf[static_cast<size_t>(i) * ch + c];
+                const float x = sample;
                 fx->line[fx->write * ch + c] = x;
                 float wet = 0.0f;
                 for (int t = 0; t < 3; ++t) {
-                    double pos = static_cast<double>(fx->write) - delays[t];
-                    if (pos < 0) pos += static_cast<double>(fx->lineFrames);
-                    size_t i0 = static_cast<size_t>(pos);
-                    size_t i1 = i0 + 1 == fx->lineFrames ? 0 : i0 + 1;
-                    float frac = static_cast<float>(pos - static_cast<double>(i0));
-                    float a = fx->line[i0 * ch + c], b = fx->line[i1 * ch + c];
-                    wet += p->wetMix[t] * (a + (b - a) * frac);
+                    const float a = fx->line[i0[t] * ch + c], b = fx->line[i1[t] * ch + c];
+                    wet += p->wetMix[t] * (a + (b - a) * frac[t]);
                 }
-                buf[static_cast<size_t>(i) * ch + c] = p->dryMix * x + wet;
+                sample = p->dryMix * x + wet;
             }
             fx->write = fx->write + 1 == fx->lineFrames ? 0 : fx->write + 1;
             const double s2 = sn * rc + cs * rs;
@@ -153,8 +161,11 @@ void FAPOCALL ProcessDistortion(void* fapo, uint32_t, const FAPOProcessBufferPar
     const auto* p = reinterpret_cast<const DistortionEffectParams*>(FAPOBase_BeginProcess(&fx->base));
     auto* buf = static_cast<float*>(in[0].pBuffer);
     const size_t count = static_cast<size_t>(in[0].ValidFrameCount) * fx->channels;
-    if (enabled && in[0].BufferFlags != FAPO_BUFFER_SILENT)
-        for (size_t i = 0; i < count; ++i) buf[i] = Distort(buf[i], p->level);
+    if (enabled && in[0].BufferFlags != FAPO_BUFFER_SILENT) {
+        const float l = std::clamp(p->level, 0.0f, 0.99f);
+        const float k = 2.0f * l / (1.0f - l);
+        for (size_t i = 0; i < count; ++i) buf[i] = (1.0f + k) * buf[i] / (1.0f + k * std::fabs(buf[i]));
+    }
     out[0].BufferFlags = in[0].BufferFlags;
     out[0].ValidFrameCount = in[0].ValidFrameCount;
     FAPOBase_EndProcess(&fx->base);

@@ -347,3 +347,28 @@ TEST_F(OfflineRender, FilterChangesReachAPlayingVoice) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(OfflineRender, ChorusTapIsADelayedCopy) {
+    AudioSource* s = MakeSource(test::Impulse(0.5f));
+    auto* chorus = s->gameObject()->AddComponent<AudioChorusFilter>();
+    chorus->SetDryMix(0.0f);
+    chorus->SetWetMix1(1.0f);
+    chorus->SetWetMix2(0.0f);
+    chorus->SetWetMix3(0.0f);
+    chorus->SetDepth(0.0f);
+    chorus->SetDelay(20.0f);
+    s->Play();
+    std::vector<float> out = audio.Render(0.1f);
+    size_t peak = 0;
+    float best = 0.0f;
+    for (size_t i = 0; i < out.size() / 2; ++i)
+        if (std::fabs(out[i * 2]) > best) best = std::fabs(out[i * 2]), peak = i;
+    EXPECT_NEAR(static_cast<double>(peak), 960.0, 2.0);  // 20 ms at 48 kHz
+    EXPECT_GT(best, 0.5f);
+}
+
+}  // namespace
+}  // namespace qm
