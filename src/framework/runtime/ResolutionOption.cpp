@@ -7,6 +7,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/math/Format.h"
+#include "engine/ui/Canvas.h"
 
 namespace qm {
 
@@ -51,6 +52,22 @@ bool ResolutionOption::IsSupported(const std::vector<ResolutionOption>& supporte
     for (const ResolutionOption& m : supportedModes)
         if (m == *this) return true;
     return false;
+}
+
+std::vector<ResolutionOption> ResolutionOption::ReportedModes() {
+    std::vector<ResolutionOption> out;
+    for (const Resolution& r : Screen::resolutions()) out.emplace_back(r);
+    return out;
+}
+
+ResolutionOption ResolutionOption::GetCurrentResolution() { return ResolutionOption(Screen::currentResolution()); }
+
+int ResolutionOption::CountSupportedResolutions() { return static_cast<int>(Screen::resolutions().size()); }
+
+void ResolutionOption::Apply(FullScreenMode mode) const {
+    if (*this == GetCurrentResolution() && Screen::fullScreenMode() == mode) return;
+    Screen::SetResolution(_width, _height, mode);
+    Canvas::ForceUpdateCanvases();
 }
 
 std::string ResolutionOption::ToString() const {

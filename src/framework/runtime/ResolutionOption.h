@@ -1,8 +1,8 @@
 #pragma once
 // A display mode (width, height, refresh rate as a ratio) that a settings
 // screen lists, stores as text ("1920 x 1080 (60Hz)"), compares and orders:
-// by area, then width, then refresh rate. The list forms take the display
-// modes the platform reports.
+// by area, then width, then refresh rate. The static forms read the modes
+// the screen reports; the forms taking a list of modes work on any list.
 #include <compare>
 #include <cstdint>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "engine/math/Vector2Int.h"
 #include "engine/reflect/Type.h"
+#include "engine/render/Screen.h"
 
 namespace qm {
 
@@ -21,6 +22,9 @@ public:
         : _width(width), _height(height), _refreshRateNumerator(refreshRateNumerator),
           _refreshRateDenominator(refreshRateDenominator) {}
 
+    explicit ResolutionOption(const Resolution& mode)
+        : ResolutionOption(mode.width, mode.height, static_cast<uint32_t>(mode.refreshRate > 0 ? mode.refreshRate : 0), 1) {}
+
     int32_t Width() const { return _width; }
     int32_t Height() const { return _height; }
     uint32_t RefreshRateNumerator() const { return _refreshRateNumerator; }
@@ -31,6 +35,23 @@ public:
 
     // Positive sizes and ratio parts, and one of the modes equal to it.
     bool IsSupported(const std::vector<ResolutionOption>& supportedModes) const;
+    bool IsSupported() const { return IsSupported(ReportedModes()); }
+    // Switches the screen to this mode, unless it is already in it, then
+    // lays the canvases out again.
+    void Apply(FullScreenMode mode) const;
+
+    static ResolutionOption GetCurrentResolution();
+    // Duplicates included.
+    static int CountSupportedResolutions();
+    static std::vector<ResolutionOption> GetSupportedResolutions() { return GetSupportedResolutions(ReportedModes()); }
+    static ResolutionOption GetLargestSupportedResolution() {
+        return GetLargestSupportedResolution(ReportedModes(), GetCurrentResolution());
+    }
+    static ResolutionOption GetNearestSupportedResolution(const ResolutionOption& option) {
+        return GetNearestSupportedResolution(option, ReportedModes());
+    }
+    // The screen's modes, in its order.
+    static std::vector<ResolutionOption> ReportedModes();
 
     std::string ToString() const;
     // Throws ArgumentOutOfRangeException without " x " or " (", and

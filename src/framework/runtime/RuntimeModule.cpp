@@ -14,4 +14,5 @@ QM_MODULE(framework_runtime) {
     RegisterTypes<Timer, ResolutionOption, SceneReference, OptionalSettings, PrefabGUID, InlineDataType>();
     LoadPhases::Add(RuntimeInitializeLoadType::SubsystemRegistration, &Runtime::Register, "Runtime::Register");
     LoadPhases::Add(RuntimeInitializeLoadType::SubsystemRegistration, &ScriptableEnum::Init, "ScriptableEnum::Init");
+    LoadPhases::Add(RuntimeInitializeLoadType::SubsystemRegistration, &SceneUtils::Init, "SceneUtils::Init");
 }

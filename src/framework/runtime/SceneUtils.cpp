@@ -6,6 +6,14 @@ namespace qm {
 
 QM_REGISTER(SceneReference) { t.Name("SceneReference").PrivateField<&SceneReference::_sceneName>("_sceneName", SerializeField{}); }
 
+Camera* SceneUtils::MainCamera() {
+    if (!_mainCamera || !_mainCamera->isActiveAndEnabled()) {
+        _mainCamera = Camera::main();
+        if (!_mainCamera) _mainCamera = Object::FindAnyObjectByType<Camera>();
+    }
+    return _mainCamera.Get();
+}
+
 std::vector<Component*> SceneUtils::FindComponents(const Type& type, bool includeInactive) {
     std::vector<Component*> out;
     std::unordered_set<Component*> seen;

@@ -12,12 +12,20 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 
 namespace qm {
 
 class SceneUtils {
 public:
     SceneUtils() = delete;
+
+    // The scene's main camera, cached; looked up again when the cached one
+    // is gone or not active and enabled: the engine's main camera, else any
+    // camera of an active object; null when there is none.
+    static Camera* MainCamera();
+    // Registration-phase hook: forgets the camera of an earlier play.
+    static void Init() { _mainCamera.Reset(); }
 
     // Each object carrying a component of the type, once, in the order first
     // found (scene by scene, root by root, depth first). Inactive roots and
@@ -98,6 +106,8 @@ private:
         return go->AddComponent<T>();
     }
     static std::vector<Component*> FindComponents(const Type& type, bool includeInactive);
+
+    static inline Ref<Camera> _mainCamera;
 };
 
 // A scene named by a serialised field; empty means none.
@@ -109,6 +119,7 @@ public:
 
     bool IsValid() const { return !_sceneName.empty(); }
     const std::string& SceneName() const { return _sceneName; }
+    // Queued for the end of the frame (the engine's loads are not asynchronous).
     void Load(LoadSceneMode mode = LoadSceneMode::Single) const;
     bool SetAsActiveScene() const;
     bool IsActiveScene() const;

@@ -1,16 +1,31 @@
 #pragma once
 // Scopes that change a piece of global state and put it back on Dispose:
-// the engine random generator by seed or by a saved state. Dispose writes
+// the active render target, and the engine random generator by seed or by a
+// saved state. Dispose writes
 // the saved state back each time it is called; the destructor does not, so
 // a scope left undisposed keeps the change (as the callers expect).
 // Small settings types: OptionalSettings, PrefabGUID, InlineDataType.
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Random.h"
+#include "engine/render/Texture.h"
 #include "engine/reflect/Type.h"
 
 namespace qm {
+
+// A target destroyed meanwhile comes back as none.
+class TemporaryActiveRenderTexture {
+public:
+    explicit TemporaryActiveRenderTexture(RenderTexture* renderTexture) : _originalRenderTexture(RenderTexture::active()) {
+        RenderTexture::SetActive(renderTexture);
+    }
+    void Dispose() { RenderTexture::SetActive(_originalRenderTexture.Get()); }
+
+private:
+    Ref<RenderTexture> _originalRenderTexture;
+};
 
 class TemporaryRandomSeed {
 public:

@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "framework/runtime/ResolutionOption.h"
 #include "framework/runtime/SceneUtils.h"
+#include "framework/runtime/ScopedState.h"
 
 namespace qm::runtime_test {
 
@@ -91,6 +92,53 @@ TEST_F(SceneUtilsTest, SceneReferencesByName) {
     EXPECT_TRUE(ref.IsActiveScene());
     EXPECT_EQ(SceneManager::GetActiveScene(), extra);
     EXPECT_FALSE(SceneReference("Nowhere").IsLoaded());
+}
+
+TEST_F(SceneUtilsTest, TheMainCameraIsCachedAndLookedUpAgainWhenItStops) {
+    SceneUtils::Init();
+    EXPECT_EQ(SceneUtils::MainCamera(), nullptr);
+    GameObject* mainObject = GameObject::Create("Main");
+    mainObject->SetTag(Camera::MAIN_CAMERA_TAG);
+    Camera* main = mainObject->AddComponent<Camera>();
+    Camera* side = GameObject::Create("Side")->AddComponent<Camera>();
+    EXPECT_EQ(SceneUtils::MainCamera(), main);
+    main->SetEnabled(false);
+    EXPECT_EQ(SceneUtils::MainCamera(), side) << "not the disabled one";
+    main->SetEnabled(true);
+    EXPECT_EQ(SceneUtils::MainCamera(), side) << "kept while it stays active and enabled";
+    side->gameObject()->SetActive(false);
+    EXPECT_EQ(SceneUtils::MainCamera(), main);
+    Object::Destroy(mainObject);
+    Step();
+    EXPECT_EQ(SceneUtils::MainCamera(), nullptr) << "only a camera of an inactive object is left";
+}
+
+TEST_F(SceneUtilsTest, TheActiveRenderTargetComesBackAfterItsScope) {
+    RenderTexture* before = RenderTexture::active();
+    RenderTexture* target = RenderTexture::Create(16, 16);
+    TemporaryActiveRenderTexture scope(target);
+    EXPECT_EQ(RenderTexture::active(), target);
+    scope.Dispose();
+    EXPECT_EQ(RenderTexture::active(), before);
+}
+
+TEST_F(SceneUtilsTest, ResolutionsFromTheScreen) {
+    const ResolutionOption current = ResolutionOption::GetCurrentResolution();
+    EXPECT_EQ(current.Width(), Screen::width());
+    EXPECT_EQ(ResolutionOption::CountSupportedResolutions(), static_cast<int>(Screen::resolutions().size()));
+    EXPECT_TRUE(current.IsSupported()) << "headless, the current mode is the one mode";
+    EXPECT_EQ(ResolutionOption::GetLargestSupportedResolution(), current);
+    const FullScreenMode mode = Screen::fullScreenMode();
+    current.Apply(mode);
+    EXPECT_EQ(Screen::fullScreenMode(), mode);
+    const FullScreenMode other = mode == FullScreenMode::Windowed ? FullScreenMode::FullScreenWindow : FullScreenMode::Windowed;
+    current.Apply(other);
+    EXPECT_EQ(Screen::fullScreenMode(), other);
+    ResolutionOption(800, 600, 60).Apply(other);
+    EXPECT_EQ(Screen::width(), 800);
+    EXPECT_EQ(Screen::height(), 600);
+    current.Apply(mode);
+    EXPECT_EQ(Screen::width(), current.Width());
 }
 
 TEST(ResolutionOptionTest, OrderTextAndChoices) {
