@@ -1,7 +1,8 @@
 #pragma once
 // A playing point of sound on a scene object. Playback time advances with
-// real (unscaled) time times the pitch on every backend, so isPlaying and
-// time read the same with or without an audio device.
+// real time (not the game's scaled time, and not capped by the longest frame
+// step) times the pitch on every backend, so isPlaying and time read the same
+// with or without an audio device.
 //
 // - Pitch: any finite value; values below MIN_PITCH (zero and negative
 //   included) are stored as MIN_PITCH, since voices cannot play backwards.

@@ -148,14 +148,21 @@ void AudioSystem::Shutdown() {
 
 void AudioSystem::OnShutdown() {
     Shutdown();
+    Get()._lastRealtime = -1.0;
     AudioListener::_pause = false;
     AudioListener::_volume = 1.0f;
     g_listener = ListenerState{};
 }
 
+// Clocks follow real time, uncapped: a device keeps playing through a long
+// frame, so the clocks must not fall behind it.
 void AudioSystem::OnFrameStart() {
     AudioSystem& s = Get();
-    if (s._output != AudioOutput::Offline) s.Advance(Time::unscaledDeltaTime());
+    const double now = Time::realtimeSinceStartupAsDouble();
+    double dt = s._lastRealtime < 0.0 ? Time::unscaledDeltaTime() : now - s._lastRealtime;
+    s._lastRealtime = now;
+    if (!std::isfinite(dt) || dt < 0.0) dt = 0.0;
+    if (s._output != AudioOutput::Offline) s.Advance(dt);
 }
 
 void AudioSystem::OnEndOfFrame() { Get().Push(Time::unscaledDeltaTime()); }

@@ -1,5 +1,6 @@
 #pragma once
-// The audio system: keeps the enabled sources, advances their clocks, works
+// The audio system: keeps the enabled sources, advances their clocks (by
+// real time at each frame start, or by the rendered time offline), works
 // out their gains, pan and pitch from the listener and the mixer, and keeps
 // the backend's voices in line with them.
 //
@@ -65,6 +66,7 @@ private:
     bool _chosen = false;
     bool _headless = false;
     size_t _voices = 0;
+    double _lastRealtime = -1.0;  // at the last frame start
 };
 
 }  // namespace qm

@@ -225,3 +225,18 @@ TEST_F(SilentAudio, FieldsAreRegistered) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(SilentAudioClock, FollowsRealTimeThroughLongFrames) {
+    EngineTestHost host;
+    AudioSource* s = test::MakeSource(test::Tone(440, 5.0f));
+    s->Play();
+    host.Step(1, 0.1f);
+    host.Step(1, 1.0f);  // the frame step is capped at a third of a second; the device is not
+    EXPECT_NEAR(s->time(), 1.1f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace qm
