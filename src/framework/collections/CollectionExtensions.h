@@ -882,6 +882,19 @@ std::vector<typename M::mapped_type> GetValues(const M& dictionary) {
     return detail::EntryParts<typename M::mapped_type>(dictionary, [](const auto& e) { return e.second; });
 }
 
+// A missing (null) dictionary throws ArgumentNullException("dictionary").
+template <detail::Dictionary M>
+std::vector<typename M::key_type> GetKeys(const M* dictionary) {
+    if (dictionary == nullptr) throw ArgumentNullException("dictionary");
+    return GetKeys(*dictionary);
+}
+
+template <detail::Dictionary M>
+std::vector<typename M::mapped_type> GetValues(const M* dictionary) {
+    if (dictionary == nullptr) throw ArgumentNullException("dictionary");
+    return GetValues(*dictionary);
+}
+
 namespace detail {
 
 template <class M>

@@ -551,6 +551,10 @@ TEST(CollectionDictionaries, PositionsAndErrors) {
     const std::map<std::string, int> dict{{"b", 2}, {"a", 1}, {"c", 3}};
     EXPECT_EQ(CE::GetKeys(dict), (Strings{"a", "b", "c"}));
     EXPECT_EQ(CE::GetValues(dict), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(CE::GetKeys(&dict), (Strings{"a", "b", "c"}));
+    const std::map<std::string, int>* missing = nullptr;
+    EXPECT_THROW(CE::GetKeys(missing), ArgumentNullException);
+    EXPECT_THROW(CE::GetValues(missing), ArgumentNullException);
     EXPECT_EQ(CE::GetKeyAt(dict, 1), "b");
     EXPECT_EQ(CE::GetValueAt(dict, 2), 3);
     EXPECT_EQ(MessageOf([&] { CE::GetKeyAt(dict, 3); }), "Dictionary does not contain a key at index 3");
