@@ -108,8 +108,9 @@ std::string LastPart(const std::string& assetPath) { return assetPath.substr(ass
 // then sets their fields once every object of the file exists.
 class Builder {
 public:
-    Builder(const AssetFile& file, bool asTemplate, std::string templateName = {})
-        : _file(file), _template(asTemplate), _templateName(std::move(templateName)) {}
+    // Scene objects go into `scene`; template objects into no scene.
+    Builder(const AssetFile& file, Scene scene, bool asTemplate, std::string templateName = {})
+        : _file(file), _scene(scene), _template(asTemplate), _templateName(std::move(templateName)) {}
 
     GameObject* Build(const ObjectEntry& entry, Transform* parent, const std::string& parentPath) {
         const bool fileRoot = _created.empty();
@@ -117,7 +118,7 @@ public:
         if (!entry.templatePath.empty()) return BuildInstance(entry, parent, parentPath);
         const std::string name = entry.name.value_or(defaultName);
         const std::string path = Join(parentPath, name);
-        GameObject* go = _template ? GameObject::CreateTemplate(name) : GameObject::Create(name);
+        GameObject* go = _template ? GameObject::CreateTemplate(name) : GameObject::Create(name, _scene);
         _created.push_back(go);
         if (parent) go->transform()->SetParent(parent, false);
         ApplyObjectSettings(go, entry);
@@ -208,7 +209,7 @@ private:
             // on the instance below may hold the same template again.
             expanding.push_back(*templatePath);
             PopOnExit pop{expanding};
-            Builder inner(*tmpl, _template, LastPart(*templatePath));
+            Builder inner(*tmpl, _scene, _template, LastPart(*templatePath));
             try {
                 // Paths in the template's own messages start at its root.
                 root = inner.Build(tmpl->objects.front(), parent, "");
@@ -306,6 +307,7 @@ private:
     }
 
     const AssetFile& _file;
+    Scene _scene;
     bool _template;
     std::string _templateName;
     std::map<int64_t, Object*> _ids;
@@ -332,7 +334,7 @@ GameObject* LoadTemplate(const std::string& assetPath) {
         std::vector<std::string>& saved;
         ~Restore() { State().expanding = std::move(saved); }
     } restore{outer};
-    Builder b(*parsed, true, LastPart(assetPath));
+    Builder b(*parsed, Scene{}, true, LastPart(assetPath));
     try {
         GameObject* root = b.Build(parsed->objects.front(), nullptr, "");
         State().cache[key] = root;  // before the fields, so the template may name itself
@@ -448,7 +450,6 @@ std::vector<Object*> AssetLoader::LoadAll(const std::string& folderAssetPath, co
 }
 
 void AssetLoader::BuildScene(const std::string& name, Scene scene) {
-    (void)scene;  // GameObject::Create puts objects into the scene being built
     FollowRoot();
     std::optional<int> index = BuildList::IndexOf(name);
     if (!index) throw AssetFileException(Platform::BUILD_LIST_FILE, "", "", "no scene named " + name);
@@ -464,7 +465,7 @@ void AssetLoader::BuildScene(const std::string& name, Scene scene) {
         throw AssetFileException(shown, "", "", e.what());
     }
     AssetFile parsed = ParseAssetFile(text, AssetKind::Scene, shown);
-    Builder b(parsed, false);
+    Builder b(parsed, scene, false);
     for (const ObjectEntry& root : parsed.objects) b.Build(root, nullptr, "");
     b.SetFields();
 }

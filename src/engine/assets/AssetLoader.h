@@ -32,7 +32,7 @@ public:
     // and skipped.
     static std::vector<Object*> LoadAll(const std::string& folderAssetPath, const Type& wanted);
 
-    // Builds the scene of the build list by name into the scene being built;
+    // Builds the scene of the build list by name into `scene`;
     // throws AssetFileException when it is unknown or bad.
     static void BuildScene(const std::string& name, Scene scene);
     // Registers the scene builder and the build list with the SceneManager.

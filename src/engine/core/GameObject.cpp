@@ -29,6 +29,12 @@ GameObject* GameObject::Create(std::string name) {
     return m.NewGameObject(std::move(name), m.TargetScene());
 }
 
+GameObject* GameObject::Create(std::string name, Scene scene) {
+    ObjectModel& m = ObjectModel::Get();
+    if (scene.handle == 0 || !m.RootList(scene.handle)) throw ArgumentException("The scene is not loaded.", "scene");
+    return m.NewGameObject(std::move(name), scene.handle);
+}
+
 GameObject* GameObject::CreateTemplate(std::string name) { return ObjectModel::Get().NewGameObject(std::move(name), 0); }
 
 void GameObject::SetLayer(int32_t layer) {

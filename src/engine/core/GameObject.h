@@ -22,6 +22,9 @@ public:
 
     // A new active object in the active scene (or in the scene being loaded).
     static GameObject* Create(std::string name = "New Game Object");
+    // A new active object in the given scene, loaded or being loaded
+    // (ArgumentException for any other).
+    static GameObject* Create(std::string name, Scene scene);
     // A template (stored prefab asset): no valid scene, never active in the
     // world, but with its components; Instantiate makes scene copies of it.
     static GameObject* CreateTemplate(std::string name);

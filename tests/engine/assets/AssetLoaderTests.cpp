@@ -234,6 +234,18 @@ TEST_F(AssetLoaderTest, SceneFromFile) {
     EXPECT_EQ(roots[2]->GetComponent<Crate>()->partner.Get(), Child(roots[2], "Body/Lid")->GetComponent<Lid>());
 }
 
+// The builder fills the scene it is handed, whichever scene is active.
+TEST_F(AssetLoaderTest, BuildSceneFillsTheSceneItIsGiven) {
+    const Scene active = SceneManager::GetActiveScene();
+    const Scene other = SceneManager::CreateScene("Other");
+    ASSERT_NE(other, active);
+    AssetLoader::BuildScene("Yard", other);
+    EXPECT_EQ(other.rootCount(), 4);
+    EXPECT_EQ(active.rootCount(), 0);
+    for (GameObject* r : other.GetRootGameObjects()) EXPECT_EQ(r->scene(), other);
+    EXPECT_THROW(GameObject::Create("Nowhere", Scene{}), ArgumentException);
+}
+
 TEST_F(AssetLoaderTest, BrokenSceneIsDiscarded) {
     SceneManager::LoadScene(0);  // by build index, at the end of the frame
     _host.Step(1);
