@@ -4,6 +4,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/Application.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
 #include "framework/extensions/ColliderExtensions.h"
 #include "framework/extensions/MiscExtensions.h"
 #include "framework/math/MiscExtensions.h"
@@ -71,8 +72,17 @@ bool CountsTriggers(GetBoundsMode m) {
            m == GetBoundsMode::RenderersAndTriggers || m == GetBoundsMode::CollidersTriggerAndRenderers;
 }
 
-// The engine has no renderer components yet: nothing to merge.
-void MergeRenderers(const GameObject*, Bounds&) {}
+// Renderers of the object and its active descendants; on a stored template
+// asset nothing is active in a hierarchy, so its enabled renderers count.
+void MergeRenderers(const GameObject* obj, Bounds& running) {
+    const bool isTemplate = GameObjectExtensions::IsPrefabAsset(obj);
+    for (Renderer* r : obj->GetComponentsInChildren<Renderer>()) {
+        if (!r->enabled() || !(r->gameObject()->activeInHierarchy() || isTemplate)) continue;
+        const Bounds b = r->bounds();
+        if (IsEmpty(b)) continue;
+        Merge(running, b);
+    }
+}
 
 }  // namespace
 

@@ -163,6 +163,36 @@ void AddForceAtLocalPosition(Rigidbody* rigidbody, const Vector3& force, const V
     rigidbody->AddForceAtPosition(force, rigidbody->transform()->TransformPoint(local), forceMode);
 }
 
+// ---- rendering --------------------------------------------------------------
+
+namespace {
+uint32_t RenderingBit(int layer) { return 1u << (static_cast<uint32_t>(layer) & 31u); }
+Renderer* RequireRenderer(Renderer* r) {
+    if (!r) throw ArgumentNullException("renderer");
+    return r;
+}
+std::vector<Material*> Replaced(std::vector<Material*> materials, Material* material, int index) {
+    if (index >= 0 && static_cast<size_t>(index) < materials.size()) materials[static_cast<size_t>(index)] = material;
+    return materials;
+}
+}  // namespace
+
+void AddRenderingLayer(Renderer* renderer, int renderingLayer) {
+    RequireRenderer(renderer)->SetRenderingLayerMask(renderer->renderingLayerMask() | RenderingBit(renderingLayer));
+}
+
+void RemoveRenderingLayer(Renderer* renderer, int renderingLayer) {
+    RequireRenderer(renderer)->SetRenderingLayerMask(renderer->renderingLayerMask() & ~RenderingBit(renderingLayer));
+}
+
+void SetMaterial(Renderer* renderer, Material* material, int index) {
+    RequireRenderer(renderer)->SetMaterials(Replaced(renderer->materials(), material, index));
+}
+
+void SetSharedMaterial(Renderer* renderer, Material* material, int index) {
+    RequireRenderer(renderer)->SetSharedMaterials(Replaced(renderer->sharedMaterials(), material, index));
+}
+
 // ---- contacts and hits ------------------------------------------------------
 
 namespace {

@@ -18,6 +18,8 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Type.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "framework/runtime/ScopedState.h"
 
 namespace qm {
@@ -142,6 +144,16 @@ void AddAlignmentForce(Rigidbody* rigidbody, const Quaternion& targetRotation, f
                        float leverDistance);
 void AddForceAtLocalPosition(Rigidbody* rigidbody, const Vector3& force, const Vector3& localPosition,
                              bool relativeToCenterOfMass, ForceMode forceMode);
+
+// ---- rendering --------------------------------------------------------------
+
+// Rendering layers are taken mod 32.
+void AddRenderingLayer(Renderer* renderer, int renderingLayer);
+void RemoveRenderingLayer(Renderer* renderer, int renderingLayer);
+// A new material list with the slot replaced (nothing replaced for an index
+// outside the list), assigned as the renderer's per-instance or shared materials.
+void SetMaterial(Renderer* renderer, Material* material, int index);
+void SetSharedMaterial(Renderer* renderer, Material* material, int index);
 
 // ---- contacts and hits ------------------------------------------------------
 

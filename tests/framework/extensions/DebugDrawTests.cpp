@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Screen.h"
+#include "framework/extensions/DebugUtils.h"
+#include "framework/extensions/ExtensionsTestScene.h"
+
+namespace qm {
+namespace {
+
+struct DebugDrawTest : ::testing::Test {
+    EngineTestHost host{test::Headless()};
+    NullBackend* backend = nullptr;
+    Camera* camera = nullptr;
+    void SetUp() override {
+        auto b = std::make_unique<NullBackend>();
+        b->SetKeepGeometry(true);
+        backend = b.get();
+        RenderPipeline::SetBackend(std::move(b));
+        Screen::SetResolution(800, 600, false);
+        GameObject* g = GameObject::Create("camera");
+        g->transform()->SetPosition(Vector3(0, 0, -10));
+        camera = g->AddComponent<Camera>();
+    }
+    // Vertices of the red debug lines drawn in the last frame (four per segment).
+    size_t DebugVertices() const {
+        size_t n = 0;
+        for (const DrawRecord& r : backend->records())
+            for (const Vertex2D& v : r.vertices)
+                if (v.color == Color32(255, 0, 0, 255)) ++n;
+        return n;
+    }
+};
+
+TEST_F(DebugDrawTest, LinesDrawInDevelopmentBuildsForOneFrameOnly) {
+    if (!DebugUtils::DRAWING) GTEST_SKIP() << "release build: drawing compiles to nothing";
+    DebugUtils::DrawLine(Vector3(-1, 0, 0), Vector3(1, 0, 0), Color::red);
+    DebugUtils::DrawBox(Vector3::zero, Vector3::one, Quaternion::Euler(30, 30, 0), Color::red);
+    EXPECT_EQ(debug_draw::PendingCount(), 13u);
+    host.Step();
+    EXPECT_EQ(DebugVertices(), 13u * 4u);
+    EXPECT_EQ(debug_draw::PendingCount(), 0u);
+    host.Step();
+    EXPECT_EQ(DebugVertices(), 0u);
+}
+
+TEST_F(DebugDrawTest, TheBufferDoesNotGrowAcrossFrames) {
+    if (!DebugUtils::DRAWING) GTEST_SKIP();
+    auto frame = [&] {
+        DebugUtils::DrawSphere(Vector3::zero, 1.0f, Color::red);
+        DebugUtils::DrawArrow(Vector3::zero, Vector3::up, Color::red);
+        host.Step();
+    };
+    for (int i = 0; i < 3; ++i) frame();
+    const size_t settled = debug_draw::Capacity();
+    for (int i = 0; i < 200; ++i) frame();
+    EXPECT_EQ(debug_draw::Capacity(), settled);
+    // Without a camera the lines are still dropped at the end of the frame.
+    DestroyImmediate(camera->gameObject());
+    DebugUtils::DrawLine(Vector3::zero, Vector3::one, Color::red);
+    host.Step();
+    EXPECT_EQ(debug_draw::PendingCount(), 0u);
+}
+
+TEST_F(DebugDrawTest, GizmoActionsRunAndTextDrawsNothing) {
+    int runs = 0;
+    DebugUtils::DrawGizmo([&] { ++runs; });
+    EXPECT_EQ(runs, DebugUtils::DRAWING ? 1 : 0);
+    DebugUtils::DrawText(Vector3::zero, "label");
+    EXPECT_EQ(debug_draw::PendingCount(), 0u);
+}
+
+}  // namespace
+}  // namespace qm
