@@ -15,11 +15,11 @@ void CheckIndex(int index, int count) {
 }
 } // namespace
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) { this->keys(std::move(keys)); }
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
 
 AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : AnimationCurve(std::vector<Keyframe>(keys)) {}
 
-void AnimationCurve::keys(std::vector<Keyframe> value) {
+void AnimationCurve::SetKeys(std::vector<Keyframe> value) {
     // NaN times have no place in the order.
     std::erase_if(value, [](const Keyframe& k) { return std::isnan(k.time); });
     std::stable_sort(value.begin(), value.end(), EarlierKey);

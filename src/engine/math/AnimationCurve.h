@@ -34,7 +34,7 @@ public:
     AnimationCurve(std::initializer_list<Keyframe> keys);
 
     const std::vector<Keyframe>& keys() const { return _keys; }
-    void keys(std::vector<Keyframe> value);
+    void SetKeys(std::vector<Keyframe> value);
     int length() const { return static_cast<int>(_keys.size()); }
     // Key by index; out of range throws IndexOutOfRangeException.
     const Keyframe& operator[](int index) const;

@@ -73,7 +73,7 @@ TEST(AnimationCurve, KeysStaySortedAndUnique) {
     EXPECT_THROW(curve.RemoveKey(3), IndexOutOfRangeException);
     EXPECT_THROW(curve[-1], IndexOutOfRangeException);
     EXPECT_THROW(curve.MoveKey(7, Keyframe()), IndexOutOfRangeException);
-    curve.keys({{3.0f, 1.0f}, {1.0f, 2.0f}});
+    curve.SetKeys({{3.0f, 1.0f}, {1.0f, 2.0f}});
     EXPECT_EQ(curve.keys()[0].time, 1.0f);
     EXPECT_EQ(curve, AnimationCurve({{1.0f, 2.0f}, {3.0f, 1.0f}}));
 }
