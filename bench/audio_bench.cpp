@@ -12,24 +12,10 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-
-// Counts heap allocations made through operator new while counting is on.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<size_t> g_allocations{0};
-}  // namespace
-
-// Kept out of line: inlined into callers, GCC takes the malloc/free pair for a mismatch.
-[[gnu::noinline]] void* operator new(size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace qm {
 namespace {
@@ -118,11 +104,9 @@ void BM_AudioStartStop1000PerSecond(benchmark::State& state) {
     second();
     size_t allocations = 0, seconds = 0;
     for (auto _ : state) {
-        g_allocations = 0;
-        g_counting = true;
+        bench::StartCountingAllocations();
         second();
-        g_counting = false;
-        allocations += g_allocations.load();
+        allocations += bench::StopCountingAllocations();
         ++seconds;
     }
     state.counters["allocations_per_second"] = static_cast<double>(allocations) / static_cast<double>(seconds);
