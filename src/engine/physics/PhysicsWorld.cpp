@@ -37,6 +37,15 @@ PhysBody* BodyOfObject(const btCollisionObject* o) {
 
 bool IsDynamic(const PhysBody* b) { return b && !b->isKinematic; }
 
+// The collider an object stands for when it stands for one: a standalone
+// collider, or a body whose shape is its only collider's.
+const PhysCollider* SingleColliderOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == KIND_COLLIDER) return static_cast<const PhysCollider*>(o->getUserPointer());
+    if (o->getUserIndex() != KIND_BODY) return nullptr;
+    auto* b = static_cast<const PhysBody*>(o->getUserPointer());
+    return b->direct ? b->children[0] : nullptr;
+}
+
 bool ChildShapesMayCollide(const btCollisionShape* s0, const btCollisionShape* s1) {
     auto* c0 = static_cast<const PhysCollider*>(s0->getUserPointer());
     auto* c1 = static_cast<const PhysCollider*>(s1->getUserPointer());
@@ -244,8 +253,8 @@ bool PhysicsWorld::ObjectsMayTouch(const btCollisionObject* o0, const btCollisio
     if (!o0->getUserIndex() || !o1->getUserIndex()) return true;
     PhysBody* b0 = BodyOfObject(o0);
     PhysBody* b1 = BodyOfObject(o1);
-    auto* c0 = o0->getUserIndex() == KIND_COLLIDER ? static_cast<const PhysCollider*>(o0->getUserPointer()) : nullptr;
-    auto* c1 = o1->getUserIndex() == KIND_COLLIDER ? static_cast<const PhysCollider*>(o1->getUserPointer()) : nullptr;
+    const PhysCollider* c0 = SingleColliderOf(o0);
+    const PhysCollider* c1 = SingleColliderOf(o1);
     bool trigger = (c0 && c0->isTrigger) || (c1 && c1->isTrigger);
     if ((b0 && !b0->detectCollisions) || (b1 && !b1->detectCollisions)) return false;
     // Contacts need a dynamic body; triggers any body.
@@ -684,10 +693,18 @@ void PhysicsWorld::RebuildBody(PhysBody* b) {
     btTransform toCom(btQuaternion::getIdentity(), -b->centerOfMass);
     btVector3 inertia(0, 0, 0);
     float mass = std::max(b->mass, 1e-7f);
+    // One collider centred on the centre of mass and aligned with the body
+    // is the body's shape itself: Bullet collides it without the compound's
+    // per-child work.
+    b->direct = false;
+    if (b->children.size() == 1) {
+        btTransform local = toCom * b->children[0]->pose * b->children[0]->ShapeLocal();
+        b->direct = local.getOrigin().length2() < 1e-12f && local.getBasis() == btMatrix3x3::getIdentity();
+    }
     for (size_t i = 0; i < b->children.size(); ++i) {
         PhysCollider* c = b->children[i];
         btTransform local = toCom * c->pose * c->ShapeLocal();
-        b->compound->addChildShape(local, c->shape.get());
+        if (!b->direct) b->compound->addChildShape(local, c->shape.get());
         c->childIndex = static_cast<int>(i);
         // Inertia of the child about the centre of mass (diagonal part).
         float m = mass * volumes[i] / totalVolume;
@@ -704,8 +721,12 @@ void PhysicsWorld::RebuildBody(PhysBody* b) {
     for (int i = 0; i < 3; ++i) inertia[i] = std::max(inertia[i], 1e-7f);
 
     btRigidBody* rb = b->rb.get();
-    rb->setCollisionShape(b->children.empty() ? static_cast<btCollisionShape*>(_emptyShape.get())
-                                              : static_cast<btCollisionShape*>(b->compound.get()));
+    if (b->children.empty())
+        rb->setCollisionShape(_emptyShape.get());
+    else if (b->direct)
+        rb->setCollisionShape(b->children[0]->shape.get());
+    else
+        rb->setCollisionShape(b->compound.get());
     int flags = rb->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (b->isKinematic) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;

@@ -91,6 +91,7 @@ struct PhysBody {
     // Internal.
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
+    bool direct = false;  // the only child's shape is the body's shape
     std::vector<PhysCollider*> children;  // compound order
     std::vector<PhysJoint*> joints;
     btVector3 pendingForce{0, 0, 0}, pendingTorque{0, 0, 0};
