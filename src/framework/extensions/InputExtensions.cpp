@@ -4,6 +4,10 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "framework/extensions/CameraExtensions.h"
+#include "framework/math/MiscExtensions.h"
+#include "framework/runtime/SceneUtils.h"
 
 namespace qm {
 
@@ -53,6 +57,38 @@ bool Any(ModifierKey modifier, Test test) {
 }
 
 }  // namespace
+
+namespace {
+Camera* MainCamera() {
+    Camera* c = SceneUtils::MainCamera();
+    if (!c) throw ArgumentNullException("camera", "There is no main camera.");
+    return c;
+}
+}  // namespace
+
+Vector3 InputExtensions::GetWorldPosition(const Mouse& mouse) {
+    const Vector2 p = mouse.position();
+    return MainCamera()->ScreenToWorldPoint(Vector3(p.x, p.y, 0.0f));
+}
+
+bool InputExtensions::PlaneRaycast(const Mouse& mouse, const Plane& plane, Vector3& point) {
+    return MiscExtensions::Raycast(plane, CameraExtensions::GetMouseRay(MainCamera(), mouse), point);
+}
+
+bool InputExtensions::Raycast(const Mouse& mouse, int32_t layerMask) {
+    RaycastHit hit;
+    return Raycast(mouse, hit, layerMask);
+}
+
+bool InputExtensions::Raycast(const Mouse& mouse, RaycastHit& hit, int32_t layerMask) {
+    return Raycast(mouse, hit, Physics::Infinity, layerMask, QueryTriggerInteraction::UseGlobal);
+}
+
+bool InputExtensions::Raycast(const Mouse& mouse, RaycastHit& hit, float maxDistance, int32_t layerMask,
+                              QueryTriggerInteraction queryTriggerInteraction) {
+    return Physics::Raycast(CameraExtensions::GetMouseRay(MainCamera(), mouse), hit, maxDistance, layerMask,
+                            queryTriggerInteraction);
+}
 
 void InputExtensions::EnableExclusive(const InputActionMap* actionMap) {
     InputActionAsset* asset = InputSystem::projectWideActions();

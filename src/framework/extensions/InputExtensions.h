@@ -7,7 +7,11 @@
 #include "engine/input/InputActions.h"
 #include "engine/input/InputDevices.h"
 #include "engine/input/KeyCode.h"
+#include "engine/math/Plane.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace qm {
 
@@ -24,6 +28,16 @@ public:
     static void EnableExclusive(const InputActionMap* actionMap);
 
     static Vector2 GetPosition(const Mouse& mouse) { return mouse.position(); }
+    // Through the main camera (SceneUtils::MainCamera): the pointer at depth 0
+    // in world space. ArgumentNullException without a main camera.
+    static Vector3 GetWorldPosition(const Mouse& mouse);
+    // The mouse ray through the main camera against the plane.
+    static bool PlaneRaycast(const Mouse& mouse, const Plane& plane, Vector3& point);
+    // The mouse ray through the main camera, unlimited in distance.
+    static bool Raycast(const Mouse& mouse, int32_t layerMask);
+    static bool Raycast(const Mouse& mouse, RaycastHit& hit, int32_t layerMask);
+    static bool Raycast(const Mouse& mouse, RaycastHit& hit, float maxDistance, int32_t layerMask,
+                        QueryTriggerInteraction queryTriggerInteraction);
     static Vector2 GetPositionDelta(const Mouse& mouse) { return mouse.position() - mouse.previousPosition(); }
     // Positive when scrolling up.
     static float GetScrollwheelDelta(const Mouse& mouse) { return mouse.scroll().y; }

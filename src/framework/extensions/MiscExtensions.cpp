@@ -177,6 +177,19 @@ std::vector<Material*> Replaced(std::vector<Material*> materials, Material* mate
 }
 }  // namespace
 
+void Emit(ParticleSystem* particleSystem, const Vector3& position, const Quaternion&, int count) {
+    if (!particleSystem) throw ArgumentNullException("particleSystem");
+    ParticleSystem::EmitParams params;
+    params.position = position;
+    params.applyShapeToPosition = true;
+    particleSystem->Emit(params, count);
+}
+
+void SetEmissionEnabled(ParticleSystem* particleSystem, bool emit) {
+    if (!particleSystem) throw ArgumentNullException("particleSystem");
+    particleSystem->emission.enabled = emit;
+}
+
 void AddRenderingLayer(Renderer* renderer, int renderingLayer) {
     RequireRenderer(renderer)->SetRenderingLayerMask(renderer->renderingLayerMask() | RenderingBit(renderingLayer));
 }

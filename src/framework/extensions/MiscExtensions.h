@@ -19,6 +19,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Type.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "framework/runtime/ScopedState.h"
 
@@ -147,6 +148,10 @@ void AddForceAtLocalPosition(Rigidbody* rigidbody, const Vector3& force, const V
 
 // ---- rendering --------------------------------------------------------------
 
+// count particles at position with the system's shape applied; the engine's
+// emission takes no per-particle rotation, so rotation is not applied.
+void Emit(ParticleSystem* particleSystem, const Vector3& position, const Quaternion& rotation, int count);
+void SetEmissionEnabled(ParticleSystem* particleSystem, bool emit);
 // Rendering layers are taken mod 32.
 void AddRenderingLayer(Renderer* renderer, int renderingLayer);
 void RemoveRenderingLayer(Renderer* renderer, int renderingLayer);

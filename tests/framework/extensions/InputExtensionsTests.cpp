@@ -2,6 +2,10 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "framework/extensions/ExtensionsTestScene.h"
 #include "framework/extensions/InputExtensions.h"
 
 namespace qm {
@@ -101,6 +105,30 @@ TEST_F(InputExtensionsTest, ExclusiveActionMap) {
     IE::EnableExclusive(&stranger);
     EXPECT_FALSE(ui->enabled());
     EXPECT_FALSE(player->enabled());
+}
+
+TEST_F(InputExtensionsTest, MouseRaysThroughTheMainCamera) {
+    EngineTestHost host{test::Headless()};
+    Screen::SetResolution(800, 600, false);
+    InputSystem::InjectMouseMove(Vector2(400, 300));  // the screen centre
+    Frame();
+    EXPECT_THROW(IE::GetWorldPosition(InputSystem::mouse()), ArgumentNullException);
+    GameObject* g = GameObject::Create("camera");
+    g->SetTag(Camera::MAIN_CAMERA_TAG);
+    g->transform()->SetPosition(Vector3(2, 3, -10));
+    g->AddComponent<Camera>();
+    const Vector3 world = IE::GetWorldPosition(InputSystem::mouse());
+    EXPECT_NEAR(world.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(world.y, 3.0f, 1e-4f);
+    Vector3 point;
+    ASSERT_TRUE(IE::PlaneRaycast(InputSystem::mouse(), Plane(Vector3::back, Vector3(0, 0, 5)), point));
+    EXPECT_NEAR(point.z, 5.0f, 1e-4f);
+    test::MakeBox("target", Vector3(2, 3, 0), Vector3::one, 4);
+    RaycastHit hit;
+    EXPECT_TRUE(IE::Raycast(InputSystem::mouse(), hit, 1 << 4));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "target");
+    EXPECT_FALSE(IE::Raycast(InputSystem::mouse(), 1 << 5));
+    EXPECT_FALSE(IE::Raycast(InputSystem::mouse(), hit, 5.0f, 1 << 4, QueryTriggerInteraction::UseGlobal));
 }
 
 }  // namespace

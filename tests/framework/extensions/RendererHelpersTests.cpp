@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -72,6 +73,15 @@ TEST_F(RendererHelpersTest, RenderingLayersAndMaterialSlots) {
     EXPECT_EQ(r->sharedMaterials(), (std::vector<Material*>{a, b}));
     MiscExtensions::SetSharedMaterial(r, b, 5);  // outside: nothing replaced
     EXPECT_EQ(r->sharedMaterials(), (std::vector<Material*>{a, b}));
+}
+
+TEST_F(RendererHelpersTest, EmittingAtAPositionAndSwitchingEmission) {
+    auto* ps = GameObject::Create("sparks")->AddComponent<ParticleSystem>();
+    ps->shape.enabled = false;
+    MiscExtensions::Emit(ps, Vector3(3, 4, 0), Quaternion::identity, 5);
+    EXPECT_EQ(ps->particleCount(), 5);
+    MiscExtensions::SetEmissionEnabled(ps, false);
+    EXPECT_FALSE(ps->emission.enabled);
 }
 
 }  // namespace
