@@ -309,7 +309,7 @@ void AudioSystem::Push(float dt) {
             params.matrix[2] = 0.0f;
             params.matrix[3] = right * g;
             if (p.data && p.data->channels == 1) params.matrix[2] = right * g;
-            Sync(*source, p, params);
+            Sync(p, params);
         };
         sync(main, source->loop());
         for (AudioPlayback& p : source->oneShots()) sync(p, false);
@@ -317,8 +317,7 @@ void AudioSystem::Push(float dt) {
     if (_backend) _backend->EndPush();
 }
 
-void AudioSystem::Sync(AudioSource& source, AudioPlayback& play, const VoiceParams& params) {
-    (void)source;
+void AudioSystem::Sync(AudioPlayback& play, const VoiceParams& params) {
     if (!_backend) {
         play.restart = false;
         return;

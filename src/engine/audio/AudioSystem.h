@@ -55,7 +55,7 @@ public:
 private:
     AudioSystem();
     void EnsureBackend();
-    void Sync(AudioSource& source, AudioPlayback& play, const VoiceParams& params);
+    void Sync(AudioPlayback& play, const VoiceParams& params);
     static void OnFrameStart();
     static void OnEndOfFrame();
     static void OnShutdown();

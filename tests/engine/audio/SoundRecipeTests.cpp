@@ -38,7 +38,7 @@ TEST(SoundRecipes, EveryRecipeGivesAClipOfItsLength) {
         EXPECT_GT(peak, 0.05f) << name << " is silent";
         EXPECT_LE(peak, 1.0f) << name;
     }
-    EXPECT_GE(recipes, 19);
+    EXPECT_GE(recipes, 26);
     AssetLoader::UnloadAll();
 }
 
