@@ -1,0 +1,175 @@
+// The GL backend on an offscreen window, compared with a reference picture
+// kept as text: the frame averaged into 32x24 cells, one "rrggbb" per cell.
+// QM_UPDATE_REFERENCE=1 rewrites the reference from the current picture
+// (and leaves the picture as small-scene.png in the build folder).
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "RenderTestSupport.h"
+#include "engine/render/GlWindow.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/QualitySettings.h"
+
+namespace qm::test {
+namespace {
+
+constexpr int W = 320, H = 240, CW = 32, CH = 24;
+const char* REFERENCE = QM_SOURCE_DIR "/tests/engine/render/data/small-scene.txt";
+
+class GlScreenshotTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        WindowOptions o;
+        o.headless = true;
+        o.width = W;
+        o.height = H;
+        o.vsync = false;
+        if (!window.Open(o)) GTEST_SKIP() << "no offscreen GL: " << window.Error();
+        RenderPipeline::UseWindow(&window);
+    }
+    void TearDown() override {
+        RenderPipeline::UseWindow(nullptr);
+        window.Close();
+        QualitySettings::SetRenderScale(1.0f);
+        QualitySettings::SetAntiAliasing(0);
+        RenderFixture::TearDown();
+    }
+    // Cells of the back buffer, top row first.
+    std::vector<Color32> Cells() {
+        int w = 0, h = 0;
+        const std::vector<uint8_t> px = window.ReadPixels(w, h);
+        std::vector<Color32> cells;
+        const int cw = w / CW, ch = h / CH;
+        for (int cy = 0; cy < CH; ++cy)
+            for (int cx = 0; cx < CW; ++cx) {
+                int sum[3] = {0, 0, 0};
+                for (int y = 0; y < ch; ++y)
+                    for (int x = 0; x < cw; ++x)
+                        for (int k = 0; k < 3; ++k)
+                            sum[k] += px[(static_cast<size_t>(cy * ch + y) * static_cast<size_t>(w) + static_cast<size_t>(cx * cw + x)) * 4 + static_cast<size_t>(k)];
+                const int n = cw * ch;
+                cells.push_back(Color32(static_cast<uint8_t>(sum[0] / n), static_cast<uint8_t>(sum[1] / n),
+                                        static_cast<uint8_t>(sum[2] / n), 255));
+            }
+        return cells;
+    }
+    void BuildScene() {
+        Camera* cam = MakeCamera("Main", {0, 0, -10}, 3.0f);
+        cam->SetBackgroundColor({0.9f, 0.85f, 0.75f, 1});
+        Sprite::ClearAtlases();
+        MakeSpriteObject("Coffin", Sprite::Find("coffin"), {-1.0f, 0.5f, 0})->transform()->SetLocalScale({2, 2, 1});
+        SpriteRenderer* grave = MakeSpriteObject("Grave", Sprite::Find("grave"), {2.2f, -1.5f, 0});
+        grave->SetSortingOrder(1);
+        SpriteRenderer* ground = MakeSpriteObject("Ground", Sprite::Find("ground-tile"), {0, -2.5f, 0});
+        ground->SetDrawMode(SpriteDrawMode::Tiled);
+        ground->SetSize({12, 1});
+        auto* line = GameObject::Create("Rope")->AddComponent<LineRenderer>();
+        line->SetPositions({{-3, 2, 0}, {0, 1.2f, 0}, {3, 2, 0}});
+        line->SetWidth(0.15f, 0.15f);
+        line->SetColors(Color::black, Color::red);
+        // A red square in the top-left corner of the screen as an overlay.
+        OverlayBatch o;
+        const Color32 red(200, 30, 30, 255);
+        o.vertices = {{{0, H - 40.0f, 0}, red, {0, 0}}, {{0, H, 0}, red, {0, 1}},
+                      {{40, H, 0}, red, {1, 1}}, {{40, H - 40.0f, 0}, red, {1, 0}}};
+        o.indices = {0, 1, 2, 0, 2, 3};
+        Graphics::SubmitOverlay(o);
+    }
+
+    GlWindow window;
+};
+
+std::string ToText(const std::vector<Color32>& cells) {
+    std::ostringstream out;
+    char buf[8];
+    for (int y = 0; y < CH; ++y) {
+        for (int x = 0; x < CW; ++x) {
+            const Color32 c = cells[static_cast<size_t>(y * CW + x)];
+            std::snprintf(buf, sizeof buf, "%02x%02x%02x", c.r, c.g, c.b);
+            out << buf << (x + 1 < CW ? " " : "\n");
+        }
+    }
+    return out.str();
+}
+
+std::vector<Color32> FromText(const std::string& text) {
+    std::vector<Color32> cells;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) {
+        const unsigned long v = std::strtoul(word.c_str(), nullptr, 16);
+        cells.push_back(Color32(static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255));
+    }
+    return cells;
+}
+
+TEST_F(GlScreenshotTest, SmallSceneMatchesTheReference) {
+    BuildScene();
+    host.Step();
+    const std::vector<Color32> cells = Cells();
+    ASSERT_EQ(cells.size(), static_cast<size_t>(CW * CH));
+    const char* update = std::getenv("QM_UPDATE_REFERENCE");
+    if (update && std::string(update) == "1") {
+        std::ofstream(REFERENCE) << ToText(cells);
+        window.SaveScreenshot(QM_BINARY_DIR "/small-scene.png");  // to look at
+        GTEST_SKIP() << "reference rewritten; picture in " QM_BINARY_DIR "/small-scene.png";
+    }
+    std::ifstream in(REFERENCE);
+    ASSERT_TRUE(in) << REFERENCE;
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::vector<Color32> ref = FromText(text.str());
+    ASSERT_EQ(ref.size(), cells.size());
+    int bad = 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const int d = std::abs(cells[i].r - ref[i].r) + std::abs(cells[i].g - ref[i].g) + std::abs(cells[i].b - ref[i].b);
+        if (d > 24) ++bad;
+    }
+    // A few cells may differ on another rasteriser's edges.
+    EXPECT_LE(bad, 8) << ToText(cells);
+    EXPECT_EQ(RenderPipeline::lastFrameStats().drawCalls, 5);  // coffin, grave, ground: three atlases; line; overlay
+}
+
+TEST_F(GlScreenshotTest, RenderScaleAndMsaaKeepThePicture) {
+    BuildScene();
+    host.Step();
+    const std::vector<Color32> plain = Cells();
+    QualitySettings::SetRenderScale(0.5f);
+    QualitySettings::SetAntiAliasing(4);
+    BuildScene();
+    host.Step();
+    const std::vector<Color32> scaled = Cells();
+    int bad = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        const int d = std::abs(plain[i].r - scaled[i].r) + std::abs(plain[i].g - scaled[i].g) + std::abs(plain[i].b - scaled[i].b);
+        if (d > 60) ++bad;
+    }
+    EXPECT_LE(bad, 20);
+}
+
+TEST_F(GlScreenshotTest, RenderTextureTargetsAndReadPixels) {
+    RenderTexture* rt = RenderTexture::GetTemporary(64, 64);
+    Camera* cam = MakeCamera("Offscreen", {0, 0, -10}, 1.0f);
+    cam->SetTargetTexture(rt);
+    cam->SetBackgroundColor({0, 0, 1, 1});
+    MakeSpriteObject("Square", MakeSprite("white", 64), {0, 0, 0})->SetColor(Color::green);
+    host.Step();
+    RenderTexture::SetActive(rt);
+    Texture2D* read = Texture2D::Create(64, 64);
+    read->ReadPixels(Rect(0, 0, 64, 64), 0, 0);
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(Color32(read->GetPixel(32, 32)).g, 255);  // the sprite
+    EXPECT_EQ(Color32(read->GetPixel(1, 1)).b, 255);    // the clear colour around it
+    // A blit of the target onto the screen.
+    Graphics::Blit(rt, nullptr);
+    int w = 0, h = 0;
+    const auto px = window.ReadPixels(w, h);
+    EXPECT_EQ(px[(static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 4 + 1], 255);
+    RenderTexture::ReleaseTemporary(rt);
+}
+
+}  // namespace
+}  // namespace qm::test
