@@ -240,3 +240,27 @@ TEST(SilentAudioClock, FollowsRealTimeThroughLongFrames) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(AudioFallback, NoOutputMeansSilentPlaybackThatStillRuns) {
+    EngineTestHost host;
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture log;
+    const bool started = AudioSystem::StartOfflineRender(48000);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(log.Count(LogType::Error), 1u);
+    EXPECT_EQ(AudioSystem::Output(), AudioOutput::Silent);
+    std::vector<float> out;
+    EXPECT_FALSE(AudioSystem::Render(0.1f, out));
+    AudioSource* s = test::MakeSource(test::Tone(440, 1.0f));
+    s->Play();
+    host.Step(3, 0.1f);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->time(), 0.3f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace qm

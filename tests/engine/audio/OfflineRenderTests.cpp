@@ -372,3 +372,29 @@ TEST_F(OfflineRender, ChorusTapIsADelayedCopy) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(OfflineRender, FilterCutoffHoldsWhateverTheClipRate) {
+    // With Q 1 the low-pass passes its cutoff at full level and cuts two octaves up.
+    for (int rate : {48000, 22050}) {
+        struct Case {
+            float hz;
+            double lo, hi;  // dB
+        };
+        for (Case c : {Case{1000, -1.5, 1.5}, Case{4000, -60, -20}}) {
+            AudioSource* s = MakeSource(Tone(c.hz, 1.0f, 1.0f, rate));
+            auto* lp = s->gameObject()->AddComponent<AudioLowPassFilter>();
+            lp->SetCutoffFrequency(1000.0f);
+            lp->SetLowpassResonanceQ(1.0f);
+            double db = Db(PlayAndMeasure(s) / std::sqrt(0.5));
+            EXPECT_GT(db, c.lo) << rate << " Hz clip, " << c.hz << " Hz tone";
+            EXPECT_LT(db, c.hi) << rate << " Hz clip, " << c.hz << " Hz tone";
+            s->Stop();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qm
