@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Quaternion.h"
-#include "engine/math/Vector3.h"
 #include "engine/reflect/Type.h"
 
 namespace qm {
