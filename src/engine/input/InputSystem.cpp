@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 #include "engine/input/InputActions.h"
 
 namespace qm {
@@ -61,7 +62,7 @@ struct State {
     Touchscreen touchscreen;
     std::vector<std::unique_ptr<Gamepad>> gamepads;
     std::vector<Pending> pending;
-    InputActionAsset* projectWide = nullptr;
+    Ref<InputActionAsset> projectWide;  // a weak handle: the engine's shutdown destroys assets
     int32_t nextDeviceId = 4;
     float pixelScale = 1.0f;  // drawable pixels per window unit
     bool installed = false;
@@ -508,7 +509,7 @@ void InputSystem::SetClipboard(const std::string& text) {
 
 InputActionAsset* InputSystem::projectWideActions() {
     if (!S().projectWide) S().projectWide = InputActionAsset::CreateProjectWideDefault();
-    return S().projectWide;
+    return S().projectWide.Get();
 }
 
 void InputSystem::SetProjectWideActions(InputActionAsset* asset) { S().projectWide = asset; }

@@ -4,8 +4,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollDropdown.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -27,5 +29,8 @@ QM_MODULE(engine_ui) {
                   InputSystemUIInputModule, EventSystem, TriggerEvent, EventTrigger::Entry, EventTrigger>();
     RegisterTypes<Navigation, Navigation::Mode, Selectable, Selectable::Transition, Selectable::SelectionState, Button,
                   ToggleGroup, Toggle, Toggle::ToggleTransition, Slider, Slider::Direction>();
+    RegisterTypes<InputField, InputField::ContentType, InputField::InputType, InputField::CharacterValidation,
+                  InputField::LineType, InputFieldCaret, ScrollRect, ScrollRect::MovementType, Dropdown,
+                  Dropdown::OptionData>();
     LoadPhases::Add(RuntimeInitializeLoadType::SubsystemRegistration, &UISystem::Install, "UISystem::Install");
 }

@@ -20,11 +20,20 @@ inline EngineOptions Headless() {
     return o;
 }
 
+// A centred rectangle with an image.
+inline Image* MakeImage(const char* name, Transform* parent, Vector2 pos, Vector2 size) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->SetAnchoredPosition(pos);
+    rt->SetSizeDelta(size);
+    return rt->gameObject()->AddComponent<Image>();
+}
+
 class UiTest : public ::testing::Test {
 protected:
     UiTest() : host(Headless()) {
         InputSystem::Reset();
         InputSystem::Install();
+        UISystem::Install();
         Screen::SetResolution(1600, 900, false);
     }
     ~UiTest() override { InputSystem::Reset(); }
@@ -44,12 +53,8 @@ protected:
         go->AddComponent<InputSystemUIInputModule>();
         return es;
     }
-    // A centred rectangle with an image.
     static Image* MakeImage(const char* name, Transform* parent, Vector2 pos, Vector2 size) {
-        RectTransform* rt = RectTransform::Create(name, parent);
-        rt->SetAnchoredPosition(pos);
-        rt->SetSizeDelta(size);
-        return rt->gameObject()->AddComponent<Image>();
+        return uitest::MakeImage(name, parent, pos, size);
     }
     void Frame(int n = 1) { host.Step(n); }
 
