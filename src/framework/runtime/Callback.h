@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Exceptions.h"
+
 namespace qm {
 
 template <class... Args>
@@ -23,12 +25,15 @@ public:
     using Function = void (*)(Args...);
     using TargetFunction = void (*)(void* target, Args...);
 
-    Callback(Function f) : _thunk(&CallFunction), _function(reinterpret_cast<void (*)()>(f)) {}  // NOLINT
+    // A null function or target is refused (ArgumentNullException): it could
+    // only fail later, inside a raise.
+    Callback(Function f) : _thunk(&CallFunction), _function(reinterpret_cast<void (*)()>(Checked(f))) {}  // NOLINT
     Callback(TargetFunction f, void* target)
-        : _thunk(&CallTargetFunction), _function(reinterpret_cast<void (*)()>(f)), _target(target) {}
+        : _thunk(&CallTargetFunction), _function(reinterpret_cast<void (*)()>(Checked(f))), _target(target) {}
 
     template <auto Method, class C>
     static Callback Bind(C* target) {
+        Checked(target);
         Callback c;
         c._thunk = &CallMember<Method, C>;
         c._target = target;
@@ -44,6 +49,12 @@ public:
 private:
     Callback() = default;
     using Thunk = void (*)(const Callback&, Args...);
+
+    template <class P>
+    static P Checked(P p) {
+        if (!p) throw ArgumentNullException("callback");
+        return p;
+    }
 
     static void CallFunction(const Callback& c, Args... args) { reinterpret_cast<Function>(c._function)(args...); }
     static void CallTargetFunction(const Callback& c, Args... args) {

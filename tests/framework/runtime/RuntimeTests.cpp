@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "RuntimeTestSupport.h"
+#include "engine/base/Exceptions.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "framework/runtime/Runtime.h"
@@ -159,6 +160,11 @@ TEST_F(RuntimeTest, UnsubscribeRemovesTheLastEqualCallbackByFunctionAndTarget) {
     EXPECT_EQ(c1.n, 1);
     EXPECT_EQ(c2.n, 0);
     EXPECT_EQ(b, 2);
+    EXPECT_THROW(Runtime::UpdateCallback.Subscribe(Callback<>(static_cast<void (*)()>(nullptr))), ArgumentNullException);
+    EXPECT_THROW(Callback<>::Bind<&Counter::Tick>(static_cast<Counter*>(nullptr)), ArgumentNullException);
+    Runtime::UpdateCallback.Unsubscribe(Callback<>(bump, &b));
+    Runtime::UpdateCallback.Unsubscribe(Callback<>::Bind<&Counter::Tick>(&c1));
+    EXPECT_TRUE(Runtime::UpdateCallback.IsEmpty());
 }
 
 TEST_F(RuntimeTest, ASubscriberThatThrowsEndsThatRaiseOnlyAndTheListStays) {
@@ -201,28 +207,32 @@ TEST_F(RuntimeTest, SubscribingFromOtherThreadsWhileFramesRaiseLosesNothing) {
     EXPECT_EQ(calls.load(), THREADS * ROUNDS);
 }
 
+bool shuttingDown = false, listsEmpty = false;
+size_t afterQuitCount = 0;
+void WatchQuitting() {
+    shuttingDown = Runtime::IsShuttingDown();
+    listsEmpty = Runtime::UpdateCallback.IsEmpty() && Runtime::OnApplicationQuitCallback.IsEmpty();
+    Runtime::LateUpdateCallback.Subscribe(&NoteLate);
+    afterQuitCount = Runtime::LateUpdateCallback.Count();
+}
+
 TEST_F(RuntimeTest, QuittingEmptiesEveryListAndMarksTheShutdown) {
-    static bool shuttingDown = false, listsEmpty = false;
-    static size_t afterQuitCount = 0;
     {
         EngineTestHost world(EngineOptions{.runLoadPhases = true});
+        Engine::SetApplicationFocus(true);  // the focus outlives worlds
         Runtime::UpdateCallback.Subscribe(&NoteUpdate);
         Runtime::OnApplicationQuitCallback.Subscribe(+[] { Note("quit"); });
         Runtime::OnApplicationFocusCallback.Subscribe(+[](bool focus) { Note(focus ? "focus" : "blur"); });
         Runtime::OnApplicationPauseCallback.Subscribe(+[](bool paused) { Note(paused ? "pause" : "resume"); });
         Engine::SetApplicationFocus(false);
         Engine::SetApplicationPause(true);
+        Engine::SetApplicationFocus(true);
         // Runs after the hub's own quitting handler.
-        Application::quitting.Subscribe(+[] {
-            shuttingDown = Runtime::IsShuttingDown();
-            listsEmpty = Runtime::UpdateCallback.IsEmpty() && Runtime::OnApplicationQuitCallback.IsEmpty();
-            Runtime::LateUpdateCallback.Subscribe(&NoteLate);
-            afterQuitCount = Runtime::LateUpdateCallback.Count();
-        });
+        Application::quitting.Subscribe(&WatchQuitting);
         world.Step(1);
     }
-    Application::quitting.Clear();
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"blur", "pause", "Update", "quit"}));
+    Application::quitting.Unsubscribe(&WatchQuitting);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"blur", "pause", "focus", "Update", "quit"}));
     EXPECT_TRUE(shuttingDown);
     EXPECT_TRUE(listsEmpty);
     EXPECT_EQ(afterQuitCount, 1u) << "a subscription made after quitting stays";

@@ -117,6 +117,12 @@ TEST_F(ScriptableEnumTest, RuntimeValuesLiveUntilTheNextRebuild) {
     ScriptableEnum::MarkAssetsForReload();
     EXPECT_EQ(ScriptableEnum::GetCount<StateA>(), 1);
     EXPECT_THROW(ScriptableEnum::GetValue<StateA>("Extra"), KeyNotFoundException);
+    try {
+        lone->Index();
+        ADD_FAILURE() << "a value outside the registry has no index";
+    } catch (const KeyNotFoundException& e) {
+        EXPECT_STREQ(e.what(), "No ScriptableEnum value in asset list for type: RuntimeTests.Unused, with value: Lone");
+    }
 }
 
 TEST_F(ScriptableEnumTest, ARebuildComputesEachIndexAfresh) {
