@@ -35,6 +35,9 @@ struct Slot {
     uint32_t version = 0;
     float capacityMs = 0.0f;  // an echo's longest delay
     FAPO* effect = nullptr;   // our reference to the chain's effect
+    int32_t id = 0;           // the filter's instance id: a new filter at a freed one's address is another
+
+    bool Holds(const AudioFilter* f) const { return f && filter == f && id == f->GetInstanceID(); }
 };
 
 struct Voice {
@@ -367,7 +370,7 @@ int Effects(const VoiceParams& params, AudioFilter** out) {
 bool SameChain(const Voice& v, AudioFilter* const* effects, int n) {
     if (n != v.effectCount) return false;
     for (int i = 0; i < n; ++i) {
-        if (v.effects[i].filter != effects[i]) return false;
+        if (!v.effects[i].Holds(effects[i])) return false;
         // An echo made longer than its line needs a new one.
         if (effects[i]->kind() == AudioFilterKind::Echo &&
             static_cast<AudioEchoFilter*>(effects[i])->delay() > v.effects[i].capacityMs)
@@ -394,16 +397,16 @@ void Backend::ApplyFilters(Voice& v, const VoiceParams& params) {
     for (int i = 0; i < params.filterCount && n < 2; ++i)
         if (IsLinear(params.filters[i]->kind())) linear[n++] = params.filters[i];
     AudioFilter* first = const_cast<AudioFilter*>(linear[0]);
-    if (first && (v.voiceFilter.filter != first || v.voiceFilter.version != first->version())) {
+    if (first && (!v.voiceFilter.Holds(first) || v.voiceFilter.version != first->version())) {
         FAudioFilterParameters p = FilterParams(first, _rate);
         if (Check(FAudioVoice_SetFilterParameters(v.source, &p, FAUDIO_COMMIT_NOW), "setting a filter"))
-            v.voiceFilter = {first, first->kind(), first->version()};
+            v.voiceFilter = {first, first->kind(), first->version(), 0.0f, nullptr, first->GetInstanceID()};
     }
     AudioFilter* second = const_cast<AudioFilter*>(linear[1]);
-    if (second && (v.sendFilterSlot.filter != second || v.sendFilterSlot.version != second->version())) {
+    if (second && (!v.sendFilterSlot.Holds(second) || v.sendFilterSlot.version != second->version())) {
         FAudioFilterParameters p = FilterParams(second, _rate);
         if (Check(FAudioVoice_SetOutputFilterParameters(v.source, v.destination, &p, FAUDIO_COMMIT_NOW), "setting a filter"))
-            v.sendFilterSlot = {second, second->kind(), second->version()};
+            v.sendFilterSlot = {second, second->kind(), second->version(), 0.0f, nullptr, second->GetInstanceID()};
     }
     if (!second) v.sendFilterSlot = Slot{};
 }
@@ -444,7 +447,7 @@ void Backend::ApplyChain(Voice& v, const VoiceParams& params) {
             descriptors[made++] = {fapo, 1, v.channels};
             const float capacity =
                 effects[i]->kind() == AudioFilterKind::Echo ? static_cast<AudioEchoFilter*>(effects[i])->delay() : 0.0f;
-            v.effects[i] = {effects[i], effects[i]->kind(), 0, capacity, fapo};
+            v.effects[i] = {effects[i], effects[i]->kind(), 0, capacity, fapo, effects[i]->GetInstanceID()};
         }
         FAudioEffectChain chain{static_cast<uint32_t>(made), descriptors};
         // Parameters go in before the first pass.

@@ -398,3 +398,28 @@ TEST_F(OfflineRender, FilterCutoffHoldsWhateverTheClipRate) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(OfflineRender, RemovedFiltersLeaveAPlayingVoice) {
+    AudioSource* s = MakeSource(Tone(4000, 2.0f));
+    auto* lp = s->gameObject()->AddComponent<AudioLowPassFilter>();
+    lp->SetCutoffFrequency(500.0f);
+    auto* distortion = s->gameObject()->AddComponent<AudioDistortionFilter>();
+    distortion->SetDistortionLevel(0.0f);
+    s->Play();
+    std::vector<float> out = audio.Render(0.2f);
+    EXPECT_LT(Db(Rms(out, 0, 2400) / std::sqrt(0.5)), -20.0);
+    Object::DestroyImmediate(lp);
+    Object::DestroyImmediate(distortion);
+    // A new filter of the same kind in place of the old one is taken for what it is.
+    s->gameObject()->AddComponent<AudioDistortionFilter>()->SetDistortionLevel(0.0f);
+    out = audio.Render(0.2f);
+    EXPECT_NEAR(Rms(out, 0, 480), std::sqrt(0.5), 0.02);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->time(), 0.4f, 0.011f);
+}
+
+}  // namespace
+}  // namespace qm
