@@ -40,7 +40,12 @@ public:
         return c;
     }
 
-    void operator()(Args... args) const { _thunk(*this, args...); }
+    // The two function kinds are called directly: one indirect call each.
+    void operator()(Args... args) const {
+        if (_thunk == &CallTargetFunction) reinterpret_cast<TargetFunction>(_function)(_target, args...);
+        else if (_thunk == &CallFunction) reinterpret_cast<Function>(_function)(args...);
+        else _thunk(*this, args...);
+    }
     bool operator==(const Callback& other) const {
         return _thunk == other._thunk && _function == other._function && _target == other._target;
     }
