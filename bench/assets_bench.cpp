@@ -1,5 +1,5 @@
-// Asset loading: copying a 30-object template and building a 1,000-object
-// scene from its file.
+// Asset loading: building a 1,000-object scene from its file. (Copying a
+// template is the core's BM_InstantiateTemplate30.)
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,7 +11,6 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/BuildList.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Instantiate.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/SceneManager.h"
 
@@ -43,20 +42,11 @@ json PartObject(int id, int count) {
             {"components", json::array({{{"type", "Bench.Part"}, {"id", 2 * id + 1}, {"fields", fields}}})}};
 }
 
-// A folder with a 30-object template (a root and 29 children, ten deep) and
-// a scene of 1,000 objects in 100 roots of ten.
+// A folder with a scene of 1,000 objects in 100 roots of ten.
 class Fixture {
 public:
     Fixture() : _root(fs::temp_directory_path() / ("qm-assets-bench-" + std::to_string(getpid()))) {
-        fs::create_directories(_root / "Templates");
         fs::create_directories(_root / "Scenes");
-        std::vector<json> parts;
-        for (int i = 0; i < 30; ++i) parts.push_back(PartObject(i, 30));
-        for (int i = 29; i > 0; --i) {
-            json& parent = parts[static_cast<size_t>(i % 10 == 0 ? 0 : i - 1)];
-            parent["children"].push_back(parts[static_cast<size_t>(i)]);
-        }
-        Write("Templates/Thirty.prefab.json", json{{"root", parts[0]}});
         json roots = json::array();
         for (int r = 0; r < 100; ++r) {
             json root = PartObject(r * 10, 1000);
@@ -85,25 +75,6 @@ EngineOptions HostOptions() {
     o.runLoadPhases = false;
     return o;
 }
-
-void BM_InstantiateThirtyObjectTemplate(benchmark::State& state) {
-    Fixture fixture;
-    EngineTestHost host{HostOptions()};
-    auto* original = dynamic_cast<GameObject*>(AssetLoader::Load("Templates/Thirty", GameObject::StaticType()));
-    if (!original) {
-        state.SkipWithError("template did not load");
-        return;
-    }
-    int n = 0;
-    for (auto _ : state) {
-        GameObject* copy = Instantiate(original);
-        benchmark::DoNotOptimize(copy);
-        DestroyImmediate(copy);
-        ++n;
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(n) * 30);
-}
-BENCHMARK(BM_InstantiateThirtyObjectTemplate);
 
 void BM_LoadThousandObjectScene(benchmark::State& state) {
     Fixture fixture;
