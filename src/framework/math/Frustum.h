@@ -25,6 +25,19 @@ public:
             float aspectRatio, bool orthographic, float orthographicSize);
     static Frustum Orthographic(Vector3 position, Quaternion rotation, float nearClipDistance, float farClipDistance,
                                 float orthographicSize, float aspectRatio);
+    // From a camera: its transform's world pose, clip planes, field of view
+    // and aspect; an orthographic camera gives its box. A template, so this
+    // layer needs no include of the renderer.
+    template <class C>
+        requires requires(const C& c) {
+            c.transform()->position();
+            c.orthographicSize();
+            c.fieldOfView();
+        }
+    explicit Frustum(const C& camera)
+        : Frustum(camera.transform()->position(), camera.transform()->rotation(), camera.nearClipPlane(),
+                  camera.farClipPlane(), camera.fieldOfView(), camera.aspect(), camera.orthographic(),
+                  camera.orthographicSize()) {}
 
     const Plane& FarPlane() const { return _farPlane; }
     const Plane& NearPlane() const { return _nearPlane; }
