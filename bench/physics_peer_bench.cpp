@@ -17,25 +17,13 @@
 #include "../tests/engine/physics/RagdollScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "AllocationCounter.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsConvert.h"
 #include "engine/physics/Rigidbody.h"
-
-// Counts every heap allocation of the benchmark executable.
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -335,11 +323,11 @@ void StepBesidePlainBullet(benchmark::State& state, Scene& scene) {
     double ours = 0, theirs = 0;
     long allocations = 0;
     for (auto _ : state) {
-        long before = g_allocations.load(std::memory_order_relaxed);
+        qm::bench::StartCountingAllocations();
         auto t0 = Clock::now();
         scene.Step();
         auto t1 = Clock::now();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += static_cast<long>(qm::bench::StopCountingAllocations());
         plain.Step();
         auto t2 = Clock::now();
         ours += std::chrono::duration<double>(t1 - t0).count();
