@@ -90,6 +90,10 @@ std::string Platform::DataPath() {
         if (Exists(p / "assets" / BUILD_LIST_FILE)) return Clean(p / "assets");
         if (p == p.root_path()) break;
     }
+#ifdef QM_SOURCE_ASSETS_DIR
+    // A build tree anywhere else still finds the sources it was built from.
+    if (Exists(fs::path(QM_SOURCE_ASSETS_DIR) / BUILD_LIST_FILE)) return Clean(QM_SOURCE_ASSETS_DIR);
+#endif
     return Clean("assets");
 }
 

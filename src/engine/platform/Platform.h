@@ -7,7 +7,9 @@
 //   ~/.local/share/quennemarch. Stored settings and the log file live here.
 // - DataPath: the authored content folder (assets/): $QM_ASSETS_DIR when set,
 //   else the nearest folder "assets" holding the build list, searched from
-//   the executable's folder upwards, else "assets" in the working folder.
+//   the executable's folder upwards, else the source tree's assets the build
+//   was made from (when they are still there), else "assets" in the working
+//   folder.
 // - StreamingAssetsPath: the built content folder: $QM_STREAMING_ASSETS_DIR
 //   when set, else "assets" beside the executable when present, else
 //   "assets" in the enclosing build tree (the folder holding CMakeCache.txt),

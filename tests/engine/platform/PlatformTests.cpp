@@ -54,7 +54,7 @@ TEST(Platform, ContentFoldersFollowOverridesAndFindTheSourceAssets) {
     EnvScope env;
     env.Set("QM_ASSETS_DIR", std::nullopt);
     env.Set("QM_STREAMING_ASSETS_DIR", std::nullopt);
-    // Test executables sit inside the build tree, below the source tree.
+    // Found from a build tree below the source tree and from one elsewhere.
     EXPECT_EQ(fs::path(Platform::DataPath()), fs::path(QM_SOURCE_DIR) / "assets");
     EXPECT_EQ(fs::path(Platform::StreamingAssetsPath()), fs::weakly_canonical(fs::path(QM_BINARY_DIR)) / "assets");
 }
