@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MonoBehaviour.h"
 #include "framework/runtime/ForSeconds.h"
@@ -27,10 +28,14 @@ void Count(void* target) { ++*static_cast<int64_t*>(target); }
 void BM_RuntimeUpdateRaise1000(benchmark::State& state) {
     std::vector<int64_t> counters(SUBSCRIBERS);
     for (auto& c : counters) Runtime::UpdateCallback.Subscribe(Callback<>(&Count, &c));
+    bench::StartCountingAllocations();
     for (auto _ : state) Runtime::UpdateCallback.Raise();
+    const size_t allocations = bench::StopCountingAllocations();
     for (auto& c : counters) Runtime::UpdateCallback.Unsubscribe(Callback<>(&Count, &c));
     benchmark::DoNotOptimize(counters.data());
     state.SetItemsProcessed(state.iterations() * SUBSCRIBERS);
+    // A raise allocates nothing.
+    state.counters["allocations"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_RuntimeUpdateRaise1000);
 
