@@ -308,8 +308,10 @@ GlyphInfo Font::Render(uint32_t cp, FontStyle style) {
         extra = static_cast<float>(strength) / 64.0f;
     }
     g.advance = static_cast<float>(slot->advance.x) / 64.0f + extra;
+    // Coverage first, then the distance field from it: the bitmap path is
+    // many times faster than the outline one at the same quality here.
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points > 0 &&
-        FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) == 0) {
+        FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) == 0) {
         const FT_Bitmap& bm = slot->bitmap;
         int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
         int x = 0, y = 0;

@@ -325,6 +325,8 @@ void InputField::ActivateInputField() {
     }
     InputSystem::StartTextInput(_keyboardType, screen);
     EnsureCaret();
+    if (EventSystem* es = EventSystem::current(); es && !es->alreadySelecting() && es->currentSelectedGameObject() != gameObject())
+        es->SetSelectedGameObject(gameObject());
     if (Graphic* c = _caretGraphic.Get()) c->SetVerticesDirty();
 }
 
@@ -408,7 +410,9 @@ void InputField::OnDrag(PointerEventData& e) {
     MoveCaret(PositionFromScreen(e.position, e.pressEventCamera()), true);
 }
 
-void InputField::OnUpdateSelected(BaseEventData& e) {
+void InputField::OnUpdateSelected(BaseEventData& e) { ProcessKeys(&e); }
+
+void InputField::ProcessKeys(BaseEventData* e) {
     if (!_focused) return;
     if (_processedFrame == InputSystem::frame()) return;
     _processedFrame = InputSystem::frame();
@@ -453,13 +457,13 @@ void InputField::OnUpdateSelected(BaseEventData& e) {
                 } else {
                     _onSubmit.Invoke(_text);
                     DeactivateInputField();
-                    e.Use();
+                    if (e) e->Use();
                 }
                 break;
             case KeyCode::Escape:
                 SetText(_originalText, true);
                 DeactivateInputField();
-                e.Use();
+                if (e) e->Use();
                 break;
             default: break;
         }
@@ -467,6 +471,8 @@ void InputField::OnUpdateSelected(BaseEventData& e) {
 }
 
 void InputField::Update() {
+    // Keys reach a focused field even when no event system selects it.
+    ProcessKeys(nullptr);
     if (_focused)
         if (Graphic* c = _caretGraphic.Get()) c->SetVerticesDirty();  // the caret blinks
 }

@@ -92,6 +92,7 @@ private:
     void OnDisable() override;
     void OnDestroy() override;
     void Update() override;
+    void ProcessKeys(BaseEventData* e);
     void SetText(const std::string& value, bool send);
     void Append(uint32_t cp);
     void Insert(uint32_t cp);

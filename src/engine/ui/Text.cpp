@@ -95,8 +95,8 @@ std::vector<TextGenerator::Line> TextGenerator::Break(const std::vector<uint32_t
             }
         }
         width += adv;
-        if (IsSpace(c)) breakAt = i + 1;
-        else if (IsCjk(c)) breakAt = i + 1;
+        bool nextMayStart = i + 1 >= n || !NoLineStart(cps[static_cast<size_t>(i + 1)]);
+        if ((IsSpace(c) || IsCjk(c)) && nextMayStart) breakAt = i + 1;
     }
     lines.push_back({start, n, widthOf(start, n)});
     return lines;
