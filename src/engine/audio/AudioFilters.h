@@ -3,11 +3,13 @@
 // source's signal in series, in the order they sit on the object. Setters
 // clamp to each parameter's range and refuse NaN or infinite values with a
 // warning; a change is pushed to the playing voices once, at the end of the
-// frame. Low-pass and high-pass run as FAudio's voice filters (the first of
-// them on the voice, the second on its send; being linear, their order
-// relative to the other linear effects makes no difference), reverb as
-// FAudio's reverb (I3DL2 values converted), echo, chorus and distortion as
-// our own effects in the voice's chain.
+// frame. Low-pass and high-pass run as FAudio's voice filters: one before the
+// voice's effect chain and one on its send after it, so a filter before the
+// first distortion and one after the last keep their places (filters and the
+// other effects are linear, so their order among those does not matter); a
+// third low- or high-pass on one source is left out. Reverb runs as FAudio's
+// reverb (I3DL2 values converted); echo, chorus and distortion as our own
+// effects in the voice's chain.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -38,6 +40,8 @@ protected:
     uint32_t _version = 1;
 };
 
+// Cutoffs in Hz, 10..22000; FAudio's filters reach a sixth of the output rate
+// (8 kHz at 48 kHz), and higher cutoffs work as that one.
 class AudioLowPassFilter final : public AudioFilter {
     QM_OBJECT(AudioLowPassFilter, AudioFilter)
 public:

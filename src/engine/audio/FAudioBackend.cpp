@@ -29,6 +29,44 @@ thread_local bool t_rendering = false;
 
 bool IsLinear(AudioFilterKind k) { return k == AudioFilterKind::LowPass || k == AudioFilterKind::HighPass; }
 
+// Where the low- and high-pass filters go. FAudio has two per voice: one
+// before the effect chain, one on the send after it. Filters commute with
+// the linear effects (echo, reverb, chorus nearly), not with distortion, so
+// a filter before the first distortion takes the voice's filter and one after
+// the last takes the send's; a third filter is left out.
+struct FilterPlaces {
+    AudioFilter* voice = nullptr;
+    AudioFilter* send = nullptr;
+};
+
+FilterPlaces PlaceFilters(const VoiceParams& params) {
+    int firstDistortion = params.filterCount, lastDistortion = -1;
+    for (int i = 0; i < params.filterCount; ++i)
+        if (params.filters[i]->kind() == AudioFilterKind::Distortion) {
+            firstDistortion = std::min(firstDistortion, i);
+            lastDistortion = i;
+        }
+    FilterPlaces p;
+    for (int i = 0; i < params.filterCount; ++i)
+        if (IsLinear(params.filters[i]->kind()) && i < firstDistortion) {
+            p.voice = params.filters[i];
+            break;
+        }
+    for (int i = params.filterCount - 1; i >= 0; --i)
+        if (IsLinear(params.filters[i]->kind()) && i > lastDistortion && params.filters[i] != p.voice) {
+            p.send = params.filters[i];
+            break;
+        }
+    // A filter with no place on its own side takes the other free one.
+    for (int i = 0; i < params.filterCount; ++i) {
+        AudioFilter* f = params.filters[i];
+        if (!IsLinear(f->kind()) || f == p.voice || f == p.send) continue;
+        if (!p.voice) p.voice = f;
+        else if (!p.send) p.send = f;
+    }
+    return p;
+}
+
 struct Slot {
     AudioFilter* filter = nullptr;
     AudioFilterKind kind = AudioFilterKind::Echo;
@@ -279,9 +317,7 @@ void* Backend::CreateVoice(const AudioPlayback& play, const VoiceParams& params)
     if (!play.data || play.data->frames <= 0) return nullptr;
     const AudioClipData& d = *play.data;
     const uint32_t channels = static_cast<uint32_t>(std::clamp(d.channels, 1, 2));
-    int linear = 0;
-    for (int i = 0; i < params.filterCount; ++i) linear += IsLinear(params.filters[i]->kind()) ? 1 : 0;
-    const bool useFilter = linear > 0;
+    const bool useFilter = PlaceFilters(params).voice != nullptr;
     const float maxRatio = params.ratio > POOLED_MAX_RATIO
                                ? std::min(FAUDIO_MAX_FREQ_RATIO, std::exp2(std::ceil(std::log2(params.ratio))))
                                : POOLED_MAX_RATIO;
@@ -381,28 +417,23 @@ bool SameChain(const Voice& v, AudioFilter* const* effects, int n) {
 
 bool Backend::NeedsRestart(void* voice, const VoiceParams& params) const {
     auto* v = static_cast<Voice*>(voice);
-    int linear = 0;
-    for (int i = 0; i < params.filterCount; ++i) linear += IsLinear(params.filters[i]->kind()) ? 1 : 0;
+    const bool useFilter = PlaceFilters(params).voice != nullptr;
     AudioFilter* effects[VoiceParams::MAX_FILTERS];
     const int n = Effects(params, effects);
     // A chain is only ever built on a voice without one (see ReleaseVoice).
     const bool chainChange = v->effectCount > 0 && !SameChain(*v, effects, n);
-    return (linear > 0) != v->useFilter || params.ratio > v->maxRatio || params.loop != v->loop || chainChange;
+    return useFilter != v->useFilter || params.ratio > v->maxRatio || params.loop != v->loop || chainChange;
 }
 
 void Backend::ApplyFilters(Voice& v, const VoiceParams& params) {
-    if (!v.useFilter) return;
-    const AudioFilter* linear[2] = {nullptr, nullptr};
-    int n = 0;
-    for (int i = 0; i < params.filterCount && n < 2; ++i)
-        if (IsLinear(params.filters[i]->kind())) linear[n++] = params.filters[i];
-    AudioFilter* first = const_cast<AudioFilter*>(linear[0]);
-    if (first && (!v.voiceFilter.Holds(first) || v.voiceFilter.version != first->version())) {
+    const FilterPlaces places = PlaceFilters(params);
+    AudioFilter* first = places.voice;
+    if (v.useFilter && first && (!v.voiceFilter.Holds(first) || v.voiceFilter.version != first->version())) {
         FAudioFilterParameters p = FilterParams(first, _rate);
         if (Check(FAudioVoice_SetFilterParameters(v.source, &p, FAUDIO_COMMIT_NOW), "setting a filter"))
             v.voiceFilter = {first, first->kind(), first->version(), 0.0f, nullptr, first->GetInstanceID()};
     }
-    AudioFilter* second = const_cast<AudioFilter*>(linear[1]);
+    AudioFilter* second = places.send;
     if (second && (!v.sendFilterSlot.Holds(second) || v.sendFilterSlot.version != second->version())) {
         FAudioFilterParameters p = FilterParams(second, _rate);
         if (Check(FAudioVoice_SetOutputFilterParameters(v.source, v.destination, &p, FAUDIO_COMMIT_NOW), "setting a filter"))
@@ -500,9 +531,7 @@ void Backend::ReleaseEffects(Voice& v) {
 void Backend::Update(void* voice, const VoiceParams& params) {
     auto* v = static_cast<Voice*>(voice);
     FAudioVoice* destination = Destination(params.group);
-    int linear = 0;
-    for (int i = 0; i < params.filterCount; ++i) linear += IsLinear(params.filters[i]->kind()) ? 1 : 0;
-    const bool sendFilter = linear >= 2;
+    const bool sendFilter = PlaceFilters(params).send != nullptr;
     if (destination != v->destination || sendFilter != v->sendFilter) {
         FAudioSendDescriptor send{sendFilter ? FAUDIO_SEND_USEFILTER : 0u, destination};
         FAudioVoiceSends sends{1, &send};

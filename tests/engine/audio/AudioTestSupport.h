@@ -37,6 +37,19 @@ inline double Rms(const std::vector<float>& stereo, int channel, size_t from = 0
     return to > from ? std::sqrt(e / double(to - from)) : 0.0;
 }
 
+// Amplitude of one frequency in one channel, frames [from, to) (Goertzel).
+inline double Amplitude(const std::vector<float>& stereo, int channel, double hz, size_t from, size_t to, double rate = 48000) {
+    const double w = 2.0 * M_PI * hz / rate, c = 2.0 * std::cos(w);
+    double s1 = 0, s2 = 0;
+    for (size_t i = from; i < to; ++i) {
+        double s0 = stereo[i * 2 + channel] + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
+    return 2.0 * std::sqrt(std::max(power, 0.0)) / double(to - from);
+}
+
 inline double Db(double ratio) { return 20.0 * std::log10(std::max(ratio, 1e-12)); }
 
 // A source on a new object, playing nothing yet.

@@ -423,3 +423,29 @@ TEST_F(OfflineRender, RemovedFiltersLeaveAPlayingVoice) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(OfflineRender, ALowPassAfterDistortionTakesOffItsHarmonics) {
+    // Distortion of a 1 kHz tone makes a 3 kHz harmonic; a 1.5 kHz low-pass
+    // after it removes that, one before it cannot.
+    auto third = [&](bool lowPassFirst) {
+        AudioSource* s = MakeSource(Tone(1000, 1.0f, 0.8f));
+        GameObject* go = s->gameObject();
+        auto addLowPass = [&] { go->AddComponent<AudioLowPassFilter>()->SetCutoffFrequency(1500.0f); };
+        if (lowPassFirst) addLowPass();
+        go->AddComponent<AudioDistortionFilter>()->SetDistortionLevel(0.9f);
+        if (!lowPassFirst) addLowPass();
+        s->Play();
+        std::vector<float> out = audio.Render(0.3f);
+        s->Stop();
+        return test::Amplitude(out, 0, 3000, 4800, 14400);
+    };
+    const double before = third(true), after = third(false);
+    EXPECT_GT(before, 0.1);
+    EXPECT_LT(Db(after / before), -8.0);  // about an octave of a 12 dB-per-octave slope
+}
+
+}  // namespace
+}  // namespace qm
