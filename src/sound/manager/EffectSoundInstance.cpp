@@ -9,7 +9,10 @@
 #include "engine/core/Time.h"
 #include "engine/math/Format.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "framework/extensions/CameraExtensions.h"
 #include "framework/math/MathUtils.h"
+#include "framework/runtime/SceneUtils.h"
 #include "sound/manager/SoundBankFilter.h"
 #include "sound/manager/SoundManagerSettings.h"
 
@@ -47,8 +50,6 @@ float MoveToward(float level, float target, float step) {
 std::string TwoDecimals(float v) { return MathFormat::Fixed(v, 2); }
 
 }  // namespace
-
-void EffectSoundInstance::SetFrustumSource(FrustumSource source) { _frustumSource = source; }
 
 void EffectSoundInstance::ResetSharedState() {
     _audioListener = nullptr;
@@ -245,10 +246,10 @@ void EffectSoundInstance::UpdateOffscreenVolume(float deltaTime) {
         return;
     }
     const float gameTime = Time::time();
-    if (gameTime > _lastFrustumCalculationTime && _frustumSource) {
-        Frustum frustum;
-        if (_frustumSource(frustum)) {
-            _mainCameraFrustum = frustum;
+    if (gameTime > _lastFrustumCalculationTime) {
+        // An orthographic camera's view is its box.
+        if (Camera* camera = SceneUtils::MainCamera()) {
+            _mainCameraFrustum = CameraExtensions::GetFrustum(camera);
             _lastFrustumCalculationTime = gameTime;
         }
     }

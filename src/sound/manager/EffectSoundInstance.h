@@ -18,17 +18,10 @@
 namespace qm {
 
 class AudioListener;
-class Camera;
 
 class EffectSoundInstance : public SoundInstance {
     QM_OBJECT(EffectSoundInstance, SoundInstance)
 public:
-    // Where positioned instances get the main camera's view: the frustum of
-    // the current main camera, or nothing when there is none. Installed by
-    // whoever owns cameras; without it every position counts as on screen.
-    using FrustumSource = bool (*)(Frustum& out);
-    static void SetFrustumSource(FrustumSource source);
-
     AudioSource* audioSource() const { return _audioSource.Get(); }
     AudioClip* Clip() const;
     EffectSoundInstance* SetClip(AudioClip* clip);
@@ -102,7 +95,6 @@ private:
     static inline Ref<AudioListener> _audioListener;
     static inline Frustum _mainCameraFrustum{};
     static inline float _lastFrustumCalculationTime = -1000.0f;
-    static inline FrustumSource _frustumSource = nullptr;
 };
 
 class ImpactSoundInstance final : public EffectSoundInstance {

@@ -5,6 +5,7 @@
 #include "SoundTestSupport.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "framework/math/MathUtils.h"
 
 namespace qm {
@@ -241,6 +242,66 @@ TEST_F(SoundSight, BeyondTheMaximumDistanceTheLevelDropsAtOnce) {
     auto sound = EffectSoundBankExtenstions::Play(bank, Vector3::zero);
     host.Step();
     EXPECT_FLOAT_EQ(sound->CurrentLOSVolume(), 0.4f);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+class SoundOffscreen : public soundtest::SoundWorld {
+protected:
+    // An orthographic camera 10 m behind the origin, 5 m half-height, 16:9.
+    void SetUp() override {
+        soundtest::SoundWorld::SetUp();
+        GameObject* go = GameObject::Create("Main Camera");
+        go->SetTag("MainCamera");
+        go->transform()->SetPosition(Vector3(0, 0, -10));
+        camera = go->AddComponent<Camera>();
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(5.0f);
+        camera->SetAspect(16.0f / 9.0f);
+    }
+    Camera* camera = nullptr;
+};
+
+TEST_F(SoundOffscreen, OrthographicViewBoxDecidesWhatIsOnScreen) {
+    auto* bank = soundtest::EffectBank("Raven", {soundtest::Clip("caw", 10.0f)});
+    bank->SetOffscreenVolumeMultiplier(0.3f);
+    struct Case {
+        Vector3 at;
+        float level;
+    };
+    // A perspective frustum of the default 60 degrees would take in y = 5.5
+    // at 10 m and not y = 3 at 1 m; the orthographic box is 5 m high throughout.
+    const Case cases[] = {{Vector3(0, 0, 0), 1.0f},      {Vector3(0, 4.5f, 0), 1.0f}, {Vector3(0, 5.5f, 0), 0.3f},
+                          {Vector3(0, 3.0f, -9.0f), 1.0f}, {Vector3(9.5f, 0, 0), 0.3f}, {Vector3(8.5f, 0, 0), 1.0f}};
+    for (const Case& c : cases) {
+        auto sound = EffectSoundBankExtenstions::Play(bank, c.at);
+        host.Step();
+        EXPECT_FLOAT_EQ(sound->CurrentOffscreenVolume(), c.level) << c.at.ToString() << ": the first update jumps";
+        sound.StopAndDestroy();
+    }
+}
+
+TEST_F(SoundOffscreen, ComingOnScreenRisesAtTheTransitionSpeed) {
+    auto* bank = soundtest::EffectBank("Raven", {soundtest::Clip("caw", 10.0f)});
+    bank->SetOffscreenVolumeMultiplier(0.3f);
+    GameObject* target = GameObject::Create("Bird");
+    target->transform()->SetPosition(Vector3(0, 20, 0));
+    auto sound = EffectSoundBankExtenstions::Play(bank, target->transform());
+    host.Step();
+    EXPECT_FLOAT_EQ(sound->CurrentOffscreenVolume(), 0.3f);
+    target->transform()->SetPosition(Vector3::zero);
+    Run(0.5f, 0.05f);
+    EXPECT_NEAR(sound->CurrentOffscreenVolume(), 0.8f, 0.051f) << "1 per second by default";
+    Run(0.5f, 0.05f);
+    EXPECT_FLOAT_EQ(sound->CurrentOffscreenVolume(), 1.0f);
+    auto flat = EffectSoundBankExtenstions::Play(bank);
+    host.Step();
+    EXPECT_EQ(flat->CurrentOffscreenVolume(), 1.0f) << "2D sounds are never off screen";
+    EXPECT_EQ(flat->audioSource()->spatialBlend(), 0.0f);
 }
 
 }  // namespace
