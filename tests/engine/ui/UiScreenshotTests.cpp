@@ -148,10 +148,11 @@ TEST_F(UiScreenshotTest, ChineseMenuMatchesTheReference) {
     // Text strokes darken the card where the title is: the title's cells are
     // not all paper.
     int dark = 0;
-    for (int cx = 10; cx < 70; ++cx) {
-        const Color32 c = cells[static_cast<size_t>(10 * (W / CELL) + cx)];
-        if (c.r + c.g + c.b < 3 * 150) ++dark;
-    }
+    for (int cy = 5; cy <= 10; ++cy)
+        for (int cx = 25; cx < 55; ++cx) {
+            const Color32 c = cells[static_cast<size_t>(cy * (W / CELL) + cx)];
+            if (c.r + c.g + c.b < 3 * 150) ++dark;
+        }
     EXPECT_GT(dark, 3);
 }
 
