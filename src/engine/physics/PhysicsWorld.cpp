@@ -121,6 +121,10 @@ float ShapeVolume(const PhysCollider* c) {
 
 bool Finite(float v) { return std::isfinite(v); }
 
+size_t PairHash(uint64_t a, uint64_t b) {
+    return static_cast<size_t>((a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full));
+}
+
 // Radius of a sphere about the collider's centre that fits inside it.
 float InnerRadius(const PhysCollider* c) {
     const btCollisionShape* s = c->shape.get();
@@ -479,12 +483,7 @@ void PhysicsWorld::WakeAll() {
 
 template <typename Pred>
 void PhysicsWorld::DropTouching(Pred pred) {
-    for (auto it = _touching.begin(); it != _touching.end();) {
-        if (pred(it->second.a, it->second.b))
-            it = _touching.erase(it);
-        else
-            ++it;
-    }
+    std::erase_if(_touching, [&](const Kept& t) { return pred(t.a, t.b); });
 }
 
 // ---- shapes and colliders ----
@@ -1186,8 +1185,53 @@ void PhysicsWorld::SubStep(float h, int index) {
     BreakCheck();
 }
 
-void PhysicsWorld::CollectContacts(std::map<PairKey, Touch>& step) {
-    std::map<PairKey, Touch> sub;
+// The touch of a collider pair in this step, made on first sight. Storage is
+// reused from step to step.
+PhysicsWorld::Touch& PhysicsWorld::TouchOf(PhysCollider* a, PhysCollider* b, bool trigger, int subStep) {
+    PairKey key{a->id, b->id};
+    size_t mask = _touchSlots.size() - 1;
+    size_t slot = PairHash(a->id, b->id) & mask;
+    for (;; slot = (slot + 1) & mask) {
+        int index = _touchSlots[slot];
+        if (index < 0) break;
+        Touch& t = _stepTouches[static_cast<size_t>(index)];
+        if (t.key != key) continue;
+        // Each sub-step's contacts replace the last; impulses add up.
+        if (t.subStep != subStep) {
+            t.contacts.clear();
+            t.subStep = subStep;
+        }
+        return t;
+    }
+    if (_stepCount == _stepTouches.size()) _stepTouches.emplace_back();
+    _touchSlots[slot] = static_cast<int>(_stepCount);
+    Touch& t = _stepTouches[_stepCount++];
+    t.key = key;
+    t.a = a;
+    t.b = b;
+    t.trigger = trigger;
+    t.subStep = subStep;
+    t.contacts.clear();
+    t.impulse.setZero();
+    btVector3 va = a->body ? a->body->preStepVelocity : btVector3(0, 0, 0);
+    btVector3 vb = b->body ? b->body->preStepVelocity : btVector3(0, 0, 0);
+    t.relativeVelocity = vb - va;
+    // Keep the table at most half full.
+    if (2 * _stepCount > _touchSlots.size()) {
+        std::fill(_touchSlots.begin(), _touchSlots.end(), -1);
+        _touchSlots.resize(2 * _touchSlots.size(), -1);
+        size_t grown = _touchSlots.size() - 1;
+        for (size_t k = 0; k < _stepCount; ++k) {
+            const Touch& x = _stepTouches[k];
+            size_t at = PairHash(x.key.first, x.key.second) & grown;
+            while (_touchSlots[at] >= 0) at = (at + 1) & grown;
+            _touchSlots[at] = static_cast<int>(k);
+        }
+    }
+    return t;
+}
+
+void PhysicsWorld::CollectContacts(int subStep) {
     int n = _dispatcher->getNumManifolds();
     for (int m = 0; m < n; ++m) {
         btPersistentManifold* pm = _dispatcher->getManifoldByIndexInternal(m);
@@ -1203,12 +1247,7 @@ void PhysicsWorld::CollectContacts(std::map<PairKey, Touch>& step) {
             bool trigger = c0->isTrigger || c1->isTrigger;
             if (p.getDistance() > (trigger ? 0.0f : CONTACT_OFFSET)) continue;
             bool swapped = c0->id > c1->id;
-            PhysCollider* a = swapped ? c1 : c0;
-            PhysCollider* b = swapped ? c0 : c1;
-            Touch& t = sub[{a->id, b->id}];
-            t.a = a;
-            t.b = b;
-            t.trigger = trigger;
+            Touch& t = TouchOf(swapped ? c1 : c0, swapped ? c0 : c1, trigger, subStep);
             if (trigger) continue;
             // Bullet's normal points from body1 to body0.
             btVector3 n0 = p.m_normalWorldOnB;
@@ -1217,23 +1256,24 @@ void PhysicsWorld::CollectContacts(std::map<PairKey, Touch>& step) {
             t.impulse += na * p.getAppliedImpulse();
         }
     }
-    for (auto& [key, t] : sub) {
-        auto it = step.find(key);
-        if (it == step.end()) {
-            btVector3 va = t.a->body ? t.a->body->preStepVelocity : btVector3(0, 0, 0);
-            btVector3 vb = t.b->body ? t.b->body->preStepVelocity : btVector3(0, 0, 0);
-            t.relativeVelocity = vb - va;
-            step.emplace(key, std::move(t));
-        } else {
-            it->second.impulse += t.impulse;
-            it->second.contacts = std::move(t.contacts);
-        }
-    }
+}
+
+PhysEvent& PhysicsWorld::NextEvent(PhysEventKind kind, bool trigger, PhysCollider* a, PhysCollider* b) {
+    if (_eventCount == _events.size()) _events.emplace_back();
+    PhysEvent& e = _events[_eventCount++];
+    e.kind = kind;
+    e.trigger = trigger;
+    e.a = a;
+    e.b = b;
+    e.contacts.clear();
+    e.impulse.setZero();
+    e.relativeVelocity.setZero();
+    return e;
 }
 
 void PhysicsWorld::Step(float dt) {
     Activate();
-    _events.clear();
+    _eventCount = 0;
     _broken.clear();
     if (!(dt > 0) || !std::isfinite(dt)) return;
     if (dt != _dt) {
@@ -1241,10 +1281,12 @@ void PhysicsWorld::Step(float dt) {
         for (auto& b : _bodies) RebuildBody(b.get());
     }
     float h = dt / SUB_STEPS;
-    std::map<PairKey, Touch> step;
+    _stepCount = 0;
+    if (_touchSlots.empty()) _touchSlots.resize(64, -1);
+    std::fill(_touchSlots.begin(), _touchSlots.end(), -1);
     for (int i = 0; i < SUB_STEPS; ++i) {
         SubStep(h, i);
-        CollectContacts(step);
+        CollectContacts(i);
     }
     for (PhysBody* b : _liveBodies) {
         b->pendingForce.setZero();
@@ -1254,41 +1296,37 @@ void PhysicsWorld::Step(float dt) {
             b->hasKinematicTarget = false;
         }
     }
-    // Enter and stay in pair order, then the exits.
-    for (auto& [key, t] : step) {
-        PhysEvent e;
-        bool known = _touching.count(key) != 0;
-        e.kind = known ? PhysEventKind::Stay : PhysEventKind::Enter;
-        e.trigger = t.trigger;
-        e.a = t.a;
-        e.b = t.b;
-        e.contacts = t.contacts;
+    _stepOrder.resize(_stepCount);
+    for (size_t k = 0; k < _stepCount; ++k) _stepOrder[k] = static_cast<uint32_t>(k);
+    std::sort(_stepOrder.begin(), _stepOrder.end(),
+              [&](uint32_t x, uint32_t y) { return _stepTouches[x].key < _stepTouches[y].key; });
+    // Enter and stay in pair order, then the exits; both lists are in pair order.
+    size_t known = 0;
+    for (uint32_t k : _stepOrder) {
+        const Touch& t = _stepTouches[k];
+        while (known < _touching.size() && _touching[known].key < t.key) ++known;
+        bool stays = known < _touching.size() && _touching[known].key == t.key;
+        PhysEvent& e = NextEvent(stays ? PhysEventKind::Stay : PhysEventKind::Enter, t.trigger, t.a, t.b);
+        e.contacts.assign(t.contacts.begin(), t.contacts.end());
         e.impulse = t.impulse;
-        if (known) {
+        if (stays) {
             btVector3 va = t.a->body ? t.a->body->rb->getLinearVelocity() : btVector3(0, 0, 0);
             btVector3 vb = t.b->body ? t.b->body->rb->getLinearVelocity() : btVector3(0, 0, 0);
             e.relativeVelocity = vb - va;
         } else {
             e.relativeVelocity = t.relativeVelocity;
         }
-        _events.push_back(std::move(e));
     }
-    for (auto& [key, t] : _touching) {
-        if (step.count(key)) continue;
-        PhysEvent e;
-        e.kind = PhysEventKind::Exit;
-        e.trigger = t.trigger;
-        e.a = t.a;
-        e.b = t.b;
-        _events.push_back(std::move(e));
+    size_t now = 0;
+    for (const Kept& t : _touching) {
+        while (now < _stepOrder.size() && _stepTouches[_stepOrder[now]].key < t.key) ++now;
+        if (now < _stepOrder.size() && _stepTouches[_stepOrder[now]].key == t.key) continue;
+        NextEvent(PhysEventKind::Exit, t.trigger, t.a, t.b);
     }
     _touching.clear();
-    for (auto& [key, t] : step) {
-        Touch kept;
-        kept.a = t.a;
-        kept.b = t.b;
-        kept.trigger = t.trigger;
-        _touching.emplace(key, std::move(kept));
+    for (uint32_t k : _stepOrder) {
+        const Touch& t = _stepTouches[k];
+        _touching.push_back({t.key, t.a, t.b, t.trigger});
     }
 }
 

@@ -19,8 +19,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -267,7 +267,7 @@ public:
     // One fixed step; afterwards Events() holds this step's messages and
     // BrokenJoints() the joints that broke (still alive, for the owner to destroy).
     void Step(float dt);
-    const std::vector<PhysEvent>& Events() const { return _events; }
+    std::span<const PhysEvent> Events() const { return {_events.data(), _eventCount}; }
     const std::vector<PhysJoint*>& BrokenJoints() const { return _broken; }
 
     // Queries. Masks filter by collider layer; hitTriggers chooses triggers.
@@ -292,15 +292,23 @@ public:
     size_t IgnoredPairCount() const { return _ignoredPairs.size(); }
 
 private:
+    using PairKey = std::pair<uint64_t, uint64_t>;  // collider ids, lower first
     struct Touch {
+        PairKey key;
         PhysCollider* a = nullptr;
         PhysCollider* b = nullptr;
         bool trigger = false;
+        int subStep = 0;  // whose contacts these are
         std::vector<PhysContact> contacts;
         btVector3 impulse{0, 0, 0};
         btVector3 relativeVelocity{0, 0, 0};
     };
-    using PairKey = std::pair<uint64_t, uint64_t>;
+    struct Kept {
+        PairKey key;
+        PhysCollider* a;
+        PhysCollider* b;
+        bool trigger;
+    };
 
     void BuildShape(PhysCollider* c);
     void RemoveColliderFromWorld(PhysCollider* c);
@@ -316,7 +324,9 @@ private:
     template <typename Pred>
     void DropTouching(Pred pred);
     void SubStep(float h, int index);
-    void CollectContacts(std::map<PairKey, Touch>& step);
+    Touch& TouchOf(PhysCollider* a, PhysCollider* b, bool trigger, int subStep);
+    void CollectContacts(int subStep);
+    PhysEvent& NextEvent(PhysEventKind kind, bool trigger, PhysCollider* a, PhysCollider* b);
     void SyncAttachedTriggers();
     void BreakCheck();
     void ApplyDistanceSprings();
@@ -343,8 +353,15 @@ private:
     std::vector<PhysBody*> _liveBodies;
     std::vector<PhysCollider*> _attachedTriggers;
 
-    std::map<PairKey, Touch> _touching;  // between steps
-    std::vector<PhysEvent> _events;
+    // This step's touches (the first _stepCount entries), found through an
+    // open-addressing table of indices, and their pair order.
+    std::vector<Touch> _stepTouches;
+    size_t _stepCount = 0;
+    std::vector<int> _touchSlots;
+    std::vector<uint32_t> _stepOrder;
+    std::vector<Kept> _touching;  // between steps, in pair order
+    std::vector<PhysEvent> _events;  // the first _eventCount entries are this step's
+    size_t _eventCount = 0;
     std::vector<PhysJoint*> _broken;
     float _dt = 0.02f;
 };
