@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "AudioTestSupport.h"
 #include "engine/audio/AudioEffects.h"
@@ -445,6 +446,52 @@ TEST_F(OfflineRender, ALowPassAfterDistortionTakesOffItsHarmonics) {
     const double before = third(true), after = third(false);
     EXPECT_GT(before, 0.1);
     EXPECT_LT(Db(after / before), -8.0);  // about an octave of a 12 dB-per-octave slope
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// One script of plays, pauses and seeks; each step moves 10 ms on and records
+// what the source reports.
+std::vector<std::pair<bool, float>> Script(AudioSource* s, const std::function<void()>& step) {
+    std::vector<std::pair<bool, float>> seen;
+    s->SetPitch(1.5f);
+    s->Play();
+    for (int i = 0; i < 120; ++i) {
+        if (i == 20) s->Pause();
+        if (i == 30) s->UnPause();
+        if (i == 50) s->SetTime(0.1f);
+        if (i == 60) AudioListener::SetPause(true);
+        if (i == 70) AudioListener::SetPause(false);
+        step();
+        seen.emplace_back(s->isPlaying(), s->time());
+    }
+    return seen;
+}
+
+TEST(SilentAndMixedClocks, ReportTheSame) {
+    std::vector<std::pair<bool, float>> silent, mixed;
+    {
+        EngineTestHost host;
+        AudioSource* s = test::MakeSource(test::Tone(440, 0.9f));
+        silent = Script(s, [&] { host.Step(1, 0.01f); });
+        ASSERT_EQ(AudioSystem::Output(), AudioOutput::Silent);
+    }
+    {
+        test::OfflineAudio audio;
+        ASSERT_TRUE(audio.ok);
+        AudioSource* s = test::MakeSource(test::Tone(440, 0.9f));
+        mixed = Script(s, [&] { audio.Render(0.01f); });
+    }
+    ASSERT_EQ(silent.size(), mixed.size());
+    for (size_t i = 0; i < silent.size(); ++i) {
+        EXPECT_EQ(silent[i].first, mixed[i].first) << "step " << i;
+        EXPECT_NEAR(silent[i].second, mixed[i].second, 1e-5f) << "step " << i;
+    }
+    EXPECT_FALSE(silent.back().first) << "the clip has ended";
 }
 
 }  // namespace
