@@ -104,7 +104,7 @@ void Arc(const Vector3& origin, const Vector3& direction, float radius, float an
     Vector3 from = Vector3::ProjectOnPlane(direction, n).normalized();
     if (from == Vector3::zero) from = AnyPerpendicular(n);
     if (n == Vector3::zero || !std::isfinite(angle) || !std::isfinite(radius)) return;
-    const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(angle) / 360.0f * CIRCLE_SEGMENTS)));
+    const int steps = std::max(1, Mathf::SaturateToInt(std::ceil(std::fabs(angle) / 360.0f * CIRCLE_SEGMENTS)));
     Vector3 previous = origin + from * radius;
     for (int i = 1; i <= steps; ++i) {
         const Vector3 next = origin + Quaternion::AngleAxis(angle * static_cast<float>(i) / static_cast<float>(steps), n) * from * radius;
