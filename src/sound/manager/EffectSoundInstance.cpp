@@ -294,36 +294,27 @@ void EffectSoundInstance::UpdateLOSVolume(float deltaTime) {
     }
 }
 
-float EffectSoundInstance::EnvelopeVolume() const {
+// The product of the filters' envelopes of one kind at the play position, in
+// real seconds at the current pitch; 1 without a clip.
+float EffectSoundInstance::Envelope(float (SoundBankFilter::*envelope)(float, float) const) const {
     AudioClip* clip = Clip();
     if (!clip) return 1.0f;
     const float pitch = _audioSource->pitch();
     const float t = _audioSource->time() / pitch;
     const float length = clip->length() / pitch;
     float product = 1.0f;
-    for (SoundBankFilter* filter : _filters) product *= filter->GetVolumeMultiplier(t, length);
-    return product;
-}
-
-float EffectSoundInstance::EnvelopePitch() const {
-    AudioClip* clip = Clip();
-    if (!clip) return 1.0f;
-    const float pitch = _audioSource->pitch();
-    const float t = _audioSource->time() / pitch;
-    const float length = clip->length() / pitch;
-    float product = 1.0f;
-    for (SoundBankFilter* filter : _filters) product *= filter->GetPitchMultiplier(t, length);
+    for (SoundBankFilter* filter : _filters) product *= (filter->*envelope)(t, length);
     return product;
 }
 
 float EffectSoundInstance::GetCurrentVolume() const {
-    const float v = EnvelopeVolume() * _baseVolume * _volumeMultiplier * _fadeVolumeMulitplier * _currentLOSVolume *
+    const float v = Envelope(&SoundBankFilter::GetVolumeMultiplier) * _baseVolume * _volumeMultiplier * _fadeVolumeMulitplier * _currentLOSVolume *
                     _currentOffscreenVolume * _parentVolumeMultiplier;
     return std::clamp(v, 0.0f, 1.0f);
 }
 
 float EffectSoundInstance::GetCurrentPitch() const {
-    return EnvelopePitch() * _basePitch * _pitchMultiplier * _parentPitchMultiplier;
+    return Envelope(&SoundBankFilter::GetPitchMultiplier) * _basePitch * _pitchMultiplier * _parentPitchMultiplier;
 }
 
 void EffectSoundInstance::WriteVolume() {

@@ -88,9 +88,7 @@ protected:
 private:
     void UpdateOffscreenVolume(float deltaTime);
     void UpdateLOSVolume(float deltaTime);
-    // The filters' envelopes at the current position (1 without a clip).
-    float EnvelopeVolume() const;
-    float EnvelopePitch() const;
+    float Envelope(float (SoundBankFilter::*envelope)(float, float) const) const;
 
     static inline Ref<AudioListener> _audioListener;
     static inline Frustum _mainCameraFrustum{};
