@@ -13,4 +13,6 @@ int32_t Unbox(const std::any& value) {
 
 std::string PhysicsLayerName(int32_t layer) { return LayerMask::LayerToName(layer); }
 
+std::string RenderingLayerName(int32_t) { return std::string(); }
+
 }  // namespace qm::layer_mask_detail

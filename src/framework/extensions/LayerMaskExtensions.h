@@ -104,11 +104,17 @@ struct MaskOps {
 };
 
 std::string PhysicsLayerName(int32_t layer);
+// The renderer keeps no rendering-layer names: every layer has the empty name.
+std::string RenderingLayerName(int32_t layer);
 
 }  // namespace layer_mask_detail
 
 // The physics layer mask; names from the physics layer table.
 class LayerMaskExtensions
     : public layer_mask_detail::MaskOps<LayerMask, int32_t, &layer_mask_detail::PhysicsLayerName> {};
+
+// The renderer's rendering-layer mask (Renderer::renderingLayerMask).
+class RenderingLayerMaskExtensions
+    : public layer_mask_detail::MaskOps<uint32_t, uint32_t, &layer_mask_detail::RenderingLayerName> {};
 
 }  // namespace qm

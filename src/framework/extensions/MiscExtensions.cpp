@@ -233,6 +233,42 @@ void GetFirstContact(const Collision& collision, Vector3& point, Vector3& normal
 }
 Collider* GetThisCollider(const Collision& collision) { return GetFirstContact(collision).thisCollider.Get(); }
 
+// ---- user interface -------------------------------------------------------------
+
+namespace {
+// The world y of a rectangle's top and bottom edges.
+void TopAndBottom(const RectTransform* rt, float& top, float& bottom) {
+    Vector3 corners[4];  // bottom-left, top-left, top-right, bottom-right
+    rt->GetWorldCorners(corners);
+    top = corners[1].y;
+    bottom = corners[0].y;
+}
+}  // namespace
+
+void ScrollToShow(ScrollRect* scrollRect, const RectTransform* rectTransform, float normalizedMargin) {
+    if (!scrollRect) throw ArgumentNullException("scrollRect");
+    if (!rectTransform) throw ArgumentNullException("rectTransform");
+    const RectTransform* content = scrollRect->content();
+    const RectTransform* viewport = scrollRect->viewport() ? scrollRect->viewport() : scrollRect->rectTransform();
+    if (!content || !viewport) throw ArgumentNullException("scrollRect", "The scroll view has no content or viewport.");
+    float cT, cB, vT, vB, eT, eB;
+    TopAndBottom(content, cT, cB);
+    TopAndBottom(viewport, vT, vB);
+    TopAndBottom(rectTransform, eT, eB);
+    const float h = vT - vB;
+    const float range = (cT - cB) - h;
+    if (!(range > 0.0f)) return;
+    if (eT > vT)
+        scrollRect->SetVerticalNormalizedPosition(1.0f - (cT - eT) / range + normalizedMargin);
+    else if (eB < vB)
+        scrollRect->SetVerticalNormalizedPosition(1.0f - (cT - (h + eB)) / range - normalizedMargin);
+}
+
+Vector2 GetNormalizedPosition(const Rect& rect, Vector2 position) {
+    return Vector2(rect.width != 0.0f ? (position.x - rect.x) / rect.width : 0.0f,
+                   rect.height != 0.0f ? (position.y - rect.y) / rect.height : 0.0f);
+}
+
 // ---- other ------------------------------------------------------------------
 
 bool AreBytesTheSame(const std::vector<uint8_t>* bytes, const std::vector<uint8_t>* otherBytes) {

@@ -21,6 +21,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollDropdown.h"
 #include "framework/runtime/ScopedState.h"
 
 namespace qm {
@@ -171,6 +173,15 @@ Vector3 GetContactNormal(const Collision& collision);
 void GetFirstContact(const Collision& collision, Vector3& point, Vector3& normal);
 const ContactPoint& GetFirstContact(const Collision& collision);
 Collider* GetThisCollider(const Collision& collision);
+
+// ---- user interface -------------------------------------------------------------
+
+// Scrolls vertically until the element (inside the content) is in view, with
+// normalizedMargin added beyond the edge it stuck out of. Content that fits
+// the viewport (nothing to scroll) leaves the position unchanged.
+void ScrollToShow(ScrollRect* scrollRect, const RectTransform* rectTransform, float normalizedMargin);
+// ((x - rect x) / width, (y - rect y) / height); 0 on an axis of zero size.
+Vector2 GetNormalizedPosition(const Rect& rect, Vector2 position);
 
 // ---- other ------------------------------------------------------------------
 

@@ -151,6 +151,16 @@ TEST(LayerMaskExtensionsTest, BitTestsIncludeTheSignBit) {
     EXPECT_EQ(LME::GetLayers(LayerMask((1 << 2) | (1 << 31))), (std::vector<int32_t>{2, 31}));
 }
 
+TEST(LayerMaskExtensionsTest, RenderingLayerMasksAreUnsigned) {
+    using R = RenderingLayerMaskExtensions;
+    EXPECT_EQ(R::WithAll(0u), 0xFFFFFFFFu);
+    EXPECT_TRUE(R::Contains(0x80000000u, 31));
+    EXPECT_EQ(R::With(0u, std::vector<int32_t>{0, 31}), 0x80000001u);
+    EXPECT_EQ(R::Inverse(0x80000001u), 0x7FFFFFFEu);
+    EXPECT_EQ(R::LayersToString(5u), ", ");  // two unnamed layers
+    EXPECT_EQ(MiscExtensions::GetNormalizedPosition(Rect(10, 20, 100, 0), Vector2(60, 50)), Vector2(0.5f, 0));
+}
+
 TEST(LayerMaskExtensionsTest, BoxedLayersAreIntegersOnly) {
     EXPECT_EQ(LME::With(LayerMask(0), std::vector<std::any>{std::any(int32_t{4}), std::any(int32_t{36})}).value, 16);
     EXPECT_THROW(LME::With(LayerMask(0), std::vector<std::any>{std::any(4.0f)}), InvalidCastException);

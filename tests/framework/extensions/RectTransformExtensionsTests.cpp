@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollDropdown.h"
 #include "framework/extensions/ExtensionsTestScene.h"
+#include "framework/extensions/MiscExtensions.h"
 #include "framework/extensions/RectTransformExtensions.h"
 
 namespace qm {
@@ -144,6 +149,77 @@ TEST_F(CanvasTest, CameraCanvasSeenEdgeOnFallsBackToTheCameraPoint) {
     EXPECT_NEAR(w.x, expected.x, 1e-3f);
     EXPECT_NEAR(w.y, expected.y, 1e-3f);
     EXPECT_NEAR(w.z, expected.z, 1e-3f);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// A scroll view 100 high over content 300 high holding rows of 50.
+struct ScrollTest : ::testing::Test {
+    EngineTestHost host{test::Headless()};
+    ScrollRect* scroll = nullptr;
+    RectTransform* viewport = nullptr;
+    RectTransform* content = nullptr;
+    std::vector<RectTransform*> rows;
+    void Build(float contentHeight) {
+        RectTransform* root = RectTransform::Create("scroll");
+        root->SetSizeDelta(Vector2(100, 100));
+        viewport = RectTransform::Create("viewport", root->transform());
+        viewport->SetAnchors(Vector2::zero, Vector2::one);
+        viewport->SetSizeDelta(Vector2::zero);
+        content = RectTransform::Create("content", viewport->transform());
+        content->SetAnchors(Vector2(0, 1), Vector2(1, 1));
+        content->SetPivot(Vector2(0.5f, 1));
+        content->SetSizeDelta(Vector2(0, contentHeight));
+        content->SetAnchoredPosition(Vector2::zero);
+        for (int i = 0; i * 50 < contentHeight; ++i) {
+            RectTransform* row = RectTransform::Create("row", content->transform());
+            row->SetAnchors(Vector2(0, 1), Vector2(1, 1));
+            row->SetPivot(Vector2(0.5f, 1));
+            row->SetSizeDelta(Vector2(0, 50));
+            row->SetAnchoredPosition(Vector2(0, -50.0f * static_cast<float>(i)));
+            rows.push_back(row);
+        }
+        scroll = root->gameObject()->AddComponent<ScrollRect>();
+        scroll->SetContent(content);
+        scroll->SetViewport(viewport);
+    }
+    static float Top(const RectTransform* r) {
+        Vector3 c[4];
+        r->GetWorldCorners(c);
+        return c[1].y;
+    }
+    static float Bottom(const RectTransform* r) {
+        Vector3 c[4];
+        r->GetWorldCorners(c);
+        return c[0].y;
+    }
+};
+
+TEST_F(ScrollTest, ScrollsARowBelowTheViewIntoView) {
+    Build(300);
+    scroll->SetVerticalNormalizedPosition(1);  // at the top
+    RectTransform* last = rows.back();
+    ASSERT_LT(Bottom(last), Bottom(viewport));
+    MiscExtensions::ScrollToShow(scroll, last, 0);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.0f, 1e-4f);
+    EXPECT_GE(Bottom(last), Bottom(viewport) - 1e-3f);
+    MiscExtensions::ScrollToShow(scroll, rows.front(), 0);  // above now
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-4f);
+    EXPECT_LE(Top(rows.front()), Top(viewport) + 1e-3f);
+}
+
+TEST_F(ScrollTest, ContentThatFitsLeavesThePositionAlone) {
+    Build(100);  // exactly the viewport: nothing to scroll
+    const float before = scroll->verticalNormalizedPosition();
+    rows[0]->SetAnchoredPosition(Vector2(0, 30));  // sticks out above the viewport
+    MiscExtensions::ScrollToShow(scroll, rows[0], 0.1f);
+    const float after = scroll->verticalNormalizedPosition();
+    EXPECT_FALSE(std::isnan(after));
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace
