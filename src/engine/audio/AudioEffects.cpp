@@ -21,7 +21,7 @@ FAPORegistrationProperties MakeProperties(uint8_t id) {
     FAPORegistrationProperties p{};
     p.clsid.Data1 = 0x716d6178u;  // "qmax"
     p.clsid.Data4[7] = id;
-    const char* name = id == 1 ? "Chorus" : id == 2 ? "Distortion" : "Echo";
+    const char* name = id == 1 ? "Chorus" : id == 2 ? "Distortion" : id == 3 ? "Echo" : "Filter";
     for (size_t i = 0; name[i]; ++i) p.FriendlyName[i] = static_cast<int16_t>(name[i]);
     p.MajorVersion = 1;
     p.Flags = FAPOBASE_DEFAULT_FLAG;
@@ -32,6 +32,7 @@ FAPORegistrationProperties MakeProperties(uint8_t id) {
 
 const FAPORegistrationProperties CHORUS_PROPERTIES = MakeProperties(1);
 const FAPORegistrationProperties ECHO_PROPERTIES = MakeProperties(3);
+const FAPORegistrationProperties FILTER_PROPERTIES = MakeProperties(4);
 const FAPORegistrationProperties DISTORTION_PROPERTIES = MakeProperties(2);
 
 // FAPOBase must come first: FAudio hands the object back as an FAPOBase*.
@@ -61,7 +62,9 @@ uint32_t FAPOCALL Lock(void* fapo, uint32_t inCount, const FAPOLockForProcessBuf
     if (r != 0 || inCount < 1) return r;
     fx->channels = std::max<uint32_t>(1, in[0].pFormat->nChannels);
     fx->rate = std::max<uint32_t>(1, in[0].pFormat->nSamplesPerSec);
-    if constexpr (!std::is_same_v<P, DistortionEffectParams>) {
+    if constexpr (std::is_same_v<P, FilterEffectParams>) {
+        fx->line.assign(2 * static_cast<size_t>(fx->channels), 0.0f);  // low and band state per channel
+    } else if constexpr (!std::is_same_v<P, DistortionEffectParams>) {
         fx->lineFrames = static_cast<size_t>(fx->rate * fx->lineSeconds) + 2;
         fx->line.assign(fx->lineFrames * fx->channels, 0.0f);
         fx->write = 0;
@@ -146,6 +149,35 @@ void FAPOCALL ProcessEcho(void* fapo, uint32_t, const FAPOProcessBufferParameter
                 buf[static_cast<size_t>(i) * ch + c] = p->dryMix * x + p->wetMix * d;
             }
             fx->write = fx->write + 1 == fx->lineFrames ? 0 : fx->write + 1;
+        }
+        out[0].BufferFlags = FAPO_BUFFER_VALID;
+    } else {
+        out[0].BufferFlags = in[0].BufferFlags;
+    }
+    out[0].ValidFrameCount = n;
+    FAPOBase_EndProcess(&fx->base);
+}
+
+void FAPOCALL ProcessFilter(void* fapo, uint32_t, const FAPOProcessBufferParameters* in, uint32_t,
+                            FAPOProcessBufferParameters* out, int32_t enabled) {
+    auto* fx = static_cast<Effect<FilterEffectParams>*>(fapo);
+    const auto* p = reinterpret_cast<const FilterEffectParams*>(FAPOBase_BeginProcess(&fx->base));
+    auto* buf = static_cast<float*>(in[0].pBuffer);
+    const uint32_t n = in[0].ValidFrameCount, ch = fx->channels;
+    if (enabled && fx->line.size() >= 2 * static_cast<size_t>(ch)) {
+        if (in[0].BufferFlags == FAPO_BUFFER_SILENT) std::fill(buf, buf + static_cast<size_t>(n) * ch, 0.0f);
+        const float f = p->frequency, q = p->oneOverQ;
+        for (uint32_t c = 0; c < ch; ++c) {
+            float low = fx->line[2 * c], band = fx->line[2 * c + 1];
+            for (uint32_t i = 0; i < n; ++i) {
+                float& x = buf[static_cast<size_t>(i) * ch + c];
+                low += f * band;
+                const float high = x - low - q * band;
+                band += f * high;
+                x = p->highPass ? high : low;
+            }
+            fx->line[2 * c] = low;
+            fx->line[2 * c + 1] = band;
         }
         out[0].BufferFlags = FAPO_BUFFER_VALID;
     } else {
@@ -293,6 +325,10 @@ float Distort(float x, float level) {
 
 FAPO* CreateEchoEffect(const EchoEffectParams& initial, float maxDelayMs) {
     return Create(initial, ECHO_PROPERTIES, &ProcessEcho, std::max(maxDelayMs, 1.0f) * 0.001);
+}
+
+FAPO* CreateFilterEffect(const FilterEffectParams& initial) {
+    return Create(initial, FILTER_PROPERTIES, &ProcessFilter);
 }
 
 FAPO* CreateChorusEffect(const ChorusEffectParams& initial) {

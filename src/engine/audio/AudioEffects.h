@@ -1,8 +1,11 @@
 #pragma once
-// Our own effects for FAudio effect chains: echo, chorus and distortion
-// (FAudio's own FAPOFX echo passes its input through untouched). All run in
-// place on float buffers of any channel count.
+// Our own effects for FAudio effect chains: echo, chorus, distortion and a
+// low- or high-pass for the places FAudio's voice filters cannot take (FAudio's
+// own FAPOFX echo passes its input through untouched). All run in place on
+// float buffers of any channel count.
 #include <FAPO.h>
+
+#include <cstdint>
 
 namespace qm {
 
@@ -21,6 +24,14 @@ struct EchoEffectParams {
     float dryMix = 1.0f;
 };
 
+// The same state-variable filter as FAudio's voice filters, with their
+// coefficients: frequency 2 sin(pi fc / rate) (up to 1), and 1 / Q.
+struct FilterEffectParams {
+    int32_t highPass = 0;
+    float frequency = 1.0f;
+    float oneOverQ = 1.0f;
+};
+
 struct DistortionEffectParams {
     float level = 0.5f;
 };
@@ -29,6 +40,7 @@ struct DistortionEffectParams {
 // The echo holds up to maxDelayMs; longer delays are cut to it.
 FAPO* CreateEchoEffect(const EchoEffectParams& initial, float maxDelayMs);
 FAPO* CreateChorusEffect(const ChorusEffectParams& initial);
+FAPO* CreateFilterEffect(const FilterEffectParams& initial);
 FAPO* CreateDistortionEffect(const DistortionEffectParams& initial);
 
 // Wraps an effect so that its parameters are handed over on the mixing

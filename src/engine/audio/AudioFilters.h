@@ -3,13 +3,12 @@
 // source's signal in series, in the order they sit on the object. Setters
 // clamp to each parameter's range and refuse NaN or infinite values with a
 // warning; a change is pushed to the playing voices once, at the end of the
-// frame. Low-pass and high-pass run as FAudio's voice filters: one before the
-// voice's effect chain and one on its send after it, so a filter before the
-// first distortion and one after the last keep their places (filters and the
-// other effects are linear, so their order among those does not matter); a
-// third low- or high-pass on one source is left out. Reverb runs as FAudio's
-// reverb (I3DL2 values converted); echo, chorus and distortion as our own
-// effects in the voice's chain.
+// frame. Low-pass and high-pass run as FAudio's voice filters where they
+// can: one before the voice's effect chain and one on its send after it,
+// which keep their places as long as no distortion comes between (the other
+// effects are linear); any other runs as our own filter of the same kind at
+// its place in the chain. Reverb runs as FAudio's reverb (I3DL2 values
+// converted); echo, chorus and distortion as our own effects in the chain.
 #include <cstdint>
 
 #include "engine/core/Component.h"

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Debug.h"
+#include "engine/math/Mathf.h"
 
 namespace qm {
 
@@ -134,7 +135,7 @@ int32_t AudioSource::timeSamples() const {
     int32_t freq = _main.data ? _main.data->frequency : (c ? c->frequency() : 0);
     if (freq <= 0) return 0;
     double s = std::floor(_main.position * freq + 1e-6);
-    return static_cast<int32_t>(std::clamp(s, 0.0, 2147483647.0));
+    return std::max(0, Mathf::SaturateToInt(s));
 }
 
 void AudioSource::SetTimeSamples(int32_t samples) {

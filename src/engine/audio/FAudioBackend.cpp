@@ -13,6 +13,7 @@
 #include "engine/audio/AudioEffects.h"
 #include "engine/audio/AudioFilters.h"
 #include "engine/base/Debug.h"
+#include "engine/math/Mathf.h"
 
 namespace qm {
 namespace {
@@ -30,10 +31,11 @@ thread_local bool t_rendering = false;
 bool IsLinear(AudioFilterKind k) { return k == AudioFilterKind::LowPass || k == AudioFilterKind::HighPass; }
 
 // Where the low- and high-pass filters go. FAudio has two per voice: one
-// before the effect chain, one on the send after it. Filters commute with
-// the linear effects (echo, reverb, chorus nearly), not with distortion, so
-// a filter before the first distortion takes the voice's filter and one after
-// the last takes the send's; a third filter is left out.
+// before the effect chain and one on the send after it. Filters commute with
+// the linear effects (echo, reverb, nearly chorus) but not with distortion,
+// so a filter before the first distortion may take the voice's filter and one
+// after the last the send's; any other runs as our own filter effect at its
+// place in the chain.
 struct FilterPlaces {
     AudioFilter* voice = nullptr;
     AudioFilter* send = nullptr;
@@ -47,23 +49,16 @@ FilterPlaces PlaceFilters(const VoiceParams& params) {
             lastDistortion = i;
         }
     FilterPlaces p;
-    for (int i = 0; i < params.filterCount; ++i)
-        if (IsLinear(params.filters[i]->kind()) && i < firstDistortion) {
+    for (int i = 0; i < firstDistortion; ++i)
+        if (IsLinear(params.filters[i]->kind())) {
             p.voice = params.filters[i];
             break;
         }
-    for (int i = params.filterCount - 1; i >= 0; --i)
-        if (IsLinear(params.filters[i]->kind()) && i > lastDistortion && params.filters[i] != p.voice) {
+    for (int i = params.filterCount - 1; i > lastDistortion; --i)
+        if (IsLinear(params.filters[i]->kind()) && params.filters[i] != p.voice) {
             p.send = params.filters[i];
             break;
         }
-    // A filter with no place on its own side takes the other free one.
-    for (int i = 0; i < params.filterCount; ++i) {
-        AudioFilter* f = params.filters[i];
-        if (!IsLinear(f->kind()) || f == p.voice || f == p.send) continue;
-        if (!p.voice) p.voice = f;
-        else if (!p.send) p.send = f;
-    }
     return p;
 }
 
@@ -122,19 +117,24 @@ FAudioFilterParameters FilterParams(const AudioFilter* f, int32_t rate) {
     return p;
 }
 
+FilterEffectParams FilterEffect(const AudioFilter* f, int32_t rate) {
+    FAudioFilterParameters p = FilterParams(f, rate);
+    return {p.Type == FAudioHighPassFilter ? 1 : 0, p.Frequency, p.OneOverQ};
+}
+
 FAudioFXReverbParameters ReverbParams(const AudioReverbFilter& r) {
     FAudioFXReverbI3DL2Parameters i{};
     // The dry level sets the balance: at 0 mB dry and wet are even.
     double dry = std::pow(10.0, r.dryLevel() / 2000.0);
     i.WetDryMix = static_cast<float>(100.0 / (1.0 + dry));
-    i.Room = static_cast<int32_t>(r.room());
+    i.Room = Mathf::SaturateToInt(r.room());
     i.RoomHF = static_cast<int32_t>(r.roomHF());
     i.RoomRolloffFactor = 0.0f;
     i.DecayTime = r.decayTime();
     i.DecayHFRatio = r.decayHFRatio();
-    i.Reflections = static_cast<int32_t>(r.reflectionsLevel());
+    i.Reflections = Mathf::SaturateToInt(r.reflectionsLevel());
     i.ReflectionsDelay = r.reflectionsDelay();
-    i.Reverb = static_cast<int32_t>(r.reverbLevel());
+    i.Reverb = Mathf::SaturateToInt(r.reverbLevel());
     i.ReverbDelay = r.reverbDelay();
     i.Diffusion = r.diffusion();
     i.Density = r.density();
@@ -397,9 +397,12 @@ void Backend::ReleaseVoice(void* voice) {
 
 // The effects of params in order, and whether a voice's chain holds just them.
 int Effects(const VoiceParams& params, AudioFilter** out) {
+    const FilterPlaces places = PlaceFilters(params);
     int n = 0;
-    for (int i = 0; i < params.filterCount; ++i)
-        if (!IsLinear(params.filters[i]->kind())) out[n++] = params.filters[i];
+    for (int i = 0; i < params.filterCount; ++i) {
+        AudioFilter* f = params.filters[i];
+        if (f != places.voice && f != places.send) out[n++] = f;
+    }
     return n;
 }
 
@@ -471,7 +474,11 @@ void Backend::ApplyChain(Voice& v, const VoiceParams& params) {
                     fapo = CreateDistortionEffect({static_cast<AudioDistortionFilter*>(effects[i])->distortionLevel()});
                     size = sizeof(DistortionEffectParams);
                     break;
-                default: break;
+                case AudioFilterKind::LowPass:
+                case AudioFilterKind::HighPass:
+                    fapo = CreateFilterEffect(FilterEffect(effects[i], _rate));
+                    size = sizeof(FilterEffectParams);
+                    break;
             }
             fapo = WrapEffectParameters(fapo, size);
             if (!fapo) break;
@@ -516,7 +523,12 @@ void Backend::PushParameters(Voice& v) {
                 PushEffectParameters(s.effect, &p, sizeof(p));
                 break;
             }
-            default: break;
+            case AudioFilterKind::LowPass:
+            case AudioFilterKind::HighPass: {
+                FilterEffectParams p = FilterEffect(s.filter, _rate);
+                PushEffectParameters(s.effect, &p, sizeof(p));
+                break;
+            }
         }
         s.version = s.filter->version();
     }

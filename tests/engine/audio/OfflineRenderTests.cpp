@@ -430,22 +430,27 @@ namespace {
 
 TEST_F(OfflineRender, ALowPassAfterDistortionTakesOffItsHarmonics) {
     // Distortion of a 1 kHz tone makes a 3 kHz harmonic; a 1.5 kHz low-pass
-    // after it removes that, one before it cannot.
-    auto third = [&](bool lowPassFirst) {
+    // after it removes that, one before it cannot. With a high-pass after the
+    // distortion too (the order the sound system adds them in), both filters
+    // still act after it.
+    auto third = [&](bool lowPassFirst, bool highPass) {
         AudioSource* s = MakeSource(Tone(1000, 1.0f, 0.8f));
         GameObject* go = s->gameObject();
         auto addLowPass = [&] { go->AddComponent<AudioLowPassFilter>()->SetCutoffFrequency(1500.0f); };
         if (lowPassFirst) addLowPass();
         go->AddComponent<AudioDistortionFilter>()->SetDistortionLevel(0.9f);
         if (!lowPassFirst) addLowPass();
+        if (highPass) go->AddComponent<AudioHighPassFilter>()->SetCutoffFrequency(100.0f);
         s->Play();
         std::vector<float> out = audio.Render(0.3f);
         s->Stop();
         return test::Amplitude(out, 0, 3000, 4800, 14400);
     };
-    const double before = third(true), after = third(false);
-    EXPECT_GT(before, 0.1);
-    EXPECT_LT(Db(after / before), -8.0);  // about an octave of a 12 dB-per-octave slope
+    for (bool highPass : {false, true}) {
+        const double before = third(true, highPass), after = third(false, highPass);
+        EXPECT_GT(before, 0.1) << highPass;
+        EXPECT_LT(Db(after / before), -8.0) << highPass;  // about an octave of a 12 dB-per-octave slope
+    }
 }
 
 }  // namespace
@@ -492,6 +497,29 @@ TEST(SilentAndMixedClocks, ReportTheSame) {
         EXPECT_NEAR(silent[i].second, mixed[i].second, 1e-5f) << "step " << i;
     }
     EXPECT_FALSE(silent.back().first) << "the clip has ended";
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(OfflineRender, OurFilterInTheChainMatchesFAudios) {
+    // Behind a distortion that changes nothing, with the send taken by a
+    // high-pass, the low-pass runs as our own filter.
+    auto level = [&](float hz, bool inChain) {
+        AudioSource* s = MakeSource(Tone(hz, 1.0f));
+        GameObject* go = s->gameObject();
+        if (inChain) go->AddComponent<AudioDistortionFilter>()->SetDistortionLevel(0.0f);
+        go->AddComponent<AudioLowPassFilter>()->SetCutoffFrequency(500.0f);
+        if (inChain) go->AddComponent<AudioHighPassFilter>()->SetCutoffFrequency(10.0f);
+        double rms = PlayAndMeasure(s);
+        s->Stop();
+        return rms;
+    };
+    for (float hz : {200.0f, 500.0f, 4000.0f})
+        EXPECT_NEAR(Db(level(hz, true) / level(hz, false)), 0.0, 0.5) << hz;
 }
 
 }  // namespace
