@@ -1,7 +1,7 @@
 #pragma once
 // What the priority queue and the sorted list share: the ordering chosen at
-// construction (a comparer object, else a comparison function), the element
-// array, and the checks of their index and copy operations.
+// construction (a comparer object, a comparison function, or the element
+// type's own ordering), and the checks of their index and copy operations.
 #include <algorithm>
 #include <cstdint>
 #include <span>
@@ -31,21 +31,59 @@ void CopyElements(const std::vector<T>& elements, std::span<T> array, int arrayI
 template <class T>
 class OrderedStorage {
 protected:
-    OrderedStorage() : _comparer(DefaultComparer<T>::Instance()) {}
-    explicit OrderedStorage(ComparerPtr<T> comparer) : _comparer(std::move(comparer)) {
+    // The element type's own ordering, compared inline.
+    OrderedStorage() = default;
+    explicit OrderedStorage(ComparerPtr<T> comparer) : _comparer(std::move(comparer)), _kind(Kind::Comparer) {
         if (!_comparer) throw ArgumentNullException("comparer");
     }
-    explicit OrderedStorage(Comparison<T> comparisonFunction) : _comparisonFunction(std::move(comparisonFunction)) {
+    explicit OrderedStorage(Comparison<T> comparisonFunction)
+        : _comparisonFunction(std::move(comparisonFunction)), _kind(Kind::Function) {
         if (!_comparisonFunction) throw ArgumentNullException("comparisonFunction");
     }
 
     int CompareElements(const T& a, const T& b) const {
-        return _comparer ? _comparer->Compare(a, b) : _comparisonFunction(a, b);
+        switch (_kind) {
+            case Kind::Comparer:
+                return _comparer->Compare(a, b);
+            case Kind::Function:
+                return _comparisonFunction(a, b);
+            case Kind::Default:
+                break;
+        }
+        if constexpr (DefaultOrdered<T>) {
+            return DefaultCompare(a, b);
+        } else {
+            throw InvalidOperationException("The element type has no ordering of its own.");
+        }
     }
 
-    std::vector<T> _elements;
+    // Calls f with the three-way comparison as a callable, chosen once, so
+    // that loops over many comparisons inline the element's own ordering.
+    template <class F>
+    void WithComparison(const F& f) const {
+        switch (_kind) {
+            case Kind::Comparer:
+                f([this](const T& a, const T& b) { return _comparer->Compare(a, b); });
+                return;
+            case Kind::Function:
+                f([this](const T& a, const T& b) { return _comparisonFunction(a, b); });
+                return;
+            case Kind::Default:
+                break;
+        }
+        if constexpr (DefaultOrdered<T>) {
+            f([](const T& a, const T& b) { return DefaultCompare(a, b); });
+        } else {
+            throw InvalidOperationException("The element type has no ordering of its own.");
+        }
+    }
+
+private:
+    enum class Kind { Default, Comparer, Function };
+
     ComparerPtr<T> _comparer;
     Comparison<T> _comparisonFunction;
+    Kind _kind = Kind::Default;
 };
 
 }  // namespace qm::detail

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,70 @@ TEST(SortedList, InsertPositions) {
         EXPECT_EQ(list.IndexOf({0, -1}), c.expectedIndex) << "item " << c.item;
         for (int i = 1; i < list.Count(); ++i) EXPECT_LE(list[i - 1].key, list[i].key);
     }
+}
+
+// The list as one flat sorted array: where it puts each element is where the
+// list must put it, however the list stores its elements.
+struct FlatSortedList {
+    std::vector<Keyed> elements;
+    void Insert(Keyed item) {
+        int lo = 0;
+        int hi = static_cast<int>(elements.size()) - 1;
+        while (hi >= lo) {
+            const int mid = lo + (hi - lo) / 2;
+            const int d = ByKey(item, elements[mid]);
+            if (d == 0) {
+                lo = mid;
+                break;
+            }
+            if (d < 0)
+                hi = mid - 1;
+            else
+                lo = mid + 1;
+        }
+        elements.insert(elements.begin() + lo, item);
+    }
+};
+
+TEST(SortedList, PositionsOfALargeListAreThoseOfOneFlatArray) {
+    std::mt19937 random(9);
+    SortedList<Keyed> list{Comparison<Keyed>(ByKey)};
+    FlatSortedList flat;
+    int id = 0;
+    for (int step = 0; step < 20'000; ++step) {
+        const unsigned op = random() % 10;
+        if (op < 6 || flat.elements.empty()) {
+            const Keyed item{static_cast<int>(random() % 300), id++};
+            list.Insert(item);
+            flat.Insert(item);
+        } else if (op < 8) {
+            EXPECT_EQ(list.Dequeue().id, flat.elements.front().id);
+            flat.elements.erase(flat.elements.begin());
+        } else {
+            const int at = static_cast<int>(random() % flat.elements.size());
+            list.RemoveAt(at);
+            flat.elements.erase(flat.elements.begin() + at);
+        }
+        if (step % 2'000 == 0) {
+            ASSERT_EQ(list.Count(), static_cast<int>(flat.elements.size()));
+            for (int i = 0; i < list.Count(); ++i) ASSERT_EQ(list[i].id, flat.elements[i].id) << "step " << step;
+        }
+    }
+    std::vector<int> walked;
+    for (const Keyed& k : list) walked.push_back(k.id);
+    std::vector<int> expected;
+    for (const Keyed& k : flat.elements) expected.push_back(k.id);
+    EXPECT_EQ(walked, expected);
+    EXPECT_EQ(list.IndexOf(flat.elements.back()), list.Count() - 1);
+    EXPECT_GT(list.Count(), 2 * SortedList<Keyed>::CHUNK_MAX);
+
+    list.Resort();
+    EXPECT_EQ(list.ToArray().size(), flat.elements.size());
+    for (int i = 1; i < list.Count(); ++i) EXPECT_LE(list[i - 1].key, list[i].key);
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    list.Add({1, 1});
+    EXPECT_EQ(list[0].id, 1);
 }
 
 TEST(SortedList, AddDequeueAndQueries) {
