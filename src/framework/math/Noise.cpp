@@ -1,7 +1,9 @@
 #include "framework/math/Noise.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstddef>
 
 #include "engine/base/Exceptions.h"
@@ -59,11 +61,20 @@ float Noise::Grad(int hash, float x) { return (hash & 1) == 0 ? x : -x; }
 
 float Noise::Grad(int hash, float x, float y) { return ((hash & 1) == 0 ? x : -x) + ((hash & 2) == 0 ? y : -y); }
 
+// u = h < 8 ? x : y and v = h < 4 ? y : (h is 12 or 14 ? x : z), negated by
+// bits 0 and 1, chosen by table and sign-bit flips: the hash bits are random,
+// so branching on them mispredicts. The results are bit for bit those of the
+// branches (negation is a sign flip).
 float Noise::Grad(int hash, float x, float y, float z) {
-    const int h = hash & 15;
-    const float u = h < 8 ? x : y;
-    const float v = h < 4 ? y : (h == 12 || h == 14 ? x : z);
-    return ((h & 1) == 0 ? u : -u) + ((h & 2) == 0 ? v : -v);
+    static constexpr std::uint8_t U_AXIS[16] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+    static constexpr std::uint8_t V_AXIS[16] = {1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 0, 2, 0, 2};
+    const unsigned h = static_cast<unsigned>(hash) & 15u;
+    const float c[3] = {x, y, z};
+    const std::uint32_t uSign = (h & 1u) << 31;
+    const std::uint32_t vSign = (h & 2u) << 30;
+    const float u = std::bit_cast<float>(std::bit_cast<std::uint32_t>(c[U_AXIS[h]]) ^ uSign);
+    const float v = std::bit_cast<float>(std::bit_cast<std::uint32_t>(c[V_AXIS[h]]) ^ vSign);
+    return u + v;
 }
 
 float Noise::GetPerlin(float x) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 #include "engine/base/Exceptions.h"
 #include "engine/math/Random.h"
@@ -69,6 +72,26 @@ TEST(Noise, KnownValuesAcrossTheTable) {
     for (const Case1& c : cases1) {
         EXPECT_NEAR(Noise::GetPerlin(c.x), c.expected, 2e-5) << c.x;
     }
+}
+
+TEST(Noise, EveryScatteredValueKeepsItsBits) {
+    // FNV-1a over the bit patterns of 200k samples in 1D, 2D and 3D, taken
+    // with the gradients computed by branching on the hash bits.
+    std::mt19937 random(21);
+    const auto coordinate = [](std::mt19937& r) { return static_cast<float>(r() % 2'000'000) * 0.001f - 1000.0f; };
+    std::uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](float value) {
+        hash = (hash ^ std::bit_cast<std::uint32_t>(value)) * 1099511628211ull;
+    };
+    for (int i = 0; i < 200'000; ++i) {
+        const float x = coordinate(random);
+        const float y = coordinate(random);
+        const float z = coordinate(random);
+        mix(Noise::GetPerlin(x, y, z));
+        mix(Noise::GetPerlin(x, y));
+        mix(Noise::GetPerlin(x));
+    }
+    EXPECT_EQ(hash, 5783169506458058000ull);
 }
 
 TEST(Noise, LatticePointsAreZeroAndTheNoiseIsPeriodic) {
