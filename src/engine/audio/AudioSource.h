@@ -69,7 +69,8 @@ public:
     void SetPlayOnAwake(bool v) { _playOnAwake = v; }
     bool mute() const { return _mute; }
     void SetMute(bool v) { _mute = v; }
-    // 0 (highest) .. 256; kept for authored data, every source gets a voice.
+    // 0 (highest) .. 256: which sources keep their voices when more play than
+    // there are voices (AudioSystem::SetMaxRealVoices).
     int32_t priority() const { return _priority; }
     void SetPriority(int32_t v);
     // -1 (left) .. 1 (right), applied to the 2D part.

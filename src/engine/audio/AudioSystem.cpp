@@ -256,6 +256,7 @@ void AudioSystem::Push(float dt) {
 
     const bool listenerPaused = AudioListener::pause();
     if (_backend) _backend->BeginPush();
+    _wanted.clear();
     for (AudioSource* source : _sources) {
         AudioPlayback& main = source->mainPlayback();
         bool playing = main.active;
@@ -309,13 +310,43 @@ void AudioSystem::Push(float dt) {
             params.matrix[2] = 0.0f;
             params.matrix[3] = right * g;
             if (p.data && p.data->channels == 1) params.matrix[2] = right * g;
-            Sync(p, params);
+            if (!_backend) {
+                p.restart = false;
+                return;
+            }
+            _wanted.push_back({&p, params, source->priority(), std::max(left, right) * g, _wanted.size()});
         };
         sync(main, source->loop());
         for (AudioPlayback& p : source->oneShots()) sync(p, false);
     }
+    // Over the limit, the most important and loudest playbacks get voices;
+    // the others go on silently and get a voice again when there is room.
+    size_t real = _wanted.size();
+    if (real > _maxRealVoices) {
+        real = _maxRealVoices;
+        // std::sort allocates nothing; the order of arrival breaks ties.
+        std::sort(_wanted.begin(), _wanted.end(), [](const Wanted& a, const Wanted& b) {
+            if (a.priority != b.priority) return a.priority < b.priority;
+            if (a.audibility != b.audibility) return a.audibility > b.audibility;
+            return a.order < b.order;
+        });
+    }
+    for (size_t i = 0; i < _wanted.size(); ++i) {
+        AudioPlayback& p = *_wanted[i].play;
+        if (i < real) {
+            Sync(p, _wanted[i].params);
+        } else if (p.voice) {
+            _backend->ReleaseVoice(p.voice);
+            p.voice = nullptr;
+            --_voices;
+        }
+    }
     if (_backend) _backend->EndPush();
 }
+
+void AudioSystem::SetMaxRealVoices(size_t count) { Get()._maxRealVoices = count; }
+
+size_t AudioSystem::MaxRealVoices() { return Get()._maxRealVoices; }
 
 void AudioSystem::Sync(AudioPlayback& play, const VoiceParams& params) {
     if (!_backend) {

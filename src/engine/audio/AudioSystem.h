@@ -39,6 +39,11 @@ public:
     static int32_t OutputSampleRate();
     // Releases every voice and the backend; the next use chooses again.
     static void Shutdown();
+    // At most this many playbacks have voices at once (64 unless set); the
+    // others, lowest priority (highest number) and quietest first, play on
+    // silently with their clocks running.
+    static void SetMaxRealVoices(size_t count);
+    static size_t MaxRealVoices();
 
     // Source hooks.
     void Add(AudioSource* source);
@@ -60,7 +65,17 @@ private:
     static void OnEndOfFrame();
     static void OnShutdown();
 
+    struct Wanted {
+        AudioPlayback* play;
+        VoiceParams params;
+        int32_t priority;
+        float audibility;
+        size_t order;
+    };
+
     std::vector<AudioSource*> _sources;
+    std::vector<Wanted> _wanted;  // this push's playbacks that want voices
+    size_t _maxRealVoices = 64;
     std::unique_ptr<AudioBackend> _backend;
     AudioOutput _output = AudioOutput::Silent;
     bool _chosen = false;

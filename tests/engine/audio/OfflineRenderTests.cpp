@@ -524,3 +524,37 @@ TEST_F(OfflineRender, OurFilterInTheChainMatchesFAudios) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(OfflineRender, PriorityDecidesWhoIsHeardWhenVoicesRunOut) {
+    const size_t limit = AudioSystem::MaxRealVoices();
+    AudioSystem::SetMaxRealVoices(2);
+    struct Voice {
+        float hz;
+        int32_t priority;
+        AudioSource* source = nullptr;
+    };
+    Voice voices[] = {{500, 256}, {1000, 0}, {2000, 128}};
+    for (Voice& v : voices) {
+        v.source = MakeSource(Tone(v.hz, 2.0f, 0.3f));
+        v.source->SetPriority(v.priority);
+        v.source->Play();
+    }
+    auto heard = [&](const std::vector<float>& out, float hz) { return test::Amplitude(out, 0, hz, 480, out.size() / 2) > 0.1; };
+    std::vector<float> out = audio.Render(0.2f);
+    EXPECT_EQ(AudioSystem::Get().VoiceCount(), 2u);
+    EXPECT_FALSE(heard(out, 500));
+    EXPECT_TRUE(heard(out, 1000));
+    EXPECT_TRUE(heard(out, 2000));
+    EXPECT_TRUE(voices[0].source->isPlaying()) << "a source without a voice plays on silently";
+    voices[1].source->Stop();
+    out = audio.Render(0.2f);
+    EXPECT_TRUE(heard(out, 500));
+    EXPECT_NEAR(voices[0].source->time(), 0.4f, 0.011f);
+    AudioSystem::SetMaxRealVoices(limit);
+}
+
+}  // namespace
+}  // namespace qm
