@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
@@ -144,53 +145,65 @@ void PhysicsSystem::ReleaseJointsOf(PhysBody* record) {
 }
 
 void PhysicsSystem::Sync() {
-    for (Rigidbody* b : _bodies) {
-        if (!b->_record) continue;
-        Transform* t = b->transform();
-        Vector3 p = t->position();
-        Quaternion q = t->rotation();
-        if (Moved(p, q, b->_syncedPosition, b->_syncedRotation) && AcceptPose(p, q, b->_badPose, b)) {
-            b->_syncedPosition = p;
-            b->_syncedRotation = q;
-            _world->SetBodyPose(b->_record, ToBt(p, q));
-        }
+    for (Rigidbody* b : _bodies) SyncPose(b);
+    for (Collider* c : _colliders) SyncCollider(c);
+}
+
+void PhysicsSystem::SyncBody(Rigidbody* b, bool withColliders) {
+    SyncPose(b);
+    if (!withColliders || !b->_record) return;
+    // A refresh may move a collider to another body.
+    _scratch.clear();
+    for (PhysCollider* r : b->_record->colliders) _scratch.push_back(static_cast<Collider*>(r->owner));
+    for (Collider* c : _scratch) SyncCollider(c);
+}
+
+void PhysicsSystem::SyncPose(Rigidbody* b) {
+    if (!b->_record) return;
+    Transform* t = b->transform();
+    Vector3 p = t->position();
+    Quaternion q = t->rotation();
+    if (Moved(p, q, b->_syncedPosition, b->_syncedRotation) && AcceptPose(p, q, b->_badPose, b)) {
+        b->_syncedPosition = p;
+        b->_syncedRotation = q;
+        _world->SetBodyPose(b->_record, ToBt(p, q));
     }
-    for (Collider* c : _colliders) {
-        PhysCollider* r = c->_record;
-        if (!r) continue;
-        Transform* t = c->transform();
-        Vector3 p = t->position();
-        Quaternion q = t->rotation();
-        // A collider on the body's own object goes with the body's pose.
-        bool onBody = r->body && static_cast<Rigidbody*>(r->body->owner)->transform() == t;
-        if (!onBody && !AcceptPose(p, q, c->_badPose, c)) continue;
-        if (c->gameObject()->layer() != c->_syncedLayer || t->lossyScale() != c->_syncedScale ||
-            c->HierarchyChanged()) {
-            c->Refresh();
-            continue;
-        }
-        if (!r->body) {
-            if (Moved(p, q, c->_syncedPosition, c->_syncedRotation)) {
-                c->_syncedPosition = p;
-                c->_syncedRotation = q;
-                _world->UpdateStandalonePose(r, ToBt(p, q));
-            }
-            continue;
-        }
-        Transform* bt = static_cast<Rigidbody*>(r->body->owner)->transform();
-        if (bt == t) continue;
-        Vector3 bp = bt->position();
-        Quaternion bq = bt->rotation();
-        if (!Moved(p, q, c->_syncedPosition, c->_syncedRotation) &&
-            !Moved(bp, bq, c->_syncedBodyPosition, c->_syncedBodyRotation))
-            continue;
-        c->_syncedPosition = p;
-        c->_syncedRotation = q;
-        c->_syncedBodyPosition = bp;
-        c->_syncedBodyRotation = bq;
-        btTransform relative = ToBt(bp, bq).inverse() * ToBt(p, q);
-        if (PoseDiffers(relative, r->pose)) c->Refresh();
+}
+
+void PhysicsSystem::SyncCollider(Collider* c) {
+    PhysCollider* r = c->_record;
+    if (!r) return;
+    Transform* t = c->transform();
+    Vector3 p = t->position();
+    Quaternion q = t->rotation();
+    // A collider on the body's own object goes with the body's pose.
+    bool onBody = r->body && static_cast<Rigidbody*>(r->body->owner)->transform() == t;
+    if (!onBody && !AcceptPose(p, q, c->_badPose, c)) return;
+    if (c->gameObject()->layer() != c->_syncedLayer || t->lossyScale() != c->_syncedScale || c->HierarchyChanged()) {
+        c->Refresh();
+        return;
     }
+    if (!r->body) {
+        if (Moved(p, q, c->_syncedPosition, c->_syncedRotation)) {
+            c->_syncedPosition = p;
+            c->_syncedRotation = q;
+            _world->UpdateStandalonePose(r, ToBt(p, q));
+        }
+        return;
+    }
+    Transform* bt = static_cast<Rigidbody*>(r->body->owner)->transform();
+    if (bt == t) return;
+    Vector3 bp = bt->position();
+    Quaternion bq = bt->rotation();
+    if (!Moved(p, q, c->_syncedPosition, c->_syncedRotation) &&
+        !Moved(bp, bq, c->_syncedBodyPosition, c->_syncedBodyRotation))
+        return;
+    c->_syncedPosition = p;
+    c->_syncedRotation = q;
+    c->_syncedBodyPosition = bp;
+    c->_syncedBodyRotation = bq;
+    btTransform relative = ToBt(bp, bq).inverse() * ToBt(p, q);
+    if (PoseDiffers(relative, r->pose)) c->Refresh();
 }
 
 void PhysicsSystem::WriteBack() {
@@ -199,7 +212,14 @@ void PhysicsSystem::WriteBack() {
         for (Transform* x = b->transform()->parent(); x; x = x->parent()) ++depth;
         b->_depth = depth;
     }
-    std::stable_sort(_bodies.begin(), _bodies.end(), [](Rigidbody* x, Rigidbody* y) { return x->_depth < y->_depth; });
+    // Parents before children. The order rarely changes between steps, so an
+    // insertion sort (stable, and without a buffer) is near linear.
+    for (size_t i = 1; i < _bodies.size(); ++i) {
+        Rigidbody* b = _bodies[i];
+        size_t k = i;
+        for (; k > 0 && _bodies[k - 1]->_depth > b->_depth; --k) _bodies[k] = _bodies[k - 1];
+        _bodies[k] = b;
+    }
     for (Rigidbody* b : _bodies) {
         PhysBody* r = b->_record;
         if (!r || !r->inWorld) continue;
@@ -244,16 +264,30 @@ struct Pending {
     Side a, b;
 };
 
-// The objects a collider's messages go to: its own and its body's.
-std::vector<GameObject*> Receivers(Collider* c) {
-    std::vector<GameObject*> out{c->gameObject()};
-    if (Rigidbody* rb = c->attachedRigidbody(); rb && rb->gameObject() != c->gameObject()) out.push_back(rb->gameObject());
-    return out;
-}
+// Delivery storage, reused from step to step; one set per nesting level, as
+// a message may step the world again.
+struct DeliveryBuffers {
+    std::vector<Pending> pending;
+    std::vector<Ref<Component>> components;  // of the object being sent to
+};
+std::vector<std::unique_ptr<DeliveryBuffers>> s_buffers;
+size_t s_depth = 0;
+
+struct DeliveryScope {
+    DeliveryBuffers& buffers;
+    DeliveryScope() : buffers(Acquire()) {}
+    ~DeliveryScope() { --s_depth; }
+    DeliveryScope(const DeliveryScope&) = delete;
+    DeliveryScope& operator=(const DeliveryScope&) = delete;
+    static DeliveryBuffers& Acquire() {
+        if (s_depth == s_buffers.size()) s_buffers.push_back(std::make_unique<DeliveryBuffers>());
+        return *s_buffers[s_depth++];
+    }
+};
 
 template <class F>
-void Send(GameObject* go, F&& call) {
-    std::vector<Ref<Component>> components(go->components().begin(), go->components().end());
+void Send(GameObject* go, std::vector<Ref<Component>>& components, F&& call) {
+    components.assign(go->components().begin(), go->components().end());
     for (const Ref<Component>& ref : components) {
         Component* c = ref.Get();
         if (!c || !c->IsAlive()) continue;
@@ -261,8 +295,7 @@ void Send(GameObject* go, F&& call) {
     }
 }
 
-Collision MakeCollision(Collider* self, Collider* other, const PhysEvent& e, bool flip) {
-    Collision col;
+void FillCollision(Collision& col, Collider* self, Collider* other, const PhysEvent& e, bool flip) {
     col.collider = other;
     Rigidbody* rb = other->attachedRigidbody();
     col.rigidbody = rb;
@@ -271,19 +304,24 @@ Collision MakeCollision(Collider* self, Collider* other, const PhysEvent& e, boo
     float s = flip ? -1.0f : 1.0f;
     col.relativeVelocity = FromBt(e.relativeVelocity * s);
     col.impulse = FromBt(e.impulse * s);
+    col.contacts.clear();
     for (const PhysContact& pc : e.contacts)
         col.contacts.push_back({FromBt(pc.point), FromBt(pc.normal * s), pc.separation, self, other});
-    return col;
 }
 
-void DeliverSide(const Pending& p, const Side& me, const Side& other) {
+void DeliverSide(const Pending& p, const Side& me, const Side& other, std::vector<Ref<Component>>& components) {
     Collider* self = me.self.Get();
     Collider* them = other.self.Get();
     if (!self || !them) return;
-    for (GameObject* go : Receivers(self)) {
-        if (!go || !go->IsAlive() || !me.self.Get() || !other.self.Get()) return;
+    // The collider's own object, then its body's.
+    GameObject* receivers[2] = {self->gameObject(), nullptr};
+    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
+        receivers[1] = rb->gameObject();
+    for (GameObject* go : receivers) {
+        if (!go) break;
+        if (!go->IsAlive() || !me.self.Get() || !other.self.Get()) return;
         if (p.trigger) {
-            Send(go, [&](PhysicsMessages& m) {
+            Send(go, components, [&](PhysicsMessages& m) {
                 Collider* o = other.self.Get();
                 if (!o) return;
                 if (p.kind == MessageKind::Enter) m.OnTriggerEnter(o);
@@ -291,7 +329,7 @@ void DeliverSide(const Pending& p, const Side& me, const Side& other) {
                 else m.OnTriggerExit(o);
             });
         } else {
-            Send(go, [&](PhysicsMessages& m) {
+            Send(go, components, [&](PhysicsMessages& m) {
                 if (p.kind == MessageKind::Enter) m.OnCollisionEnter(me.collision);
                 else if (p.kind == MessageKind::Stay) m.OnCollisionStay(me.collision);
                 else m.OnCollisionExit(me.collision);
@@ -303,23 +341,24 @@ void DeliverSide(const Pending& p, const Side& me, const Side& other) {
 }  // namespace
 
 void PhysicsSystem::Deliver() {
+    DeliveryScope scope;
+    std::vector<Pending>& pending = scope.buffers.pending;
     // Copy everything into handles first: a message may destroy anything.
-    std::vector<Pending> pending;
-    pending.reserve(_world->Events().size());
+    size_t count = 0;
     for (const PhysEvent& e : _world->Events()) {
         auto* ca = static_cast<Collider*>(e.a->owner);
         auto* cb = static_cast<Collider*>(e.b->owner);
         if (!ca || !cb) continue;
-        Pending p;
+        if (count == pending.size()) pending.emplace_back();
+        Pending& p = pending[count++];
         p.kind = static_cast<MessageKind>(static_cast<int>(e.kind));
         p.trigger = e.trigger;
         p.a.self = ca;
         p.b.self = cb;
         if (!e.trigger) {
-            p.a.collision = MakeCollision(ca, cb, e, false);
-            p.b.collision = MakeCollision(cb, ca, e, true);
+            FillCollision(p.a.collision, ca, cb, e, false);
+            FillCollision(p.b.collision, cb, ca, e, true);
         }
-        pending.push_back(std::move(p));
     }
     struct Break {
         Ref<Joint> joint;
@@ -328,15 +367,16 @@ void PhysicsSystem::Deliver() {
     std::vector<Break> breaks;
     for (PhysJoint* j : _world->BrokenJoints()) breaks.push_back({static_cast<Joint*>(j->owner), j->lastForce});
 
-    for (const Pending& p : pending) {
-        DeliverSide(p, p.a, p.b);
-        DeliverSide(p, p.b, p.a);
+    std::vector<Ref<Component>>& components = scope.buffers.components;
+    for (size_t k = 0; k < count; ++k) {
+        DeliverSide(pending[k], pending[k].a, pending[k].b, components);
+        DeliverSide(pending[k], pending[k].b, pending[k].a, components);
     }
     for (const Break& b : breaks) {
         Joint* j = b.joint.Get();
         if (!j) continue;
         j->Release();
-        Send(j->gameObject(), [&](PhysicsMessages& m) { m.OnJointBreak(b.force); });
+        Send(j->gameObject(), components, [&](PhysicsMessages& m) { m.OnJointBreak(b.force); });
         if (Joint* still = b.joint.Get()) Object::Destroy(still);
     }
 }

@@ -35,6 +35,9 @@ public:
 
     // Transform changes into the world; cheap when nothing moved.
     void Sync();
+    // One body's transform into the world, and with its colliders their
+    // offsets (which set its centre of mass).
+    void SyncBody(Rigidbody* b, bool withColliders);
     // Sync before a query, when autoSyncTransforms is on.
     void AutoSync() {
         if (autoSyncTransforms) Sync();
@@ -57,6 +60,8 @@ private:
     static void OnAnimate();
     static void OnShutdown();
     void Interpolate();
+    void SyncPose(Rigidbody* b);
+    void SyncCollider(Collider* c);
     void WriteBack();
     void Deliver();
 
@@ -64,6 +69,7 @@ private:
     std::vector<Collider*> _colliders;
     std::vector<Rigidbody*> _bodies;
     std::vector<Joint*> _joints;
+    std::vector<Collider*> _scratch;
 };
 
 }  // namespace qm

@@ -258,7 +258,7 @@ void Rigidbody::SetRotation(const Quaternion& q) {
 
 void Rigidbody::MovePosition(const Vector3& p) {
     if (!Accept(IsFinite(p), "MovePosition", this) || !_record) return;
-    PhysicsSystem::Get().Sync();
+    PhysicsSystem::Get().SyncBody(this, false);
     btTransform target = _record->hasKinematicTarget ? _record->kinematicTarget : _record->pose;
     target.setOrigin(ToBt(p));
     if (_isKinematic)
@@ -269,7 +269,7 @@ void Rigidbody::MovePosition(const Vector3& p) {
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
     if (!Accept(IsFinite(q), "MoveRotation", this) || !_record) return;
-    PhysicsSystem::Get().Sync();
+    PhysicsSystem::Get().SyncBody(this, false);
     btTransform target = _record->hasKinematicTarget ? _record->kinematicTarget : _record->pose;
     target.setRotation(ToBt(q.normalized()));
     if (_isKinematic)
@@ -300,7 +300,8 @@ void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
     if (!Accept(IsFinite(force) && IsFinite(position), "AddForceAtPosition", this) || !_record) return;
-    PhysicsSystem::Get().Sync();
+    // The centre of mass in the world: the body's pose and its colliders' offsets.
+    PhysicsSystem::Get().SyncBody(this, true);
     PhysicsSystem::Get().World().AddForceAtPosition(_record, ToBt(force), ToBt(position), mode);
 }
 
