@@ -17,6 +17,7 @@ struct VoiceParams {
     float ratio = 1.0f;
     bool loop = false;
     bool running = true;  // false while paused
+    bool bypassListenerEffects = false;
     AudioMixerGroup* group = nullptr;
     AudioFilter* filters[MAX_FILTERS] = {};
     int filterCount = 0;
@@ -33,6 +34,9 @@ public:
     virtual bool NeedsRestart(void* voice, const VoiceParams& params) const = 0;
     // Sends what changed since the last call.
     virtual void Update(void* voice, const VoiceParams& params) = 0;
+    // The filters on the listener's object, applied to every voice that does
+    // not bypass them (sources with mixer groups always pass through them).
+    virtual void SetListenerEffects(AudioFilter* const* filters, int count) { (void)filters; (void)count; }
     // Called around a push of all voices.
     virtual void BeginPush() {}
     virtual void EndPush() {}

@@ -5,7 +5,8 @@
 // are heard from the origin looking along +z. The global pause holds every
 // source that does not ignore it (their time stands still and they report
 // playing) and lets them go on when lifted; the global volume scales every
-// source that does not ignore it.
+// source that does not ignore it. Filter components on the listener's object
+// process the whole mix of the sources that do not bypass listener effects.
 #include "engine/core/Component.h"
 
 namespace qm {

@@ -100,9 +100,11 @@ public:
     void SetCustomRolloffCurve(const AnimationCurve& c) { _customRolloffCurve = c; }
     bool bypassEffects() const { return _bypassEffects; }
     void SetBypassEffects(bool v) { _bypassEffects = v; }
-    // There are no listener effects or reverb zones; both flags are kept for authored data.
+    // Skips the filters on the listener's object (a source routed to a mixer
+    // group always goes through them, with its group).
     bool bypassListenerEffects() const { return _bypassListenerEffects; }
     void SetBypassListenerEffects(bool v) { _bypassListenerEffects = v; }
+    // There are no reverb zones; the flag is kept for authored data.
     bool bypassReverbZones() const { return _bypassReverbZones; }
     void SetBypassReverbZones(bool v) { _bypassReverbZones = v; }
     bool ignoreListenerPause() const { return _ignoreListenerPause; }

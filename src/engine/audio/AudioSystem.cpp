@@ -255,7 +255,17 @@ void AudioSystem::Push(float dt) {
     g_listener.hasLast = true;
 
     const bool listenerPaused = AudioListener::pause();
-    if (_backend) _backend->BeginPush();
+    if (_backend) {
+        _backend->BeginPush();
+        AudioFilter* filters[VoiceParams::MAX_FILTERS];
+        int count = 0;
+        if (listener)
+            for (Component* c : listener->gameObject()->components()) {
+                auto* f = dynamic_cast<AudioFilter*>(c);
+                if (f && f->isActiveAndEnabled() && count < VoiceParams::MAX_FILTERS) filters[count++] = f;
+            }
+        _backend->SetListenerEffects(filters, count);
+    }
     _wanted.clear();
     for (AudioSource* source : _sources) {
         AudioPlayback& main = source->mainPlayback();
@@ -294,6 +304,7 @@ void AudioSystem::Push(float dt) {
         params.ratio = std::clamp(source->pitch() * doppler, AudioSource::MIN_PITCH, AudioSource::MAX_PITCH);
         params.running = !source->isPaused() && !(listenerPaused && !source->ignoreListenerPause());
         params.group = source->outputAudioMixerGroup();
+        params.bypassListenerEffects = source->bypassListenerEffects();
         if (!source->bypassEffects()) {
             for (Component* c : source->gameObject()->components()) {
                 auto* f = dynamic_cast<AudioFilter*>(c);

@@ -176,16 +176,21 @@ public:
 private:
     static void FAUDIOCALL EngineProc(FAudioEngineCallEXT defaultProc, FAudio* audio, float* output, void* user);
     bool Check(uint32_t result, const char* what);
-    FAudioVoice* Destination(AudioMixerGroup* group);
+    FAudioVoice* Destination(const VoiceParams& params);
     FAudioVoice* GroupVoiceOf(AudioMixerGroup* group, int depth);
     bool Submit(Voice& v, const AudioPlayback& play, bool loop);
     void ApplyFilters(Voice& v, const VoiceParams& params);
     void ApplyChain(Voice& v, const VoiceParams& params);
+    void BuildChain(Voice& v, AudioFilter* const* effects, int n);
+    void SetListenerEffects(AudioFilter* const* filters, int count) override;
     void PushParameters(Voice& v);
     void ReleaseEffects(Voice& v);
 
     FAudio* _audio = nullptr;
     FAudioMasteringVoice* _master = nullptr;
+    // Everything not bypassing the listener's effects mixes here, then goes to the master.
+    FAudioSubmixVoice* _listener = nullptr;
+    Voice _listenerChain;
     int32_t _rate = 48000;
     uint32_t _quantum = 480;
     bool _offline = false;
@@ -231,6 +236,17 @@ bool Backend::Open(bool offline, int32_t sampleRate, std::string& error) {
     FAudio_GetProcessingQuantum(_audio, &num, &den);
     _quantum = den > 0 ? static_cast<uint32_t>(static_cast<uint64_t>(num) * static_cast<uint64_t>(_rate) / den) : 480;
     if (_quantum == 0) _quantum = 480;
+    FAudioSendDescriptor toMaster{0, _master};
+    FAudioVoiceSends sends{1, &toMaster};
+    if (!Check(FAudio_CreateSubmixVoice(_audio, &_listener, OUTPUT_CHANNELS, static_cast<uint32_t>(_rate), 0, TOP_STAGE + 1,
+                                        &sends, nullptr),
+               "creating the listener's voice")) {
+        error = "the listener's voice cannot be made";
+        _listener = nullptr;
+        return false;
+    }
+    _listenerChain.source = _listener;
+    _listenerChain.channels = OUTPUT_CHANNELS;
     if (offline) {
         // The mixing step is handed over with the device thread's first pass.
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -252,6 +268,8 @@ Backend::~Backend() {
                 delete v;
             }
     for (auto it = _groups.rbegin(); it != _groups.rend(); ++it) FAudioVoice_DestroyVoice(it->voice);
+    if (_listener) FAudioVoice_DestroyVoice(_listener);
+    ReleaseEffects(_listenerChain);
     if (_master) FAudioVoice_DestroyVoice(_master);
     if (_audio) {
         FAudio_StopEngine(_audio);
@@ -262,7 +280,7 @@ Backend::~Backend() {
 FAudioVoice* Backend::GroupVoiceOf(AudioMixerGroup* group, int depth) {
     for (GroupVoice& g : _groups)
         if (g.key == group && g.group.Get() == group) return g.voice;
-    FAudioVoice* parent = _master;
+    FAudioVoice* parent = _listener;
     if (group->parent() && depth < static_cast<int>(TOP_STAGE) - 1) parent = GroupVoiceOf(group->parent(), depth + 1);
     int groupDepth = 0;
     for (const AudioMixerGroup* g = group->parent(); g && groupDepth < static_cast<int>(TOP_STAGE); g = g->parent()) ++groupDepth;
@@ -272,13 +290,16 @@ FAudioVoice* Backend::GroupVoiceOf(AudioMixerGroup* group, int depth) {
     if (!Check(FAudio_CreateSubmixVoice(_audio, &voice, OUTPUT_CHANNELS, static_cast<uint32_t>(_rate), 0,
                                         TOP_STAGE - static_cast<uint32_t>(groupDepth), &sends, nullptr),
                "creating a mixer group voice"))
-        return _master;
+        return _listener;
     FAudioVoice_SetVolume(voice, group->Gain(), FAUDIO_COMMIT_NOW);
     _groups.push_back({Ref<AudioMixerGroup>(group), group, voice, group->version()});
     return voice;
 }
 
-FAudioVoice* Backend::Destination(AudioMixerGroup* group) { return group ? GroupVoiceOf(group, 0) : _master; }
+FAudioVoice* Backend::Destination(const VoiceParams& params) {
+    if (params.group) return GroupVoiceOf(params.group, 0);
+    return params.bypassListenerEffects ? _master : _listener;
+}
 
 void Backend::EndPush() {
     for (GroupVoice& g : _groups) {
@@ -350,7 +371,8 @@ void* Backend::CreateVoice(const AudioPlayback& play, const VoiceParams& params)
         format.wBitsPerSample = 32;
         format.nBlockAlign = static_cast<uint16_t>(4 * channels);
         format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
-        FAudioSendDescriptor send{0, _master};
+        FAudioVoice* destination = Destination(params);
+        FAudioSendDescriptor send{0, destination};
         FAudioVoiceSends sends{1, &send};
         FAudioSourceVoice* source = nullptr;
         if (!Check(FAudio_CreateSourceVoice(_audio, &source, &format, useFilter ? FAUDIO_VOICE_USEFILTER : 0, maxRatio,
@@ -362,7 +384,7 @@ void* Backend::CreateVoice(const AudioPlayback& play, const VoiceParams& params)
         v->channels = channels;
         v->useFilter = useFilter;
         v->maxRatio = maxRatio;
-        v->destination = _master;
+        v->destination = destination;
     }
     v->data = play.data;
     v->loop = params.loop;
@@ -448,54 +470,66 @@ void Backend::ApplyFilters(Voice& v, const VoiceParams& params) {
 void Backend::ApplyChain(Voice& v, const VoiceParams& params) {
     AudioFilter* effects[VoiceParams::MAX_FILTERS];
     const int n = Effects(params, effects);
-    const bool same = SameChain(v, effects, n);
-    if (!same) {
-        FAudioEffectDescriptor descriptors[VoiceParams::MAX_FILTERS];
-        int made = 0;
-        for (int i = 0; i < n; ++i) {
-            FAPO* fapo = nullptr;
-            uint32_t size = 0;
-            switch (effects[i]->kind()) {
-                case AudioFilterKind::Echo: {
-                    auto* echo = static_cast<AudioEchoFilter*>(effects[i]);
-                    fapo = CreateEchoEffect(EchoParams(*echo), echo->delay());
-                    size = sizeof(EchoEffectParams);
-                    break;
-                }
-                case AudioFilterKind::Reverb:
-                    Check(FAudioCreateReverb(&fapo, 0), "creating a reverb");
-                    size = sizeof(FAudioFXReverbParameters);
-                    break;
-                case AudioFilterKind::Chorus:
-                    fapo = CreateChorusEffect(ChorusParams(*static_cast<AudioChorusFilter*>(effects[i])));
-                    size = sizeof(ChorusEffectParams);
-                    break;
-                case AudioFilterKind::Distortion:
-                    fapo = CreateDistortionEffect({static_cast<AudioDistortionFilter*>(effects[i])->distortionLevel()});
-                    size = sizeof(DistortionEffectParams);
-                    break;
-                case AudioFilterKind::LowPass:
-                case AudioFilterKind::HighPass:
-                    fapo = CreateFilterEffect(FilterEffect(effects[i], _rate));
-                    size = sizeof(FilterEffectParams);
-                    break;
+    if (SameChain(v, effects, n)) PushParameters(v);
+    else BuildChain(v, effects, n);
+}
+
+// A new chain on a voice that has none.
+void Backend::BuildChain(Voice& v, AudioFilter* const* effects, int n) {
+    FAudioEffectDescriptor descriptors[VoiceParams::MAX_FILTERS];
+    int made = 0;
+    for (int i = 0; i < n; ++i) {
+        FAPO* fapo = nullptr;
+        uint32_t size = 0;
+        switch (effects[i]->kind()) {
+            case AudioFilterKind::Echo: {
+                auto* echo = static_cast<AudioEchoFilter*>(effects[i]);
+                fapo = CreateEchoEffect(EchoParams(*echo), echo->delay());
+                size = sizeof(EchoEffectParams);
+                break;
             }
-            fapo = WrapEffectParameters(fapo, size);
-            if (!fapo) break;
-            descriptors[made++] = {fapo, 1, v.channels};
-            const float capacity =
-                effects[i]->kind() == AudioFilterKind::Echo ? static_cast<AudioEchoFilter*>(effects[i])->delay() : 0.0f;
-            v.effects[i] = {effects[i], effects[i]->kind(), 0, capacity, fapo, effects[i]->GetInstanceID()};
+            case AudioFilterKind::Reverb:
+                Check(FAudioCreateReverb(&fapo, 0), "creating a reverb");
+                size = sizeof(FAudioFXReverbParameters);
+                break;
+            case AudioFilterKind::Chorus:
+                fapo = CreateChorusEffect(ChorusParams(*static_cast<AudioChorusFilter*>(effects[i])));
+                size = sizeof(ChorusEffectParams);
+                break;
+            case AudioFilterKind::Distortion:
+                fapo = CreateDistortionEffect({static_cast<AudioDistortionFilter*>(effects[i])->distortionLevel()});
+                size = sizeof(DistortionEffectParams);
+                break;
+            case AudioFilterKind::LowPass:
+            case AudioFilterKind::HighPass:
+                fapo = CreateFilterEffect(FilterEffect(effects[i], _rate));
+                size = sizeof(FilterEffectParams);
+                break;
         }
-        FAudioEffectChain chain{static_cast<uint32_t>(made), descriptors};
-        // Parameters go in before the first pass.
-        v.effectCount = made;
-        PushParameters(v);
-        bool ok = made > 0 && Check(FAudioVoice_SetEffectChain(v.source, &chain), "setting effects");
-        if (!ok) ReleaseEffects(v);
+        fapo = WrapEffectParameters(fapo, size);
+        if (!fapo) break;
+        descriptors[made++] = {fapo, 1, v.channels};
+        const float capacity =
+            effects[i]->kind() == AudioFilterKind::Echo ? static_cast<AudioEchoFilter*>(effects[i])->delay() : 0.0f;
+        v.effects[i] = {effects[i], effects[i]->kind(), 0, capacity, fapo, effects[i]->GetInstanceID()};
+    }
+    FAudioEffectChain chain{static_cast<uint32_t>(made), descriptors};
+    // Parameters go in before the first pass.
+    v.effectCount = made;
+    PushParameters(v);
+    bool ok = made > 0 && Check(FAudioVoice_SetEffectChain(v.source, &chain), "setting effects");
+    if (!ok) ReleaseEffects(v);
+}
+
+void Backend::SetListenerEffects(AudioFilter* const* filters, int count) {
+    if (!_listener) return;
+    if (SameChain(_listenerChain, filters, count)) {
+        PushParameters(_listenerChain);
         return;
     }
-    PushParameters(v);
+    if (_listenerChain.effectCount > 0) FAudioVoice_SetEffectChain(_listener, nullptr);
+    ReleaseEffects(_listenerChain);
+    if (count > 0) BuildChain(_listenerChain, filters, count);
 }
 
 void Backend::PushParameters(Voice& v) {
@@ -542,7 +576,7 @@ void Backend::ReleaseEffects(Voice& v) {
 
 void Backend::Update(void* voice, const VoiceParams& params) {
     auto* v = static_cast<Voice*>(voice);
-    FAudioVoice* destination = Destination(params.group);
+    FAudioVoice* destination = Destination(params);
     const bool sendFilter = PlaceFilters(params).send != nullptr;
     if (destination != v->destination || sendFilter != v->sendFilter) {
         FAudioSendDescriptor send{sendFilter ? FAUDIO_SEND_USEFILTER : 0u, destination};

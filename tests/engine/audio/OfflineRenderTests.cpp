@@ -558,3 +558,32 @@ TEST_F(OfflineRender, PriorityDecidesWhoIsHeardWhenVoicesRunOut) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(Spatial, FiltersOnTheListenerProcessTheMixUnlessBypassed) {
+    listener->gameObject()->AddComponent<AudioLowPassFilter>()->SetCutoffFrequency(500.0f);
+    AudioSource* through = At({0, 0, 0});
+    through->SetClip(Tone(4000, 2.0f));
+    double filtered = PlayAndMeasure(through);
+    through->Stop();
+    AudioSource* bypass = At({0, 0, 0});
+    bypass->SetClip(Tone(4000, 2.0f));
+    bypass->SetBypassListenerEffects(true);
+    double direct = PlayAndMeasure(bypass);
+    bypass->Stop();
+    EXPECT_NEAR(direct, std::sqrt(0.5), 0.01);
+    EXPECT_LT(Db(filtered / direct), -20.0);
+    // Mixer groups pass through them too; taking the filter off opens the mix again.
+    AudioMixer* mixer = AudioMixer::Create("Main");
+    AudioSource* grouped = At({0, 0, 0});
+    grouped->SetClip(Tone(4000, 2.0f));
+    grouped->SetOutputAudioMixerGroup(mixer->AddGroup("SFX"));
+    EXPECT_LT(Db(PlayAndMeasure(grouped) / direct), -20.0);
+    Object::DestroyImmediate(listener->gameObject()->GetComponent<AudioLowPassFilter>());
+    EXPECT_NEAR(PlayAndMeasure(grouped), std::sqrt(0.5), 0.01);
+}
+
+}  // namespace
+}  // namespace qm
