@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 
 namespace qm {
 
@@ -156,8 +157,7 @@ int Animator::GetInteger(std::string_view name) const { return GetInteger(String
 
 int Animator::GetInteger(int32_t id) const {
     const float v = GetValue(id, {});
-    if (!(v == v)) return 0;
-    return static_cast<int>(std::clamp(v, -2147483648.0f, 2147483520.0f));
+    return Mathf::SaturateToInt(v);
 }
 
 std::string Animator::GetLayerName(int layer) const {

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/input/InputActions.h"
+#include "engine/math/Mathf.h"
 
 namespace qm {
 
@@ -472,9 +473,9 @@ void InputSystem::StartTextInput(TouchScreenKeyboardType type, const Rect& scree
     _textInput = true;
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         float s = S().pixelScale > 0.0f ? S().pixelScale : 1.0f;
-        SDL_Rect r{static_cast<int>(screenRect.x / s),
-                   static_cast<int>((static_cast<float>(InputSystem::displayHeight()) - screenRect.yMax()) / s),
-                   static_cast<int>(screenRect.width / s), static_cast<int>(screenRect.height / s)};
+        SDL_Rect r{Mathf::SaturateToInt(screenRect.x / s),
+                   Mathf::SaturateToInt((static_cast<float>(InputSystem::displayHeight()) - screenRect.yMax()) / s),
+                   Mathf::SaturateToInt(screenRect.width / s), Mathf::SaturateToInt(screenRect.height / s)};
         SDL_SetTextInputRect(&r);
         SDL_StartTextInput();
     }

@@ -8,6 +8,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/Material.h"
 #include "engine/render/QualitySettings.h"
@@ -460,8 +461,8 @@ std::vector<Color32> GlBackend::ReadPixels(int x, int y, int width, int height) 
     BindCurrentTarget();
     for (int j = 0; j < height; ++j)
         for (int i = 0; i < width; ++i) {
-            const int si = std::min(sw - 1, static_cast<int>(static_cast<float>(i) * k));
-            const int sj = std::min(sh - 1, static_cast<int>(static_cast<float>(j) * k));
+            const int si = std::min(sw - 1, Mathf::SaturateToInt(static_cast<float>(i) * k));
+            const int sj = std::min(sh - 1, Mathf::SaturateToInt(static_cast<float>(j) * k));
             out[static_cast<size_t>(j) * static_cast<size_t>(width) + static_cast<size_t>(i)] =
                 scaled[static_cast<size_t>(sj) * static_cast<size_t>(sw) + static_cast<size_t>(si)];
         }

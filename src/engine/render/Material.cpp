@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/base/Debug.h"
+#include "engine/math/Mathf.h"
 
 namespace qm {
 
@@ -162,11 +163,7 @@ float Material::GetFloat(std::string_view name) const {
 }
 
 int Material::GetInt(std::string_view name) const {
-    const float f = GetFloat(name);
-    if (!(f == f)) return 0;
-    if (f >= 2147483647.0f) return 2147483647;
-    if (f <= -2147483648.0f) return -2147483647 - 1;
-    return static_cast<int>(f);
+    return Mathf::SaturateToInt(GetFloat(name));
 }
 
 Vector4 Material::GetVector(std::string_view name) const {

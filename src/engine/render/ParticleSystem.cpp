@@ -290,7 +290,7 @@ void ParticleSystem::Step(float dt) {
                 // The small slack keeps float sums of whole counts (0.02 s x 50) whole.
                 const float whole = std::floor(std::min(_emitDebt + 1e-4f, 1e6f));
                 _emitDebt -= whole;
-                Emit(static_cast<int>(whole));
+                Emit(Mathf::SaturateToInt(whole));
                 _burstCyclesDone.resize(emission.bursts.size(), 0);
                 for (size_t b = 0; b < emission.bursts.size(); ++b) {
                     const ParticleBurst& burst = emission.bursts[b];

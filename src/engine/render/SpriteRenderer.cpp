@@ -5,6 +5,7 @@
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/RenderPipeline.h"
 
 namespace qm {
@@ -65,7 +66,7 @@ std::vector<Segment> SplitAxis(float length, float startBorder, float endBorder,
     if (middle > 0.0f) {
         if (tiled && tileLength > 0.0f) {
             const float count = std::ceil(middle / tileLength - 1e-4f);
-            const int n = count >= MAX_TILES_PER_AXIS ? MAX_TILES_PER_AXIS : std::max(1, static_cast<int>(count));
+            const int n = count >= MAX_TILES_PER_AXIS ? MAX_TILES_PER_AXIS : std::max(1, Mathf::SaturateToInt(count));
             for (int i = 0; i < n; ++i) {
                 const float s = a + static_cast<float>(i) * tileLength;
                 const float e = i == n - 1 ? length - b : std::min(s + tileLength, length - b);

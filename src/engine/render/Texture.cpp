@@ -245,8 +245,8 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
     const float x0f = std::floor(fx), y0f = std::floor(fy);
     const float tx = fx - x0f, ty = fy - y0f;
     // Far outside the texture the integer cell would overflow: clamp first.
-    const int x0 = static_cast<int>(std::clamp(x0f, -1e8f, 1e8f));
-    const int y0 = static_cast<int>(std::clamp(y0f, -1e8f, 1e8f));
+    const int x0 = Mathf::SaturateToInt(std::clamp(x0f, -1e8f, 1e8f));
+    const int y0 = Mathf::SaturateToInt(std::clamp(y0f, -1e8f, 1e8f));
     const Color a = GetPixel(x0, y0), b = GetPixel(x0 + 1, y0);
     const Color c = GetPixel(x0, y0 + 1), d = GetPixel(x0 + 1, y0 + 1);
     return Color::LerpUnclamped(Color::LerpUnclamped(a, b, tx), Color::LerpUnclamped(c, d, tx), ty);

@@ -336,7 +336,7 @@ void Dropdown::Show() {
             label->SetSizeDelta({-20, 0});
             auto* text = label->gameObject()->AddComponent<Text>();
             text->SetFont(font);
-            text->SetFontSize(std::max(10, static_cast<int>(itemHeight * 0.5f)));
+            text->SetFontSize(std::max(10, Mathf::SaturateToInt(itemHeight * 0.5f)));
             text->SetAlignment(TextAnchor::MiddleLeft);
             text->SetColor({0.1f, 0.1f, 0.1f, 1});
             text->SetRaycastTarget(false);

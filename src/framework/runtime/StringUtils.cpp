@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/base/Exceptions.h"
+#include "engine/math/Mathf.h"
 #include "framework/runtime/Unicode.h"
 
 namespace qm {
@@ -101,9 +102,9 @@ std::string StringUtils::GetTimeString(float time) {
     const double rounded = std::round(static_cast<double>(time) * 1000.0) / 1000.0;
     if (!std::isfinite(rounded)) return "00:00";
     const double whole = std::floor(rounded);
-    const int seconds = static_cast<int>(std::fmod(whole, 60.0));
-    const int minutes = static_cast<int>(std::fmod(std::floor(whole / 60.0), 60.0));
-    const int hours = static_cast<int>(std::fmod(std::floor(whole / 3600.0), 24.0));
+    const int seconds = Mathf::SaturateToInt(std::fmod(whole, 60.0));
+    const int minutes = Mathf::SaturateToInt(std::fmod(std::floor(whole / 60.0), 60.0));
+    const int hours = Mathf::SaturateToInt(std::fmod(std::floor(whole / 3600.0), 24.0));
     if (rounded < 60.0) return "00:" + TwoDigits(seconds);
     if (rounded < 3600.0) return TwoDigits(minutes) + ":" + TwoDigits(seconds);
     return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds);
