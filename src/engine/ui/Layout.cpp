@@ -266,7 +266,10 @@ void LayoutGroup::SetDirty() {
     if (IsActive()) LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
 
-void LayoutGroup::OnDisable() { LayoutRebuilder::MarkLayoutForRebuild(rectTransform()); }
+void LayoutGroup::OnDisable() {
+    m_Tracker.Clear();
+    LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+}
 
 void LayoutGroup::OnRectTransformDimensionsChange() {
     // Only a root group follows its own size; a nested one is placed by its parent.
@@ -276,6 +279,7 @@ void LayoutGroup::OnRectTransformDimensionsChange() {
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
     _rectChildren.clear();
+    m_Tracker.Clear();
     Transform* t = transform();
     for (int i = 0; i < t->childCount(); ++i) {
         Transform* c = t->GetChild(i);
@@ -322,6 +326,9 @@ void LayoutGroup::SetChildAlongAxisWithScale(RectTransform* rect, int axis, floa
 
 void LayoutGroup::SetChildAlongAxisWithScale(RectTransform* rect, int axis, float pos, float size, float scaleFactor) {
     if (!rect || axis < 0 || axis > 1) return;
+    using P = DrivenTransformProperties;
+    m_Tracker.Add(this, rect, P::AnchorMinX | P::AnchorMinY | P::AnchorMaxX | P::AnchorMaxY |
+                                  (axis == 0 ? P::AnchoredPositionX | P::SizeDeltaX : P::AnchoredPositionY | P::SizeDeltaY));
     rect->SetAnchors(Vector2::up, Vector2::up);
     Vector2 sd = rect->sizeDelta();
     sd[axis] = size;

@@ -44,6 +44,34 @@ struct ILayoutIgnorer {
     virtual bool ignoreLayout() const = 0;
 };
 
+// Which rect-transform properties a layout component controls. Only the
+// authoring tools read it; at run time it is a record kept for them.
+enum class DrivenTransformProperties : uint32_t {
+    None = 0, AnchoredPositionX = 1 << 1, AnchoredPositionY = 1 << 2, AnchorMinX = 1 << 8, AnchorMinY = 1 << 9,
+    AnchorMaxX = 1 << 10, AnchorMaxY = 1 << 11, SizeDeltaX = 1 << 12, SizeDeltaY = 1 << 13, PivotX = 1 << 14,
+    PivotY = 1 << 15
+};
+constexpr DrivenTransformProperties operator|(DrivenTransformProperties a, DrivenTransformProperties b) {
+    return static_cast<DrivenTransformProperties>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));
+}
+
+class DrivenRectTransformTracker {
+public:
+    struct Entry {
+        const Object* driver;
+        const RectTransform* rect;
+        DrivenTransformProperties properties;
+    };
+    void Add(const Object* driver, const RectTransform* rect, DrivenTransformProperties properties) {
+        _entries.push_back({driver, rect, properties});
+    }
+    void Clear() { _entries.clear(); }
+    const std::vector<Entry>& entries() const { return _entries; }
+
+private:
+    std::vector<Entry> _entries;
+};
+
 class LayoutUtility {
 public:
     // The highest-priority answer of the layout elements on the object
@@ -105,16 +133,18 @@ protected:
     // Anchors the child to the group's top-left corner and places it pos
     // from the left edge (axis 0) or down from the top edge (axis 1),
     // keeping or setting its size along the axis.
-    static void SetChildAlongAxis(RectTransform* rect, int axis, float pos);
-    static void SetChildAlongAxis(RectTransform* rect, int axis, float pos, float size);
-    static void SetChildAlongAxisWithScale(RectTransform* rect, int axis, float pos, float scaleFactor);
-    static void SetChildAlongAxisWithScale(RectTransform* rect, int axis, float pos, float size, float scaleFactor);
+    // Records the driven properties in m_Tracker.
+    void SetChildAlongAxis(RectTransform* rect, int axis, float pos);
+    void SetChildAlongAxis(RectTransform* rect, int axis, float pos, float size);
+    void SetChildAlongAxisWithScale(RectTransform* rect, int axis, float pos, float scaleFactor);
+    void SetChildAlongAxisWithScale(RectTransform* rect, int axis, float pos, float size, float scaleFactor);
 
     void OnEnable() override { SetDirty(); }
     void OnDisable() override;
     void OnRectTransformDimensionsChange() override;
     void OnTransformParentChanged() override { SetDirty(); }
 
+    DrivenRectTransformTracker m_Tracker;
     int32_t _paddingLeft = 0;
     int32_t _paddingRight = 0;
     int32_t _paddingTop = 0;
