@@ -12,7 +12,7 @@ void NullBackend::BeginFrame(int width, int height) {
     _clears = 0;
     _width = std::max(width, 0);
     _height = std::max(height, 0);
-    _screen.resize(static_cast<size_t>(_width) * static_cast<size_t>(_height));
+    _screenClears.clear();
     _target = nullptr;
     _vx = _vy = 0;
     _vw = _width;
@@ -39,10 +39,14 @@ void NullBackend::Clear(bool color, bool depth, const Color& value) {
     ++_stats.clears;
     if (!color) return;
     _lastClear = value;
-    const int tw = _target ? _target->width() : _width, th = _target ? _target->height() : _height;
-    std::vector<Color32>& px = _target ? _target->pixels() : _screen;
-    if (px.size() != static_cast<size_t>(tw) * static_cast<size_t>(th)) return;
     const Color32 c(value);
+    if (!_target) {
+        _screenClears.push_back({_vx, _vy, _vw, _vh, c});
+        return;
+    }
+    const int tw = _target->width(), th = _target->height();
+    std::vector<Color32>& px = _target->pixels();
+    if (px.size() != static_cast<size_t>(tw) * static_cast<size_t>(th)) return;
     const int x0 = std::clamp(_vx, 0, tw), x1 = std::clamp(_vx + _vw, 0, tw);
     const int y0 = std::clamp(_vy, 0, th), y1 = std::clamp(_vy + _vh, 0, th);
     for (int y = y0; y < y1; ++y)
@@ -66,22 +70,32 @@ void NullBackend::Draw(const DrawCommand& c) {
     r.indexCount = c.indexCount;
     r.stencil = c.stencil;
     r.toTexture = _target != nullptr;
-    r.items.assign(c.items, c.items + c.itemCount);
+    for (uint32_t i = 0; i < c.itemCount; ++i)
+        r.items.push_back({c.items[i].objectId, std::string(c.items[i].sprite), c.items[i].sortingLayerID,
+                           c.items[i].sortingOrder});
     if (_keepGeometry) r.vertices.assign(c.vertices, c.vertices + c.vertexCount);
     _records.push_back(std::move(r));
 }
 
 std::vector<Color32> NullBackend::ReadPixels(int x, int y, int width, int height) {
-    const int tw = _target ? _target->width() : _width, th = _target ? _target->height() : _height;
-    const std::vector<Color32>& px = _target ? _target->pixels() : _screen;
     std::vector<Color32> out(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)));
+    const int tw = _target ? _target->width() : _width, th = _target ? _target->height() : _height;
     for (int j = 0; j < height; ++j)
         for (int i = 0; i < width; ++i) {
             const int sx = x + i, sy = y + j;
-            if (sx < 0 || sy < 0 || sx >= tw || sy >= th || px.size() != static_cast<size_t>(tw) * static_cast<size_t>(th))
+            if (sx < 0 || sy < 0 || sx >= tw || sy >= th) continue;
+            Color32& o = out[static_cast<size_t>(j) * static_cast<size_t>(width) + static_cast<size_t>(i)];
+            if (_target) {
+                const auto& px = _target->pixels();
+                if (px.size() == static_cast<size_t>(tw) * static_cast<size_t>(th))
+                    o = px[static_cast<size_t>(sy) * static_cast<size_t>(tw) + static_cast<size_t>(sx)];
                 continue;
-            out[static_cast<size_t>(j) * static_cast<size_t>(width) + static_cast<size_t>(i)] =
-                px[static_cast<size_t>(sy) * static_cast<size_t>(tw) + static_cast<size_t>(sx)];
+            }
+            for (auto it = _screenClears.rbegin(); it != _screenClears.rend(); ++it)
+                if (sx >= it->x && sx < it->x + it->w && sy >= it->y && sy < it->y + it->h) {
+                    o = it->color;
+                    break;
+                }
         }
     return out;
 }

@@ -19,7 +19,13 @@ struct DrawRecord {
     uint32_t indexCount = 0;
     StencilMode stencil = StencilMode::Off;
     bool toTexture = false;
-    std::vector<DrawItemInfo> items;
+    struct Item {
+        int32_t objectId = 0;
+        std::string sprite;
+        int32_t sortingLayerID = 0;
+        int32_t sortingOrder = 0;
+    };
+    std::vector<Item> items;
     std::vector<Vertex2D> vertices;  // kept only with keepGeometry
 };
 
@@ -51,7 +57,12 @@ private:
     int _width = 0, _height = 0;
     int _vx = 0, _vy = 0, _vw = 0, _vh = 0;
     RenderTexture* _target = nullptr;
-    std::vector<Color32> _screen;
+    // The screen's clears since the frame began, read back on demand.
+    struct ClearRect {
+        int x, y, w, h;
+        Color32 color;
+    };
+    std::vector<ClearRect> _screenClears;
 };
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 // each draw call for tests and the CPU-side benchmarks).
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -29,7 +30,7 @@ struct Vertex2D {
 // One object drawn by a call (kept by the null backend).
 struct DrawItemInfo {
     int32_t objectId = 0;      // the renderer's game object (0 for overlays)
-    std::string sprite;        // sprite name, empty when none
+    std::string_view sprite;   // sprite name (valid during the draw), empty when none
     int32_t sortingLayerID = 0;
     int32_t sortingOrder = 0;
 };

@@ -52,27 +52,27 @@ void OnShutdown() {
 }
 
 bool Finite(const Matrix4x4& m) {
-    for (int i = 0; i < 16; ++i)
-        if (!std::isfinite(m[i])) return false;
-    return true;
+    // A NaN or infinity anywhere makes the sum NaN or infinite.
+    const float sum = m.m00 + m.m10 + m.m20 + m.m30 + m.m01 + m.m11 + m.m21 + m.m31 + m.m02 + m.m12 + m.m22 + m.m32 +
+                      m.m03 + m.m13 + m.m23 + m.m33;
+    if (std::isfinite(sum)) return true;
+    const float all[16] = {m.m00, m.m10, m.m20, m.m30, m.m01, m.m11, m.m21, m.m31,
+                           m.m02, m.m12, m.m22, m.m32, m.m03, m.m13, m.m23, m.m33};
+    for (float v : all)
+        if (!std::isfinite(v)) return false;
+    return true;  // finite values whose sum overflowed
 }
 
-// Outside when all eight corners lie beyond one clip plane.
-bool Outside(const Bounds& b, const Matrix4x4& viewProjection) {
-    int outside[6] = {0, 0, 0, 0, 0, 0};
-    const Vector3 mn = b.min(), mx = b.max();
-    for (int i = 0; i < 8; ++i) {
-        const Vector3 p(i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z);
-        const Vector4 c = viewProjection * Vector4(p.x, p.y, p.z, 1.0f);
-        outside[0] += c.x < -c.w;
-        outside[1] += c.x > c.w;
-        outside[2] += c.y < -c.w;
-        outside[3] += c.y > c.w;
-        outside[4] += c.z < -c.w;
-        outside[5] += c.z > c.w;
+// Outside when the box lies wholly beyond one clip plane: for each plane
+// (row3 +- row k of the matrix) the box's largest value is below zero.
+bool Outside(const Bounds& b, const Matrix4x4& m) {
+    const Vector4 r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
+    const Vector4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (const Vector4& n : planes) {
+        const float centre = n.x * b.center.x + n.y * b.center.y + n.z * b.center.z + n.w;
+        const float reach = std::fabs(n.x) * b.extents.x + std::fabs(n.y) * b.extents.y + std::fabs(n.z) * b.extents.z;
+        if (centre + reach < 0.0f) return true;
     }
-    for (int k : outside)
-        if (k == 8) return true;
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <cmath>
+
 #include "engine/core/Transform.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SortingLayer.h"
@@ -28,10 +30,13 @@ void Renderer::OnDestroy() { RenderPipeline::RemoveRenderer(this); }
 Bounds Renderer::bounds() const {
     const Bounds local = localBounds();
     const Matrix4x4& m = transform()->localToWorldMatrix();
-    const Vector3 mn = local.min(), mx = local.max();
-    Bounds out(m.MultiplyPoint3x4(mn), Vector3::zero);
-    for (int i = 1; i < 8; ++i)
-        out.Encapsulate(m.MultiplyPoint3x4(Vector3(i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z)));
+    // The box around the turned box: centre moved, extents through |M|.
+    Bounds out;
+    out.center = m.MultiplyPoint3x4(local.center);
+    const Vector3& e = local.extents;
+    out.extents = Vector3(std::fabs(m.m00) * e.x + std::fabs(m.m01) * e.y + std::fabs(m.m02) * e.z,
+                          std::fabs(m.m10) * e.x + std::fabs(m.m11) * e.y + std::fabs(m.m12) * e.z,
+                          std::fabs(m.m20) * e.x + std::fabs(m.m21) * e.y + std::fabs(m.m22) * e.z);
     return out;
 }
 

@@ -193,11 +193,15 @@ void SpriteRenderer::Draw(RenderBatcher& batcher, const Camera&) {
         const float fx = _flipX ? -1.0f : 1.0f, fy = _flipY ? -1.0f : 1.0f;
         const float x0 = -pv.x * sz.x * fx, y0 = -pv.y * sz.y * fy, x1 = x0 + sz.x * fx, y1 = y0 + sz.y * fy;
         const Color32 c(_color);
+        // Corners as origin + x * column0 + y * column1 (z is 0).
+        auto at = [&m](float x, float y) {
+            return Vector3(m.m03 + x * m.m00 + y * m.m01, m.m13 + x * m.m10 + y * m.m11, m.m23 + x * m.m20 + y * m.m21);
+        };
         Vertex2D* v = batcher.AddQuad();
-        v[0] = {m.MultiplyPoint3x4({x0, y0, 0}), c, {uv.x, uv.y}};
-        v[1] = {m.MultiplyPoint3x4({x0, y1, 0}), c, {uv.x, uv.w}};
-        v[2] = {m.MultiplyPoint3x4({x1, y1, 0}), c, {uv.z, uv.w}};
-        v[3] = {m.MultiplyPoint3x4({x1, y0, 0}), c, {uv.z, uv.y}};
+        v[0] = {at(x0, y0), c, {uv.x, uv.y}};
+        v[1] = {at(x0, y1), c, {uv.x, uv.w}};
+        v[2] = {at(x1, y1), c, {uv.z, uv.w}};
+        v[3] = {at(x1, y0), c, {uv.z, uv.y}};
         return;
     }
     _scratch = BuildQuads(*s, _drawMode, _size, _flipX, _flipY);

@@ -62,7 +62,7 @@ protected:
         std::vector<int32_t> out;
         for (const DrawRecord& r : backend->records())
             if (cameraId == 0 || r.cameraId == cameraId)
-                for (const DrawItemInfo& i : r.items) out.push_back(i.objectId);
+                for (const DrawRecord::Item& i : r.items) out.push_back(i.objectId);
         return out;
     }
 
