@@ -40,7 +40,8 @@ AudioSource* Source(AudioClip* clip, int i) {
 }
 
 // One second of 48 kHz stereo from 64 looping sources, each with a low-pass
-// and one of echo, chorus, distortion or reverb. Real time is 1 s per iteration.
+// and one of echo, chorus, distortion or reverb. The share is CPU time per
+// second of sound (1 would take a whole core).
 void BM_AudioMix64FilteredSources(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     EngineTestHost host;
@@ -72,7 +73,7 @@ void BM_AudioMix64FilteredSources(benchmark::State& state) {
     state.counters["core_share_of_realtime"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_AudioMix64FilteredSources)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AudioMix64FilteredSources)->Unit(benchmark::kMillisecond);
 
 // One simulated second per iteration: 50 steps of 20 ms, each starting 20
 // sources and stopping the 20 started a step earlier (1,000 a second), with
