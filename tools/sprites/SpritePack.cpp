@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qm_sprite_pack: bad manifest line: %s\n", line.c_str());
             return 1;
         }
-        Entry e{f[0], f[1], f[2], f[3], f[4]};
+        Entry e;
+        e.atlas = f[0], e.name = f[1], e.assetPath = f[2], e.svg = f[3], e.png = f[4];
         int n = 0;
         unsigned char* data = stbi_load(e.png.c_str(), &e.w, &e.h, &n, 4);
         if (!data) {
