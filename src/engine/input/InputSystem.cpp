@@ -604,6 +604,20 @@ void InputSystem::InjectGamepadAxis(int32_t deviceId, GamepadAxis axis, float va
     QueueExact(e, {}, value);
 }
 
+void InputSystem::InjectGamepadState(int32_t deviceId, const GamepadState& state) {
+    for (int b = 0; b < GAMEPAD_BUTTON_COUNT; ++b) {
+        auto button = static_cast<GamepadButton>(b);
+        if (button == GamepadButton::LeftTrigger || button == GamepadButton::RightTrigger) continue;
+        InjectGamepadButton(deviceId, button, state.buttons[static_cast<size_t>(b)]);
+    }
+    InjectGamepadAxis(deviceId, GamepadAxis::LeftX, state.leftStick.x);
+    InjectGamepadAxis(deviceId, GamepadAxis::LeftY, state.leftStick.y);
+    InjectGamepadAxis(deviceId, GamepadAxis::RightX, state.rightStick.x);
+    InjectGamepadAxis(deviceId, GamepadAxis::RightY, state.rightStick.y);
+    InjectGamepadAxis(deviceId, GamepadAxis::LeftTrigger, state.leftTrigger);
+    InjectGamepadAxis(deviceId, GamepadAxis::RightTrigger, state.rightTrigger);
+}
+
 void InputSystem::InjectQuit() {
     SDL_Event e{};
     e.type = SDL_QUIT;

@@ -7,6 +7,7 @@
 //
 // Touch: synthetic mouse events made from touches are dropped, so one finger
 // is one pointer; fingers keep small ids while down.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,15 @@ union SDL_Event;
 namespace qm {
 
 class InputActionAsset;
+
+// A whole gamepad state for scripted input.
+struct GamepadState {
+    std::array<bool, GAMEPAD_BUTTON_COUNT> buttons{};  // trigger buttons follow the trigger values
+    Vector2 leftStick;
+    Vector2 rightStick;
+    float leftTrigger = 0.0f;
+    float rightTrigger = 0.0f;
+};
 
 // Platform keyboard shown for text entry.
 enum class TouchScreenKeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad, EmailAddress, Social, Search, DecimalPad };
@@ -89,6 +99,8 @@ public:
     static void RemoveVirtualGamepad(int32_t deviceId);
     static void InjectGamepadButton(int32_t deviceId, GamepadButton button, bool down);
     static void InjectGamepadAxis(int32_t deviceId, GamepadAxis axis, float value);
+    // Every button and axis of the pad set to the state at the next pump.
+    static void InjectGamepadState(int32_t deviceId, const GamepadState& state);
     static void InjectQuit();
     // Forgets devices, queued events and state (tests).
     static void Reset();

@@ -195,6 +195,43 @@ TEST_F(InputTest, GamepadButtonsSticksAndDisconnect) {
     InputSystem::deviceChanged.Unsubscribe(token);
 }
 
+TEST_F(InputTest, WholeGamepadStatesPerFrame) {
+    int32_t id = InputSystem::AddVirtualGamepad("Scripted");
+    Gamepad* pad = InputSystem::FindGamepad(id);
+    GamepadState s;
+    s.buttons[static_cast<size_t>(GamepadButton::Start)] = true;
+    s.leftStick = {0, -1};
+    s.leftTrigger = 0.9f;
+    InputSystem::InjectGamepadState(id, s);
+    Pump();
+    EXPECT_TRUE(pad->startButton().wasPressedThisFrame());
+    EXPECT_TRUE(pad->leftStickDirection(1).held);
+    EXPECT_TRUE(pad->button(GamepadButton::LeftTrigger).held);
+    InputSystem::InjectGamepadState(id, GamepadState{});
+    Pump();
+    EXPECT_TRUE(pad->startButton().wasReleasedThisFrame());
+    EXPECT_TRUE(pad->button(GamepadButton::LeftTrigger).wasReleasedThisFrame());
+    EXPECT_EQ(pad->leftStick(), Vector2::zero);
+}
+
+TEST_F(InputTest, QuitRequestAndFocusLossReleaseKeys) {
+    InputSystem::InjectKey(KeyCode::D, true);
+    Pump();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    int windowEvents = 0;
+    auto token = InputSystem::windowEvent.Subscribe([&](const SDL_Event&) { ++windowEvents; });
+    InputSystem::ProcessEvent(e);
+    EXPECT_FALSE(InputSystem::keyboard().GetKey(KeyCode::D));  // no key stays stuck
+    EXPECT_EQ(windowEvents, 1);
+    InputSystem::windowEvent.Unsubscribe(token);
+    EXPECT_FALSE(InputSystem::quitRequested());
+    InputSystem::InjectQuit();
+    Pump();
+    EXPECT_TRUE(InputSystem::quitRequested());
+}
+
 TEST_F(InputTest, PumpRunsAtFrameStartBeforeUpdate) {
     InputSystem::Install();
     struct Reader : MonoBehaviour {
