@@ -406,6 +406,9 @@ void InputSystem::FollowWindow() {
     if (!s.padsStarted) {
         s.padsStarted = true;
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        // SDL starts with text input on, which shows a phone's keyboard; a
+        // focused text field turns it on.
+        if (!_textInput) SDL_StopTextInput();
     }
     SDL_Window* w = SDL_GL_GetCurrentWindow();
     if (!w) return;
