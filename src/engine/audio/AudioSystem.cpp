@@ -87,17 +87,22 @@ void AudioSystem::EnsureBackend() {
     }
 }
 
-bool AudioSystem::StartOfflineRender(int32_t sampleRate) {
-    AudioSystem& s = Get();
-    for (AudioSource* src : s._sources) s.ReleaseVoices(src);
-    for (AudioSource* src : s._sources) {
-        // Voices of active playbacks go too; they come back on the new backend.
+void AudioSystem::DropAllVoices() {
+    for (AudioSource* src : _sources) {
         auto drop = [&](AudioPlayback& p) {
-            if (p.voice) s._backend->ReleaseVoice(p.voice), p.voice = nullptr, --s._voices;
+            if (p.voice && _backend) _backend->ReleaseVoice(p.voice);
+            p.voice = nullptr;
         };
         drop(src->mainPlayback());
         for (auto& p : src->oneShots()) drop(p);
     }
+    _voices = 0;
+}
+
+bool AudioSystem::StartOfflineRender(int32_t sampleRate) {
+    AudioSystem& s = Get();
+    // Playbacks keep going; their voices come back on the new backend.
+    s.DropAllVoices();
     s._backend.reset();
     s._chosen = true;
     std::string error;
@@ -114,7 +119,9 @@ bool AudioSystem::StartOfflineRender(int32_t sampleRate) {
 bool AudioSystem::Render(float seconds, std::vector<float>& out) {
     AudioSystem& s = Get();
     out.clear();
-    if (s._output != AudioOutput::Offline || !s._backend || !std::isfinite(seconds) || seconds <= 0.0f) return false;
+    if (s._output != AudioOutput::Offline || !s._backend || !std::isfinite(seconds) || seconds <= 0.0f ||
+        seconds > MAX_RENDER_SECONDS)
+        return false;
     const uint32_t q = s._backend->Quantum();
     const double rate = s._backend->SampleRate();
     // Whole engine steps; a float's rounding error does not add one.
@@ -132,15 +139,7 @@ bool AudioSystem::Render(float seconds, std::vector<float>& out) {
 void AudioSystem::Shutdown() {
     auto& inst = Instance();
     if (!inst) return;
-    for (AudioSource* src : inst->_sources) {
-        auto drop = [&](AudioPlayback& p) {
-            if (p.voice && inst->_backend) inst->_backend->ReleaseVoice(p.voice);
-            p.voice = nullptr;
-        };
-        drop(src->mainPlayback());
-        for (auto& p : src->oneShots()) drop(p);
-    }
-    inst->_voices = 0;
+    inst->DropAllVoices();
     inst->_backend.reset();
     inst->_chosen = false;
     inst->_output = AudioOutput::Silent;

@@ -11,7 +11,9 @@
 //   playback clocks run exactly as on a device.
 // - Offline (StartOfflineRender): FAudio mixing into memory only when
 //   Render asks; the clocks then follow the rendered time instead of frames.
-// Voices exist only while a source plays; released voices are kept for reuse.
+// Voices exist only while a source plays; released voices without effects
+// are kept for reuse, so starting and stopping sources allocates nothing
+// once warm.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,8 +34,10 @@ public:
     // Switches to offline rendering at the sample rate (stereo output);
     // false (and silent) when FAudio cannot start.
     static bool StartOfflineRender(int32_t sampleRate = 48000);
+    static constexpr float MAX_RENDER_SECONDS = 3600.0f;
     // Mixes the given seconds, rounded up to whole 10 ms engine steps, into
-    // out (interleaved stereo, resized); false when the output is not offline.
+    // out (interleaved stereo, resized); false when the output is not
+    // offline, or the time is not in (0, MAX_RENDER_SECONDS].
     static bool Render(float seconds, std::vector<float>& out);
     // Frames per second of the output (48000 when silent).
     static int32_t OutputSampleRate();
@@ -60,6 +64,7 @@ public:
 private:
     AudioSystem();
     void EnsureBackend();
+    void DropAllVoices();
     void Sync(AudioPlayback& play, const VoiceParams& params);
     static void OnFrameStart();
     static void OnEndOfFrame();
