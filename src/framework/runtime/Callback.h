@@ -7,12 +7,14 @@
 //   Callback<>::Bind<&Spring::Step>(spring)   a member function bound to an object
 //   Callback<bool>(&OnFocus, context)          a function taking a target pointer
 //
-// A CallbackList is published as an immutable list behind an atomic
-// shared_ptr: subscribe and unsubscribe build a new list and swap it in with
-// a compare-and-swap (safe from any thread); a raise works on the list it
-// read when it began, so changes made during a raise count from the next one.
-#include <atomic>
+// A CallbackList publishes an immutable list through a shared_ptr: subscribe
+// and unsubscribe build a new list and swap it in (safe from any thread); a
+// raise holds the list it read when it began, so no list is freed under it
+// and changes made during a raise count from the next one. A short lock
+// guards the pointer itself, since ThreadSanitizer reports races inside
+// GCC 12's std::atomic<std::shared_ptr>.
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/base/Exceptions.h"
@@ -87,54 +89,58 @@ public:
 
     // Appends; the same callback may be subscribed more than once.
     void Subscribe(const Entry& callback) {
-        std::shared_ptr<const List> current = _list.load(std::memory_order_acquire);
-        for (;;) {
-            auto next = std::make_shared<List>(current ? *current : List{});
-            next->push_back(callback);
-            if (_list.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next)),
-                                            std::memory_order_acq_rel, std::memory_order_acquire))
-                return;
-        }
+        std::lock_guard lock(_mutex);
+        auto next = std::make_shared<List>(_list ? *_list : List{});
+        next->push_back(callback);
+        _list = std::move(next);
     }
 
     // Removes the last equal callback; nothing when there is none. An emptied
     // list becomes no list.
     void Unsubscribe(const Entry& callback) {
-        std::shared_ptr<const List> current = _list.load(std::memory_order_acquire);
-        for (;;) {
-            if (!current) return;
-            size_t i = current->size();
-            while (i > 0 && !((*current)[i - 1] == callback)) --i;
-            if (i == 0) return;
-            std::shared_ptr<const List> next;
-            if (current->size() > 1) {
-                auto reduced = std::make_shared<List>(*current);
-                reduced->erase(reduced->begin() + static_cast<std::ptrdiff_t>(i - 1));
-                next = std::move(reduced);
-            }
-            if (_list.compare_exchange_weak(current, next, std::memory_order_acq_rel, std::memory_order_acquire))
-                return;
+        std::lock_guard lock(_mutex);
+        if (!_list) return;
+        size_t i = _list->size();
+        while (i > 0 && !((*_list)[i - 1] == callback)) --i;
+        if (i == 0) return;
+        if (_list->size() == 1) {
+            _list.reset();
+            return;
         }
+        auto next = std::make_shared<List>(*_list);
+        next->erase(next->begin() + static_cast<std::ptrdiff_t>(i - 1));
+        _list = std::move(next);
     }
 
-    void Clear() { _list.store(nullptr, std::memory_order_release); }
+    void Clear() {
+        std::lock_guard lock(_mutex);
+        _list.reset();
+    }
 
     // Calls every subscriber in order with the arguments. An exception ends
     // the raise and propagates; the list stays as it is.
     void Raise(Args... args) const {
-        std::shared_ptr<const List> list = _list.load(std::memory_order_acquire);
+        const std::shared_ptr<const List> list = Snapshot();
         if (!list) return;
         for (const Entry& e : *list) e(args...);
     }
 
-    bool IsEmpty() const { return _list.load(std::memory_order_acquire) == nullptr; }
+    bool IsEmpty() const { return Snapshot() == nullptr; }
     size_t Count() const {
-        auto list = _list.load(std::memory_order_acquire);
+        auto list = Snapshot();
         return list ? list->size() : 0;
     }
 
 private:
-    std::atomic<std::shared_ptr<const List>> _list;
+    // The published list; the lock is held only to copy the pointer, never
+    // while a subscriber runs.
+    std::shared_ptr<const List> Snapshot() const {
+        std::lock_guard lock(_mutex);
+        return _list;
+    }
+
+    mutable std::mutex _mutex;
+    std::shared_ptr<const List> _list;
 };
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 // execution order) before every other component's Update and LateUpdate, the
 // update pump among the ordinary components, the late pump after all others.
 // Subscribe and unsubscribe from any thread; raises run on the main thread.
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
