@@ -2,6 +2,9 @@
 // kept as text: the frame averaged into 32x24 cells, one "rrggbb" per cell.
 // QM_UPDATE_REFERENCE=1 rewrites the reference from the current picture
 // (and leaves the picture as small-scene.png in the build folder).
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -12,9 +15,26 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/QualitySettings.h"
 
-// The GL driver keeps a few blocks past its unloading, so their stacks
-// have no module left to name; none of them is ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:<unknown module>\n"; }
+// Mesa's GL driver keeps a few blocks of its own to the end. The fixture
+// keeps the driver loaded so the leak report can name it, and these lines
+// leave its blocks out of the report.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\nleak:libEGL_mesa\nleak:libLLVM\nleak:libgallium\n";
+}
+
+namespace {
+// Marks the loaded GL driver libraries as never to be unloaded.
+void PinGlDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string path = info->dlpi_name ? info->dlpi_name : "";
+            for (const char* part : {"_dri.so", "libEGL_mesa", "libLLVM", "libgallium"})
+                if (path.find(part) != std::string::npos) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+}  // namespace
 
 namespace qm::test {
 namespace {
@@ -32,6 +52,7 @@ protected:
         o.height = H;
         o.vsync = false;
         if (!window.Open(o)) GTEST_SKIP() << "no offscreen GL: " << window.Error();
+        PinGlDriver();
         RenderPipeline::UseWindow(&window);
     }
     void TearDown() override {
