@@ -33,13 +33,12 @@ protected:
         o.width = W;
         o.height = H;
         o.vsync = false;
-        if (!window.Open(o)) GTEST_SKIP() << "no offscreen GL: " << window.Error();
+        if (!window.IsOpen() && !window.Open(o)) GTEST_SKIP() << "no offscreen GL: " << window.Error();
         RenderPipeline::UseWindow(&window);
         Screen::SetResolution(W, H, false);
     }
     void TearDown() override {
         RenderPipeline::UseWindow(nullptr);
-        window.Close();
         SetAssetRoot("");
     }
     std::vector<Color32> Cells() {
@@ -97,7 +96,9 @@ protected:
         Image* fill = uitest::MakeImage("Fill", card->transform(), {-75, -160}, {250, 10});
         fill->SetColor({0.10f, 0.095f, 0.085f, 1});
     }
-    GlWindow window;
+    // Open for the whole run: closing it unloads the GL driver, whose own
+    // start-up blocks would then read as leaks without a module to name.
+    static inline GlWindow& window = *new GlWindow();
 };
 
 std::string ToText(const std::vector<Color32>& cells, int columns) {
