@@ -2,12 +2,12 @@
 
 #include "engine/base/Debug.h"
 #include "engine/base/Exceptions.h"
-#include "engine/core/Application.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "framework/extensions/ColliderExtensions.h"
 #include "framework/extensions/MiscExtensions.h"
 #include "framework/math/MiscExtensions.h"
+#include "framework/runtime/Runtime.h"
 
 namespace qm {
 
@@ -133,7 +133,7 @@ void GameObjectExtensions::SetChildrenActive(const GameObject* obj, bool active)
 
 bool GameObjectExtensions::SceneExists(const GameObject* obj) {
     const Scene scene = Require(obj)->scene();
-    return scene.IsValid() && scene.isLoaded() && !(Application::isPlaying() && Application::isQuitting());
+    return scene.IsValid() && scene.isLoaded() && !Runtime::IsShuttingDown();
 }
 
 bool GameObjectExtensions::IsPrefabAsset(const GameObject* obj) { return !Require(obj)->scene().IsValid(); }
