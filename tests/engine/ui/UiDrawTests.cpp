@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "UiTestSupport.h"
+#include "engine/assets/AssetPaths.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Shader.h"
+#include "engine/ui/Text.h"
+
+namespace qm {
+namespace {
+
+class UiDrawTest : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        SetAssetRoot(QM_SOURCE_DIR "/assets");
+        Shader::ClearCache();
+        auto b = std::make_unique<NullBackend>();
+        b->SetKeepGeometry(true);
+        backend = b.get();
+        RenderPipeline::SetBackend(std::move(b));
+    }
+    void TearDown() override {
+        RenderPipeline::SetBackend(std::make_unique<NullBackend>());
+        SetAssetRoot("");
+    }
+    NullBackend* backend = nullptr;
+};
+
+TEST_F(UiDrawTest, CanvasOrderMasksAndGroups) {
+    Canvas* high = MakeCanvas("High", 5);
+    Canvas* low = MakeCanvas("Low", 0);
+    Image* top = uitest::MakeImage("Top", high->transform(), {0, 0}, {10, 10});
+    top->SetColor({1, 0, 0, 1});
+    RectTransform* view = RectTransform::Create("View", low->transform());
+    view->SetSizeDelta({100, 100});
+    view->gameObject()->AddComponent<RectMask2D>();
+    Image* row = uitest::MakeImage("Row", view->transform(), {0, 0}, {300, 50});
+    row->SetColor({0, 1, 0, 1});
+    auto* group = view->gameObject()->AddComponent<CanvasGroup>();
+    group->SetAlpha(0.5f);
+    Frame();
+    const auto& rec = backend->records();
+    ASSERT_EQ(rec.size(), 2u);
+    // The low canvas first; its row clipped to the 100-wide view at the centre.
+    ASSERT_FALSE(rec[0].vertices.empty());
+    for (const Vertex2D& v : rec[0].vertices) {
+        EXPECT_GE(v.position.x, 750.0f - 1e-3f);
+        EXPECT_LE(v.position.x, 850.0f + 1e-3f);
+        EXPECT_EQ(v.color.g, 255);
+        EXPECT_NEAR(v.color.a, 128, 1);
+    }
+    EXPECT_EQ(rec[1].vertices.front().color.r, 255);
+    // Nothing changed: the same geometry next frame without rebuilding a mesh.
+    uint64_t builds = row->meshBuilds();
+    Frame();
+    EXPECT_EQ(row->meshBuilds(), builds);
+    EXPECT_EQ(backend->records().size(), 2u);
+}
+
+TEST_F(UiDrawTest, HiddenMaskGraphicTextShaderAndFades) {
+    Canvas* canvas = MakeCanvas();
+    Image* maskImage = uitest::MakeImage("Mask", canvas->transform(), {0, 0}, {200, 200});
+    maskImage->gameObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+    RectTransform* label = RectTransform::Create("Label", maskImage->transform());
+    label->SetSizeDelta({200, 60});
+    auto* text = label->gameObject()->AddComponent<Text>();
+    text->SetFont(Font::Load("Mobile/Chinese"));
+    text->SetFontSize(30);
+    text->SetText("返回");
+    text->SetAlignment(TextAnchor::MiddleCenter);  // well inside the mask: nothing to cut
+    Frame();
+    const auto& rec = backend->records();
+    ASSERT_EQ(rec.size(), 1u);  // the mask's own image is not drawn
+    EXPECT_EQ(rec[0].shader, "UI/Text SDF");
+    EXPECT_EQ(rec[0].indexCount, 12u);
+    // A fade of the renderer colour reaches the vertices over its duration.
+    text->CrossFadeAlpha(0.0f, 0.1f, true);
+    Frame(10);
+    const auto& faded = backend->records();
+    for (const auto& r : faded)
+        for (const Vertex2D& v : r.vertices) EXPECT_EQ(v.color.a, 0);
+}
+
+}  // namespace
+}  // namespace qm
