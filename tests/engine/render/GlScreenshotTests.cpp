@@ -196,5 +196,29 @@ TEST_F(GlScreenshotTest, RenderTextureTargetsAndReadPixels) {
     RenderTexture::ReleaseTemporary(rt);
 }
 
+TEST_F(GlScreenshotTest, SpriteMasksLimitWhereSpritesShow) {
+    Camera* cam = MakeCamera("Main", {0, 0, -10}, 1.0f);  // 2 units high over 240 px
+    cam->SetBackgroundColor({0, 0, 0, 1});
+    GameObject* m = GameObject::Create("Hole");
+    m->AddComponent<SpriteMask>()->SetSprite(MakeSprite("hole", 64));  // 1 unit square in the middle
+    SpriteRenderer* inside = MakeSpriteObject("Inside", MakeSprite("green", 64));
+    inside->transform()->SetLocalScale({3, 3, 1});
+    inside->SetColor(Color::green);
+    inside->SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
+    SpriteRenderer* outside = MakeSpriteObject("Outside", MakeSprite("red", 64));
+    outside->transform()->SetLocalScale({3, 3, 1});
+    outside->SetColor(Color::red);
+    outside->SetSortingOrder(1);
+    outside->SetMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask);
+    host.Step();
+    int w = 0, h = 0;
+    const auto px = window.ReadPixels(w, h);
+    auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4]; };
+    EXPECT_EQ(at(w / 2, h / 2)[1], 255);  // green inside the hole
+    EXPECT_EQ(at(w / 2, h / 2)[0], 0);
+    EXPECT_EQ(at(w / 2 + 100, h / 2)[0], 255);  // red outside it
+    EXPECT_EQ(at(w / 2 + 100, h / 2)[1], 0);
+}
+
 }  // namespace
 }  // namespace qm::test
