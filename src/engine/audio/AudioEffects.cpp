@@ -223,10 +223,16 @@ struct ParameterWrapper {
     FAPO vtable;  // first: FAudio hands the object back as an FAPO*
     FAPO* inner = nullptr;
     std::atomic<int32_t> references{1};
-    uint32_t size = 0;
+    uint32_t size = 0;       // of what PushEffectParameters takes
+    uint32_t innerSize = 0;  // of what the inner effect takes
     std::mutex lock;
     bool dirty = false;
     alignas(8) uint8_t pending[MAX_SIZE] = {};
+    // Dry mixing (WrapWetEffect): the input is added back at this gain.
+    bool addDry = false;
+    float dryGain = 0.0f;
+    uint32_t channels = 1;
+    std::vector<float> dry;
 };
 
 ParameterWrapper* W(void* fapo) { return static_cast<ParameterWrapper*>(fapo); }
@@ -257,7 +263,13 @@ uint32_t FAPOCALL WrapInitialize(void* fapo, const void* data, uint32_t size) {
 void FAPOCALL WrapReset(void* fapo) { W(fapo)->inner->Reset(W(fapo)->inner); }
 uint32_t FAPOCALL WrapLockForProcess(void* fapo, uint32_t inCount, const FAPOLockForProcessBufferParameters* in,
                                      uint32_t outCount, const FAPOLockForProcessBufferParameters* out) {
-    return W(fapo)->inner->LockForProcess(W(fapo)->inner, inCount, in, outCount, out);
+    ParameterWrapper* w = W(fapo);
+    uint32_t r = w->inner->LockForProcess(w->inner, inCount, in, outCount, out);
+    if (r == 0 && w->addDry && inCount > 0) {
+        w->channels = std::max<uint32_t>(1, in[0].pFormat->nChannels);
+        w->dry.assign(static_cast<size_t>(in[0].MaxFrameCount) * w->channels, 0.0f);
+    }
+    return r;
 }
 void FAPOCALL WrapUnlockForProcess(void* fapo) { W(fapo)->inner->UnlockForProcess(W(fapo)->inner); }
 void FAPOCALL WrapProcess(void* fapo, uint32_t inCount, const FAPOProcessBufferParameters* in, uint32_t outCount,
@@ -266,12 +278,27 @@ void FAPOCALL WrapProcess(void* fapo, uint32_t inCount, const FAPOProcessBufferP
     // Never waits: parameters pushed meanwhile are taken at the next pass.
     if (w->lock.try_lock()) {
         if (w->dirty) {
-            w->inner->SetParameters(w->inner, w->pending, w->size);
+            w->inner->SetParameters(w->inner, w->pending, w->innerSize);
+            if (w->addDry) std::memcpy(&w->dryGain, w->pending + w->innerSize, sizeof(float));
             w->dirty = false;
         }
         w->lock.unlock();
     }
+    const bool mixDry = w->addDry && enabled && w->dryGain != 0.0f && inCount > 0 && outCount > 0 &&
+                        in[0].BufferFlags != FAPO_BUFFER_SILENT;
+    const size_t count = mixDry ? static_cast<size_t>(in[0].ValidFrameCount) * w->channels : 0;
+    const float* dry = mixDry ? static_cast<const float*>(in[0].pBuffer) : nullptr;
+    if (mixDry && count <= w->dry.size() && in[0].pBuffer == out[0].pBuffer) {
+        // In place, the input is gone after the pass: keep a copy.
+        std::memcpy(w->dry.data(), dry, count * sizeof(float));
+        dry = w->dry.data();
+    }
     w->inner->Process(w->inner, inCount, in, outCount, out, enabled);
+    if (mixDry && count <= w->dry.size() && (dry == w->dry.data() || in[0].pBuffer != out[0].pBuffer)) {
+        auto* o = static_cast<float*>(out[0].pBuffer);
+        for (size_t i = 0; i < count; ++i) o[i] += w->dryGain * dry[i];
+        out[0].BufferFlags = FAPO_BUFFER_VALID;
+    }
 }
 uint32_t FAPOCALL WrapCalcInputFrames(void* fapo, uint32_t frames) {
     return W(fapo)->inner->CalcInputFrames(W(fapo)->inner, frames);
@@ -305,8 +332,17 @@ FAPO* WrapEffectParameters(FAPO* inner, uint32_t parameterSize) {
                      &WrapProcess,        &WrapCalcInputFrames, &WrapCalcOutputFrames,
                      &WrapSetParameters,  &WrapGetParameters};
     w->inner = inner;
-    w->size = parameterSize;
+    w->size = w->innerSize = parameterSize;
     return &w->vtable;
+}
+
+FAPO* WrapWetEffect(FAPO* inner, uint32_t innerParameterSize) {
+    FAPO* fapo = WrapEffectParameters(inner, innerParameterSize + static_cast<uint32_t>(sizeof(float)));
+    if (!fapo) return nullptr;
+    ParameterWrapper* w = W(fapo);
+    w->innerSize = innerParameterSize;
+    w->addDry = true;
+    return fapo;
 }
 
 void PushEffectParameters(FAPO* wrapper, const void* parameters, uint32_t size) {

@@ -49,6 +49,10 @@ FAPO* CreateDistortionEffect(const DistortionEffectParams& initial);
 // a heap copy per effect that it never frees). Takes over the reference to
 // inner; the wrapper starts with a reference count of one.
 FAPO* WrapEffectParameters(FAPO* inner, uint32_t parameterSize);
+// The same for an effect whose output is all wet: its parameters are
+// followed by a float, the gain at which the dry input is added to its output
+// (0 adds none).
+FAPO* WrapWetEffect(FAPO* inner, uint32_t innerParameterSize);
 // Copies the parameters for the wrapped effect; sizes other than the
 // wrapper's are ignored.
 void PushEffectParameters(FAPO* wrapper, const void* parameters, uint32_t size);

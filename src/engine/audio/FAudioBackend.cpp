@@ -122,27 +122,37 @@ FilterEffectParams FilterEffect(const AudioFilter* f, int32_t rate) {
     return {p.Type == FAudioHighPassFilter ? 1 : 0, p.Frequency, p.OneOverQ};
 }
 
-FAudioFXReverbParameters ReverbParams(const AudioReverbFilter& r) {
+// The reverb runs all wet; the wrapper adds the dry signal at the dry level,
+// so the room's levels and the dry level act apart, each in millibels.
+struct ReverbEffectParams {
+    FAudioFXReverbParameters native;
+    float dryGain;
+};
+
+ReverbEffectParams ReverbParams(const AudioReverbFilter& r) {
     FAudioFXReverbI3DL2Parameters i{};
-    // The dry level sets the balance: at 0 mB dry and wet are even.
-    double dry = std::pow(10.0, r.dryLevel() / 2000.0);
-    i.WetDryMix = static_cast<float>(100.0 / (1.0 + dry));
-    i.Room = Mathf::SaturateToInt(r.room());
+    i.WetDryMix = 100.0f;
+    i.Room = static_cast<int32_t>(r.room());
     i.RoomHF = static_cast<int32_t>(r.roomHF());
     i.RoomRolloffFactor = 0.0f;
     i.DecayTime = r.decayTime();
     i.DecayHFRatio = r.decayHFRatio();
-    i.Reflections = Mathf::SaturateToInt(r.reflectionsLevel());
+    i.Reflections = static_cast<int32_t>(r.reflectionsLevel());
     i.ReflectionsDelay = r.reflectionsDelay();
-    i.Reverb = Mathf::SaturateToInt(r.reverbLevel());
+    i.Reverb = static_cast<int32_t>(r.reverbLevel());
     i.ReverbDelay = r.reverbDelay();
     i.Diffusion = r.diffusion();
     i.Density = r.density();
     i.HFReference = r.hfReference();
-    FAudioFXReverbParameters native{};
-    ReverbConvertI3DL2ToNative(&i, &native);
-    if (r.reverbPreset() == AudioReverbPreset::Off) native.WetDryMix = 0.0f;
-    return native;
+    ReverbEffectParams p{};
+    ReverbConvertI3DL2ToNative(&i, &p.native);
+    p.dryGain = static_cast<float>(std::pow(10.0, r.dryLevel() / 2000.0));
+    if (r.reverbPreset() == AudioReverbPreset::Off) {
+        // The reverb's own dry path, untouched.
+        p.native.WetDryMix = 0.0f;
+        p.dryGain = 0.0f;
+    }
+    return p;
 }
 
 EchoEffectParams EchoParams(const AudioEchoFilter& e) { return {e.delay(), e.decayRatio(), e.wetMix(), e.dryMix()}; }
@@ -490,7 +500,8 @@ void Backend::BuildChain(Voice& v, AudioFilter* const* effects, int n) {
             }
             case AudioFilterKind::Reverb:
                 Check(FAudioCreateReverb(&fapo, 0), "creating a reverb");
-                size = sizeof(FAudioFXReverbParameters);
+                fapo = fapo ? WrapWetEffect(fapo, sizeof(FAudioFXReverbParameters)) : nullptr;
+                size = 0;  // wrapped already
                 break;
             case AudioFilterKind::Chorus:
                 fapo = CreateChorusEffect(ChorusParams(*static_cast<AudioChorusFilter*>(effects[i])));
@@ -506,7 +517,7 @@ void Backend::BuildChain(Voice& v, AudioFilter* const* effects, int n) {
                 size = sizeof(FilterEffectParams);
                 break;
         }
-        fapo = WrapEffectParameters(fapo, size);
+        if (size > 0) fapo = WrapEffectParameters(fapo, size);
         if (!fapo) break;
         descriptors[made++] = {fapo, 1, v.channels};
         const float capacity =
@@ -543,8 +554,11 @@ void Backend::PushParameters(Voice& v) {
                 break;
             }
             case AudioFilterKind::Reverb: {
-                FAudioFXReverbParameters p = ReverbParams(*static_cast<AudioReverbFilter*>(s.filter));
-                PushEffectParameters(s.effect, &p, sizeof(p));
+                ReverbEffectParams r = ReverbParams(*static_cast<AudioReverbFilter*>(s.filter));
+                uint8_t bytes[sizeof(FAudioFXReverbParameters) + sizeof(float)];
+                std::memcpy(bytes, &r.native, sizeof(r.native));
+                std::memcpy(bytes + sizeof(r.native), &r.dryGain, sizeof(float));
+                PushEffectParameters(s.effect, bytes, sizeof(bytes));
                 break;
             }
             case AudioFilterKind::Chorus: {

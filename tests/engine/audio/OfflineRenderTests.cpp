@@ -587,3 +587,34 @@ TEST_F(Spatial, FiltersOnTheListenerProcessTheMixUnlessBypassed) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(OfflineRender, ReverbDryLevelSetsTheDirectSound) {
+    // The room's first reflections come after its delays; the first sample is the dry sound alone.
+    struct Case {
+        float dryLevel;  // millibels
+        float first;
+    };
+    for (Case c : {Case{0, 1.0f}, Case{-602, 0.5f}, Case{-10000, 0.0f}}) {
+        AudioSource* s = MakeSource(test::Impulse(0.5f));
+        auto* reverb = s->gameObject()->AddComponent<AudioReverbFilter>();
+        reverb->SetReverbPreset(AudioReverbPreset::Hallway);
+        reverb->SetDryLevel(c.dryLevel);
+        s->Play();
+        std::vector<float> out = audio.Render(0.3f);
+        EXPECT_NEAR(out[0], c.first, 0.02f) << c.dryLevel;
+        EXPECT_GT(Rms(out, 0, 2400, 14400), 1e-4) << "the room still sounds at " << c.dryLevel;
+        s->Stop();
+    }
+    AudioSource* off = MakeSource(test::Impulse(0.5f));
+    off->gameObject()->AddComponent<AudioReverbFilter>()->SetReverbPreset(AudioReverbPreset::Off);
+    off->Play();
+    std::vector<float> out = audio.Render(0.3f);
+    EXPECT_NEAR(out[0], 1.0f, 0.02f);
+    EXPECT_LT(Rms(out, 0, 2400, 14400), 1e-6) << "Off leaves the sound dry";
+}
+
+}  // namespace
+}  // namespace qm
