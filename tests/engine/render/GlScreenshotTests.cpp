@@ -196,6 +196,38 @@ TEST_F(GlScreenshotTest, RenderTextureTargetsAndReadPixels) {
     RenderTexture::ReleaseTemporary(rt);
 }
 
+TEST_F(GlScreenshotTest, DarknessOverlayLightsACircleAndEveryShaderCompiles) {
+    LogCapture log;
+    Camera* cam = MakeCamera("Main", {0, 0, -10}, 1.0f);
+    cam->SetBackgroundColor({1, 1, 1, 1});
+    SpriteRenderer* dark = MakeSpriteObject("Darkness", MakeSprite("night", 64));
+    dark->transform()->SetLocalScale({4, 4, 1});
+    dark->SetColor(Color::black);
+    dark->SetSharedMaterial(Material::Create(Shader::Find("Darkness/Overlay")));
+    Material* m = dark->material();
+    m->SetFloat("_Darkness", 1.0f);
+    m->SetVector("_LightPosition", {0.5f, 0, 0, 0});
+    m->SetFloat("_LightRadius", 0.3f);
+    m->SetFloat("_LightRotation", 45.0f);
+    // The other shaders draw once each (compiling them) outside the view of the check.
+    for (const char* name : {"Water/Scrolling", "Particles/Default", "Line", "UI/Default", "Sprites/Mask"}) {
+        SpriteRenderer* r = MakeSpriteObject(name, MakeSprite("any", 4), {-0.9f, -0.9f, 0});
+        r->transform()->SetLocalScale({0.05f, 0.05f, 1});
+        Material* mat = Material::Create(Shader::Find(name));
+        mat->SetVector("_ScrollSpeed", {0.5f, 0, 0, 0});
+        r->SetSharedMaterial(mat);
+        r->SetSortingOrder(-1);
+    }
+    host.Step();
+    int w = 0, h = 0;
+    const auto px = window.ReadPixels(w, h);
+    auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4]; };
+    // The light sits half a unit right of the centre (60 px at 120 px a unit).
+    EXPECT_GT(at(w / 2 + 60, h / 2)[0], 240);  // lit: the white background shows
+    EXPECT_LT(at(w / 2 - 60, h / 2)[0], 15);   // dark elsewhere
+    EXPECT_EQ(log.Count(LogType::Error), 0u);
+}
+
 TEST_F(GlScreenshotTest, SpriteMasksLimitWhereSpritesShow) {
     Camera* cam = MakeCamera("Main", {0, 0, -10}, 1.0f);  // 2 units high over 240 px
     cam->SetBackgroundColor({0, 0, 0, 1});
