@@ -333,7 +333,9 @@ void Apply(const SDL_Event& e, const Pending* exact) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            int64_t key = static_cast<int64_t>(e.tfinger.touchId) * 1000003 + static_cast<int64_t>(e.tfinger.fingerId);
+            // Unsigned, so large device and finger ids wrap instead of overflowing.
+            const auto key = static_cast<int64_t>(static_cast<uint64_t>(e.tfinger.touchId) * 1000003u +
+                                                  static_cast<uint64_t>(e.tfinger.fingerId));
             Vector2 p = exact && exact->exact
                             ? exact->position
                             : Vector2(e.tfinger.x * static_cast<float>(InputSystem::displayWidth()),

@@ -500,7 +500,7 @@ void InputFieldCaret::OnPopulateMesh(VertexHelper& vh) {
     float ascent = font ? font->ascender() * scale : static_cast<float>(t->fontSize());
     float descent = font ? font->descender() * scale : 0.0f;
     auto quad = [&](float x0, float y0, float x1, float y1, const Color& c) {
-        auto b = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        auto b = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f) * 255.0f)); };
         Color32 cc{b(c.r), b(c.g), b(c.b), b(c.a)};
         UIVertex q[4] = {{{x0, y0, 0}, cc, {0, 0}}, {{x0, y1, 0}, cc, {0, 1}}, {{x1, y1, 0}, cc, {1, 1}}, {{x1, y0, 0}, cc, {1, 0}}};
         vh.AddUIVertexQuad(q);

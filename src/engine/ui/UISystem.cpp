@@ -46,6 +46,7 @@ Material* UISystem::textMaterial() {
 namespace {
 
 Vertex2D Lerp(const Vertex2D& a, const Vertex2D& b, float t) {
+    t = std::isnan(t) ? 0.0f : std::clamp(t, 0.0f, 1.0f);
     auto c = [t](uint8_t x, uint8_t y) {
         return static_cast<uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
     };
