@@ -177,7 +177,8 @@ enum class AudioReverbPreset {
 };
 QM_DECLARE_ENUM(AudioReverbPreset)
 
-// Levels are in millibels (hundredths of a dB), times in seconds.
+// Levels are in millibels (hundredths of a dB), times in seconds. The room
+// is FAudio's reverb, all wet; the dry sound is added at dryLevel.
 class AudioReverbFilter final : public AudioFilter {
     QM_OBJECT(AudioReverbFilter, AudioFilter)
 public:
@@ -208,6 +209,7 @@ public:
     void SetReverbDelay(float s) { User(); Assign(_reverbDelay, s, 0.0f, 0.1f, "reverbDelay"); }
     float hfReference() const { return _hfReference; }
     void SetHfReference(float hz) { User(); Assign(_hfReference, hz, 1000.0f, 20000.0f, "hfReference"); }
+    // Kept for authored data, like roomLF.
     float lfReference() const { return _lfReference; }
     void SetLfReference(float hz) { User(); Assign(_lfReference, hz, 20.0f, 1000.0f, "lfReference"); }
     // Percent, 0..100.
