@@ -3,7 +3,9 @@
 // Manifest lines: atlas \t name \t asset path \t svg file \t png file.
 // Sprite settings come from attributes of the SVG's root element:
 //   data-pivot="x y" (normalised, default 0.5 0.5), data-ppu="100",
-//   data-border="left bottom right top" (pixels, default 0 0 0 0).
+//   data-border="left bottom right top" (pixels, default 0 0 0 0),
+//   data-frames="n": a sprite sheet of n equal frames side by side, packed as
+//   "<name>-0" ... "<name>-<n-1>" (the source path gives frame 0).
 // Rects in the index are in pixels from the atlas's bottom-left corner.
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -127,7 +129,28 @@ int main(int argc, char** argv) {
         if (Attribute(svg, "data-pivot", v) && v.size() == 2) e.pivot[0] = v[0], e.pivot[1] = v[1];
         if (Attribute(svg, "data-ppu", v) && v.size() == 1 && v[0] > 0) e.ppu = v[0];
         if (Attribute(svg, "data-border", v) && v.size() == 4) std::copy(v.begin(), v.end(), e.border);
-        all.push_back(std::move(e));
+        int frames = 1;
+        if (Attribute(svg, "data-frames", v) && v.size() == 1 && v[0] >= 1 && v[0] <= 256) frames = static_cast<int>(v[0]);
+        if (frames == 1) {
+            all.push_back(std::move(e));
+            continue;
+        }
+        const int fw = e.w / frames;
+        if (fw < 1) {
+            std::fprintf(stderr, "qm_sprite_pack: %s is narrower than its %d frames\n", e.svg.c_str(), frames);
+            return 1;
+        }
+        for (int k = 0; k < frames; ++k) {
+            Entry f = e;
+            f.name = e.name + "-" + std::to_string(k);
+            f.assetPath = k == 0 ? e.assetPath : "";
+            f.w = fw;
+            f.pixels.assign(static_cast<size_t>(fw) * static_cast<size_t>(e.h) * 4, 0);
+            for (int y = 0; y < e.h; ++y)
+                std::copy_n(&e.pixels[(static_cast<size_t>(y) * static_cast<size_t>(e.w) + static_cast<size_t>(k * fw)) * 4],
+                            static_cast<size_t>(fw) * 4, &f.pixels[static_cast<size_t>(y) * static_cast<size_t>(fw) * 4]);
+            all.push_back(std::move(f));
+        }
     }
     std::map<std::string, std::vector<Entry*>> atlases;
     for (Entry& e : all) atlases[e.atlas].push_back(&e);
@@ -158,8 +181,9 @@ int main(int argc, char** argv) {
         std::sort(entries.begin(), entries.end(), [](const Entry* a, const Entry* b) { return a->name < b->name; });
         for (size_t k = 0; k < entries.size(); ++k) {
             const Entry* e = entries[k];
-            json << "    {\"name\": \"" << Escape(e->name) << "\", \"source\": \"" << Escape(e->assetPath)
-                 << "\", \"rect\": [" << e->x << ", " << (height - e->y - e->h) << ", " << e->w << ", " << e->h
+            json << "    {\"name\": \"" << Escape(e->name) << "\", ";
+            if (!e->assetPath.empty()) json << "\"source\": \"" << Escape(e->assetPath) << "\", ";
+            json << "\"rect\": [" << e->x << ", " << (height - e->y - e->h) << ", " << e->w << ", " << e->h
                  << "], \"pivot\": [" << e->pivot[0] << ", " << e->pivot[1] << "], \"pixelsPerUnit\": " << e->ppu
                  << ", \"border\": [" << e->border[0] << ", " << e->border[1] << ", " << e->border[2] << ", "
                  << e->border[3] << "]}" << (k + 1 < entries.size() ? "," : "") << "\n";

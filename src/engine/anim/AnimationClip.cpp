@@ -22,7 +22,11 @@ QM_REGISTER_ENUM(AnimatedProperty) {
         .Value("LocalScaleZ", AnimatedProperty::LocalScaleZ);
 }
 QM_REGISTER(SpriteKeyframe) {
-    t.Name("SpriteKeyframe").ValueType().Field<&SpriteKeyframe::time>("time").Field<&SpriteKeyframe::sprite>("sprite");
+    t.Name("SpriteKeyframe")
+        .ValueType()
+        .Field<&SpriteKeyframe::time>("time")
+        .Field<&SpriteKeyframe::sprite>("sprite")
+        .Field<&SpriteKeyframe::spriteName>("spriteName");
 }
 QM_REGISTER(SpriteTrack) {
     t.Name("SpriteTrack").ValueType().Field<&SpriteTrack::path>("path").Field<&SpriteTrack::keys>("keys");
@@ -48,7 +52,7 @@ Sprite* SpriteTrack::Evaluate(float time) const {
     const SpriteKeyframe* best = &keys.front();
     for (const SpriteKeyframe& k : keys)
         if (k.time <= time && k.time >= best->time) best = &k;
-    return best->sprite.Get();
+    return best->Resolve();
 }
 
 AnimationClip* AnimationClip::Create(const std::string& name) {

@@ -21,10 +21,14 @@ enum class AnimatedProperty {
 };
 QM_DECLARE_ENUM(AnimatedProperty)
 
+// A frame by reference, or by atlas sprite name (sprite-sheet frames,
+// which have no source file of their own).
 struct SpriteKeyframe {
     QM_TYPE(SpriteKeyframe, NoBase)
     float time = 0.0f;
     Ref<Sprite> sprite;
+    std::string spriteName;
+    Sprite* Resolve() const { return sprite ? sprite.Get() : (spriteName.empty() ? nullptr : Sprite::Find(spriteName)); }
 };
 
 struct SpriteTrack {

@@ -178,3 +178,32 @@ TEST(AnimatorTest, LegacyAnimationPlaysOnceAndStops) {
 
 }  // namespace
 }  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+TEST(AnimationClipTest, SheetFramesByNameFromTheBuiltAtlas) {
+    EngineTestHost host;
+    Sprite::ClearAtlases();
+    ASSERT_NE(Sprite::Find("smoke-puff-3"), nullptr);
+    EXPECT_EQ(Sprite::Find("smoke-puff-0")->rect().width, 32.0f);
+    AnimationClip* clip = AnimationClip::Create("Puff");
+    clip->frameRate = 10.0f;
+    clip->loop = false;
+    SpriteTrack track;
+    for (int i = 0; i < 4; ++i) {
+        SpriteKeyframe k;
+        k.time = static_cast<float>(i) * 0.1f;
+        k.spriteName = "smoke-puff-" + std::to_string(i);
+        track.keys.push_back(k);
+    }
+    clip->spriteTracks.push_back(track);
+    EXPECT_NEAR(clip->length(), 0.4f, 1e-5f);
+    GameObject* g = GameObject::Create("Puff");
+    auto* sr = g->AddComponent<SpriteRenderer>();
+    clip->SampleAnimation(g->transform(), 0.25f);
+    EXPECT_EQ(sr->sprite(), Sprite::Find("smoke-puff-2"));
+}
+
+}  // namespace
+}  // namespace qm::test
