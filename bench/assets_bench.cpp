@@ -1,7 +1,9 @@
-// Asset loading: building a 1,000-object scene from its file. (Copying a
-// template is the core's BM_InstantiateTemplate30.)
+// Asset loading: building a 1,000-object scene from its file, and the same
+// load beside nlohmann's parse of the same text (the peer) in the same run.
+// (Copying a template is the core's BM_InstantiateTemplate30.)
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,7 +14,9 @@
 #include "engine/assets/BuildList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/ObjectModel.h"
 #include "engine/core/SceneManager.h"
+#include "engine/reflect/Module.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -53,8 +57,10 @@ public:
             for (int c = 1; c < 10; ++c) root["children"].push_back(PartObject(r * 10 + c, 1000));
             roots.push_back(root);
         }
-        Write("Scenes/Thousand.scene.json", json{{"objects", roots}});
+        _sceneText = json{{"objects", roots}}.dump();
+        std::ofstream(_root / "Scenes/Thousand.scene.json") << _sceneText;
         Write("build-list.json", json{{"scenes", {"Scenes/Thousand"}}});
+        RegisterTypes<Part>();
         SetAssetRoot(_root.string());
         BuildList::Reload();
     }
@@ -65,9 +71,12 @@ public:
         fs::remove_all(_root);
     }
 
+    const std::string& SceneText() const { return _sceneText; }
+
 private:
     void Write(const std::string& rel, const json& doc) { std::ofstream(_root / rel) << doc.dump(); }
     fs::path _root;
+    std::string _sceneText;
 };
 
 EngineOptions HostOptions() {
@@ -91,6 +100,41 @@ void BM_LoadThousandObjectScene(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(n) * 1000);
 }
 BENCHMARK(BM_LoadThousandObjectScene)->Unit(benchmark::kMillisecond);
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Ours: reading, parsing and building the scene into a new additive scene
+// (unloading it again is not timed). Peer: nlohmann's parse of the same
+// text, the tree freed afterwards.
+void BM_LoadThousandObjectSceneVsParse(benchmark::State& state) {
+    Fixture fixture;
+    EngineTestHost host{HostOptions()};
+    AssetLoader::Install();
+    double ours = 0.0, peer = 0.0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        if (!SceneManager::LoadSceneNow("Thousand", LoadSceneMode::Additive)) {
+            state.SkipWithError("scene did not load");
+            return;
+        }
+        ours += Seconds(start);
+        start = Clock::now();
+        {
+            json doc = json::parse(fixture.SceneText());
+            benchmark::DoNotOptimize(doc);
+        }
+        peer += Seconds(start);
+        state.PauseTiming();
+        ObjectModel::Get().UnloadNow(SceneManager::GetSceneByName("Thousand").handle);
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours * 1e3 / runs;
+    state.counters["parse_ms"] = peer * 1e3 / runs;
+    state.counters["ratio"] = ours / peer;
+}
+BENCHMARK(BM_LoadThousandObjectSceneVsParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qm::bench
