@@ -20,6 +20,17 @@
 
 namespace qm {
 
+// The label colours of the editing tools' GUI. (Its cached text styles need
+// an immediate-mode GUI, which the engine does not have.)
+struct FontStyles {
+    static constexpr Color LabelColour{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr Color DisabledLabelColour{0.824f, 0.824f, 0.824f, 0.404f};
+    static constexpr Color PrefabLabelColour{0.506f, 0.706f, 1.0f, 1.0f};
+    static constexpr Color DisabledPrefabLabelColour{0.506f, 0.706f, 1.0f, 0.404f};
+    static constexpr Color BrokenPrefabLabelColour{1.0f, 0.471f, 0.471f, 1.0f};
+    static constexpr Color DisabledBrokenPrefabLabelColour{1.0f, 0.471f, 0.471f, 0.404f};
+};
+
 class DrawingUtils {
 public:
     // White (there is no GUI content colour), width 1.
