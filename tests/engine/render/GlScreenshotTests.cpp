@@ -207,8 +207,12 @@ TEST_F(GlScreenshotTest, DarknessOverlayLightsACircleAndEveryShaderCompiles) {
     Material* m = dark->material();
     m->SetFloat("_Darkness", 1.0f);
     m->SetVector("_LightPosition", {0.5f, 0, 0, 0});
-    m->SetFloat("_LightRadius", 0.3f);
+    m->SetFloat("_LightRadius", 0.0f);
     m->SetFloat("_LightRotation", 45.0f);
+    // The radius comes from the renderer's property block, as the mirror sends it.
+    MaterialPropertyBlock block;
+    block.SetFloat("_LightRadius", 0.3f);
+    dark->SetPropertyBlock(block);
     // The other shaders draw once each (compiling them) outside the view of the check.
     for (const char* name : {"Water/Scrolling", "Particles/Default", "Line", "UI/Default", "Sprites/Mask"}) {
         SpriteRenderer* r = MakeSpriteObject(name, MakeSprite("any", 4), {-0.9f, -0.9f, 0});
