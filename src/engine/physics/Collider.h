@@ -1,8 +1,8 @@
 #pragma once
 // Colliders: the shape of a physics object. A collider belongs to the nearest
 // rigid body on its object or a parent (that body's compound shape holds one
-// Bullet shape per collider); without one it is static. Triggers report
-// overlaps and never push.
+// Bullet shape per collider, or a lone collider centred on the body is its
+// shape); without one it is static. Triggers report overlaps and never push.
 #include <vector>
 
 #include "engine/core/Component.h"
