@@ -1,6 +1,9 @@
 #include "RenderTestSupport.h"
 
+#include <cmath>
+
 #include "engine/math/Quaternion.h"
+#include "engine/render/QualitySettings.h"
 
 namespace qm::test {
 namespace {
@@ -121,6 +124,45 @@ TEST_F(CameraTest, CameraEventsLetGameCodeHideARendererFromOneCamera) {
     EXPECT_FALSE(hidden->forceRenderingOff());
     RenderPipeline::beginCameraRendering.Unsubscribe(begin);
     RenderPipeline::endCameraRendering.Unsubscribe(end);
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+TEST(ScreenTest, SizeSafeAreaAndQualitySettingsWithoutAWindow) {
+    Screen::SetResolution(1024, 768, false);
+    EXPECT_EQ(Screen::width(), 1024);
+    EXPECT_EQ(Screen::height(), 768);
+    EXPECT_FALSE(Screen::fullScreen());
+    EXPECT_EQ(Screen::safeArea(), Rect(0, 0, 1024, 768));
+    EXPECT_EQ(Screen::currentResolution().width, 1024);
+    EXPECT_FALSE(Screen::resolutions().empty());
+    EXPECT_GT(Screen::dpi(), 0.0f);
+    Screen::SetResolution(800, 600, FullScreenMode::FullScreenWindow);
+    EXPECT_TRUE(Screen::fullScreen());
+    Screen::SetFullScreen(false);
+
+    struct Case {
+        float scale;
+        float expected;
+    };
+    for (const Case c : {Case{0.5f, 0.5f}, Case{0.0f, 0.1f}, Case{9.0f, 2.0f}, Case{std::nanf(""), 1.0f}}) {
+        QualitySettings::SetRenderScale(c.scale);
+        EXPECT_FLOAT_EQ(QualitySettings::renderScale(), c.expected);
+    }
+    QualitySettings::SetRenderScale(1.0f);
+    for (const auto& [samples, expected] : {std::pair{0, 0}, {3, 2}, {4, 4}, {7, 4}, {16, 8}, {-1, 0}}) {
+        QualitySettings::SetAntiAliasing(samples);
+        EXPECT_EQ(QualitySettings::antiAliasing(), expected);
+    }
+    QualitySettings::SetAntiAliasing(0);
+    QualitySettings::SetShadowDistance(-5.0f);
+    EXPECT_EQ(QualitySettings::shadowDistance(), 0.0f);
+    QualitySettings::SetShadowDistance(40.0f);
+    EXPECT_EQ(QualitySettings::shadowDistance(), 40.0f);
 }
 
 }  // namespace
