@@ -346,3 +346,43 @@ TEST_F(InputTest, ProjectWideMapsAndActions) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// The SDL game-controller path end to end, on SDL's virtual joystick.
+TEST(InputSdlTest, VirtualControllerConnectsPressesAndLeaves) {
+    InputSystem::Reset();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    InputSystem::Update();  // starts the controller subsystem
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Test Virtual Pad";
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+    }
+    InputSystem::Update();
+    ASSERT_EQ(InputSystem::gamepads().size(), 1u);
+    Gamepad* pad = InputSystem::gamepads().front();
+    EXPECT_EQ(pad->displayName(), "Test Virtual Pad");
+    SDL_Joystick* js = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(js, nullptr);
+    SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // SDL's up is negative
+    InputSystem::Update();
+    EXPECT_TRUE(pad->buttonSouth().wasPressedThisFrame());
+    EXPECT_NEAR(pad->leftStick().y, 1.0f, 1e-4f);
+    SDL_JoystickDetachVirtual(index);
+    InputSystem::Update();
+    EXPECT_TRUE(InputSystem::gamepads().empty());
+    InputSystem::Reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+}  // namespace qm
