@@ -47,8 +47,10 @@ public:
     // No enabled canvas above it.
     bool isRootCanvas() const;
     Canvas* rootCanvas() const;
-    // The camera events and raycasts use: none for overlays.
-    Component* eventCamera() const { return _renderMode == RenderMode::ScreenSpaceOverlay ? nullptr : worldCamera(); }
+    // The camera events and raycasts use: a world canvas's camera. Screen
+    // canvases (overlay and screen-camera) are laid out and drawn in screen
+    // pixels, so they need none.
+    Component* eventCamera() const { return _renderMode == RenderMode::WorldSpace ? worldCamera() : nullptr; }
     // Order of a root canvas against the others: sortingOrder, then creation.
     int renderOrder() const { return _renderOrder; }
 

@@ -116,12 +116,12 @@ Component* GraphicRaycaster::eventCamera() const {
 
 int GraphicRaycaster::sortOrderPriority() const {
     Canvas* c = GetComponent<Canvas>();
-    return c && c->renderMode() == RenderMode::ScreenSpaceOverlay ? c->sortingOrder() : INT_MIN;
+    return c && c->renderMode() != RenderMode::WorldSpace ? c->sortingOrder() : INT_MIN;
 }
 
 int GraphicRaycaster::renderOrderPriority() const {
     Canvas* c = GetComponent<Canvas>();
-    return c && c->renderMode() == RenderMode::ScreenSpaceOverlay ? c->rootCanvas()->renderOrder() : INT_MIN;
+    return c && c->renderMode() != RenderMode::WorldSpace ? c->rootCanvas()->renderOrder() : INT_MIN;
 }
 
 void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) {
