@@ -5,6 +5,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/assets/AssetPaths.h"
+#include "engine/render/Camera.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Shader.h"
@@ -83,6 +84,41 @@ TEST_F(UiDrawTest, HiddenMaskGraphicTextShaderAndFades) {
     const auto& faded = backend->records();
     for (const auto& r : faded)
         for (const Vertex2D& v : r.vertices) EXPECT_EQ(v.color.a, 0);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(UiDrawTest, WorldCanvasRaycastsAndDrawsThroughItsCamera) {
+    GameObject* camObj = GameObject::Create("Camera");
+    camObj->transform()->SetPosition({0, 0, -10});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->SetOrthographicSize(5.0f);
+    Canvas* world = MakeCanvas("World");
+    world->SetRenderMode(RenderMode::WorldSpace);
+    world->SetWorldCamera(cam);
+    RectTransform* wrt = world->GetComponent<RectTransform>();
+    wrt->SetSizeDelta({4, 4});
+    wrt->SetAnchoredPosition({0, 0});  // it was fitted to the screen while an overlay
+    Image* target = uitest::MakeImage("Sign", world->transform(), {2, 0}, {1, 1});
+    EventSystem* es = MakeEventSystem();
+    Frame();
+    auto hitAt = [&](Vector2 p) -> GameObject* {
+        PointerEventData d(es);
+        d.position = p;
+        std::vector<RaycastResult> r;
+        es->RaycastAll(d, r);
+        return r.empty() ? nullptr : r.front().gameObject.Get();
+    };
+    // Ten world units span the 900-pixel height: x = 2 is 180 pixels right of the centre.
+    EXPECT_EQ(hitAt({980, 450}), target->gameObject());
+    EXPECT_EQ(hitAt({800, 450}), nullptr);
+    bool drawnWithCamera = false;
+    for (const auto& r : backend->records()) drawnWithCamera = drawnWithCamera || r.cameraId != 0;
+    EXPECT_TRUE(drawnWithCamera);
 }
 
 }  // namespace
