@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "framework/extensions/GameObjectExtensions.h"
 #include "framework/extensions/Tween.h"
 
@@ -37,15 +38,22 @@ qm::GameObject* Hierarchy() {
     return root;
 }
 
+// Arguments: the bounds mode, and 1 to switch the physics queries' automatic
+// transform sync off (each collider's engine bounds otherwise checks every
+// collider's transform first).
 void BM_GetBoundsHierarchy100(benchmark::State& state) {
     qm::EngineTestHost host;
     qm::GameObject* root = Hierarchy();
     const auto mode = static_cast<qm::GetBoundsMode>(state.range(0));
+    qm::Physics::SyncTransforms();
+    qm::Physics::SetAutoSyncTransforms(state.range(1) == 0);
     for (auto _ : state) benchmark::DoNotOptimize(qm::GameObjectExtensions::GetBounds(root, mode));
+    qm::Physics::SetAutoSyncTransforms(true);
 }
 BENCHMARK(BM_GetBoundsHierarchy100)
-    ->Arg(static_cast<int>(qm::GetBoundsMode::CollidersOnly))
-    ->Arg(static_cast<int>(qm::GetBoundsMode::CollidersTriggerAndRenderers))
+    ->Args({static_cast<int>(qm::GetBoundsMode::CollidersOnly), 0})
+    ->Args({static_cast<int>(qm::GetBoundsMode::CollidersTriggerAndRenderers), 0})
+    ->Args({static_cast<int>(qm::GetBoundsMode::CollidersOnly), 1})
     ->Unit(benchmark::kMicrosecond);
 
 // Argument: the number of running tweens (0 is the frame on its own).
