@@ -397,10 +397,21 @@ void InputSystem::Install() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     EngineHooks::frameStart.Unsubscribe(&InputSystem::OnFrameStart);
     EngineHooks::frameStart.Subscribe(&InputSystem::OnFrameStart);
+    EngineHooks::shutdown.Unsubscribe(&InputSystem::OnShutdown);
+    EngineHooks::shutdown.Subscribe(&InputSystem::OnShutdown);
     s.installed = true;
 }
 
 void InputSystem::OnFrameStart() { Update(); }
+
+void InputSystem::OnShutdown() {
+    State& s = S();
+    for (auto& p : s.gamepads) InputSystemAccess::Close(p.get());
+    s.gamepads.clear();
+    if (s.padsStarted && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    s.padsStarted = false;
+    if (_textInput) StopTextInput();
+}
 
 void InputSystem::FollowWindow() {
     State& s = S();

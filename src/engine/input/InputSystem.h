@@ -108,6 +108,7 @@ public:
 private:
     friend class InputSystemAccess;
     static void OnFrameStart();
+    static void OnShutdown();
     static void FollowWindow();
 
     static inline int64_t _frame = 0;
