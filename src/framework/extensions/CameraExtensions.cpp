@@ -41,10 +41,10 @@ Frustum CameraExtensions::GetFrustum(const Camera* camera) {
 }
 
 Ray CameraExtensions::NormalizedScreenPointToRay(const Camera* camera, Vector2 normalizedScreenPoint) {
+    // The pixel rect's own float size: no rounding of odd half-screen sizes.
     const Rect r = Require(camera)->pixelRect();
-    return camera->ScreenPointToRay(Vector3(r.x + normalizedScreenPoint.x * static_cast<float>(camera->pixelWidth()),
-                                            r.y + normalizedScreenPoint.y * static_cast<float>(camera->pixelHeight()),
-                                            0.0f));
+    return camera->ScreenPointToRay(
+        Vector3(r.x + normalizedScreenPoint.x * r.width, r.y + normalizedScreenPoint.y * r.height, 0.0f));
 }
 
 Ray CameraExtensions::GetForwardRay(const Camera* camera) { return NormalizedScreenPointToRay(camera, Vector2(0.5f, 0.5f)); }

@@ -40,6 +40,11 @@ TEST_F(CameraExtensionsTest, SplitScreenRaysGoThroughEachCamerasOwnViewport) {
         const Ray corner = c->ViewportPointToRay(Vector3(1, 1, 0));
         ExpectNear(CX::NormalizedScreenPointToRay(c, Vector2(1, 1)).origin(), corner.origin());
     }
+    // An odd screen height: the top half is 300.5 pixels high, its centre at 450.75.
+    Screen::SetResolution(800, 601, false);
+    const Vector3 odd = top->WorldToScreenPoint(CX::GetForwardRay(top).origin());
+    EXPECT_NEAR(odd.y, 450.75f, 0.01f);
+    Screen::SetResolution(800, 600, false);
     // The top camera's centre is the upper quarter line of the screen.
     const Vector3 screen = top->WorldToScreenPoint(CX::GetForwardRay(top).origin());
     EXPECT_NEAR(screen.x, 400.0f, 0.01f);
