@@ -24,7 +24,9 @@ namespace fs = std::filesystem;
 class ClipFiles : public ::testing::Test {
 protected:
     EngineTestHost host;
-    fs::path root = fs::path(QM_TEST_DATA_DIR) / "clip-assets";
+    // One folder per test: ctest runs the tests of this executable in parallel processes.
+    fs::path root = fs::path(QM_TEST_DATA_DIR) / "clip-assets" /
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
     void SetUp() override {
         fs::remove_all(root);
         fs::create_directories(root / "Resources" / "Sounds");
