@@ -113,6 +113,42 @@ TEST_F(ColliderExtensionsTest, IgnoredPairPassesThroughInRealContactsAndCollides
     EXPECT_NEAR(resting->position().y, 0.5f, 0.05f);  // stands on the ground
 }
 
+// Three boxes fall onto four stacked slabs: a box passes a slab only when that
+// pair is ignored, so every one of the 12 pairs shows in the contacts.
+TEST_F(ColliderExtensionsTest, TwelvePairsShowInRealContacts) {
+    const struct {
+        const char* name;
+        int skippedSlab;  // left out of the second list (-1: none)
+        float expectedBelow;
+    } cases[] = {{"all four ignored", -1, -8.0f}, {"the third slab kept", 2, -100.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CE::ColliderList boxes, slabs;
+        std::vector<Rigidbody*> bodies;
+        for (int i = 0; i < 3; ++i) {
+            Rigidbody* b = Faller(Vector3(static_cast<float>(i) * 3.0f - 3.0f, 1.0f, 0.0f));
+            bodies.push_back(b);
+            boxes.emplace_back(b->GetComponent<Collider>());
+        }
+        std::vector<BoxCollider*> all;
+        for (int j = 0; j < 4; ++j) {
+            BoxCollider* slab = MakeBox("slab", Vector3(0, -1.0f - 2.0f * static_cast<float>(j), 0), Vector3(20, 0.5f, 20));
+            all.push_back(slab);
+            if (j != c.skippedSlab) slabs.emplace_back(slab);
+        }
+        CE::IgnoreCollisions(boxes, slabs);
+        host.Step(120, 1.0f / 60.0f);
+        for (Rigidbody* b : bodies) {
+            if (c.skippedSlab < 0)
+                EXPECT_LT(b->position().y, c.expectedBelow);  // through all four
+            else
+                EXPECT_NEAR(b->position().y, -5.0f + 0.25f + 0.5f, 0.1f);  // resting on the third slab
+        }
+        for (Rigidbody* b : bodies) DestroyImmediate(b->gameObject());
+        for (BoxCollider* s : all) DestroyImmediate(s->gameObject());
+    }
+}
+
 TEST_F(ColliderExtensionsTest, BodyFormCoversTheHierarchyAndSkipsInactiveColliders) {
     GameObject* a = GameObject::Create("a");
     a->AddComponent<Rigidbody>()->SetIsKinematic(true);
