@@ -287,7 +287,10 @@ struct DeliveryScope {
 
 template <class F>
 void Send(GameObject* go, std::vector<Ref<Component>>& components, F&& call) {
-    components.assign(go->components().begin(), go->components().end());
+    const std::vector<Component*>& all = go->components();
+    // Most objects have no receiver: skip taking handles to their components.
+    if (std::none_of(all.begin(), all.end(), [](Component* c) { return dynamic_cast<PhysicsMessages*>(c); })) return;
+    components.assign(all.begin(), all.end());
     for (const Ref<Component>& ref : components) {
         Component* c = ref.Get();
         if (!c || !c->IsAlive()) continue;
