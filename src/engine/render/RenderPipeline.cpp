@@ -220,12 +220,8 @@ void RenderPipeline::RenderFrame() {
     const int w = render_detail::ScreenWidth(), h = render_detail::ScreenHeight();
     b.BeginFrame(w, h);
     for (Renderer* r : s.renderers) r->MarkVisible(false);
+    // With no camera the screen keeps whatever the window was cleared to.
     std::vector<Camera*> cams = Camera::allCameras();
-    if (cams.empty()) {
-        b.SetTarget(nullptr);
-        b.SetViewport(0, 0, w, h);
-        b.Clear(true, true, Color(0, 0, 0, 1));
-    }
     for (Camera* c : cams) {
         if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;  // an earlier camera's event switched it off
         RenderCamera(*c);
