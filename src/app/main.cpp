@@ -10,6 +10,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/reflect/Module.h"
 #include "engine/render/GlWindow.h"
+#include "engine/render/RenderPipeline.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
         }
         window.Present();
     });
+    // Cameras draw after the window's clear above.
+    RenderPipeline::UseWindow(&window);
     if (opt.headless && !opt.fixedDt) {
         // No vsync without a display: keep a headless run to about 60 frames a second.
         Application::SetVSyncCount(0);
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
     if (opt.frames) eo.maxFrames = static_cast<int>(std::min<long>(*opt.frames, INT_MAX));
     const int exitCode = Engine::Run(eo);
     PlayerPrefs::Save();
+    RenderPipeline::UseWindow(nullptr);
     window.Close();
     return screenshotFailed != 0 ? screenshotFailed : exitCode;
 }
