@@ -6,6 +6,12 @@
 #include "UiTestSupport.h"
 #include "engine/base/Debug.h"
 #include "engine/reflect/Module.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/AssetPaths.h"
+#include "engine/core/Instantiate.h"
+
+#include <filesystem>
+#include <fstream>
 #include "engine/ui/Selectable.h"
 
 namespace qm {
@@ -359,6 +365,46 @@ TEST_F(ButtonTest, PersistentCallsNameARegisteredMethod) {
     Object::DestroyImmediate(h->gameObject());
     b->onClick().Invoke();
     EXPECT_EQ(runtime, 2);
+}
+
+TEST_F(ButtonTest, MenusWiredInTemplateFiles) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / "qm-ui-menu-template";
+    fs::remove_all(root);
+    fs::create_directories(root / "Templates");
+    std::ofstream(root / "Templates/Menu.prefab.json") << R"({"root": {"name": "Menu", "components": [
+        {"type": "Canvas", "fields": {"m_SortingOrder": 7}},
+        {"type": "GraphicRaycaster"},
+        {"type": "UiTestMenuHandler", "id": 2}],
+      "children": [{"name": "Start", "components": [
+        {"type": "RectTransform", "fields": {"m_SizeDelta": [300, 80], "m_AnchoredPosition": [0, 0]}},
+        {"type": "Image", "fields": {"m_Color": [0.86, 0.84, 0.77, 0.96]}},
+        {"type": "Button", "fields": {"m_Navigation": {"m_Mode": "None"}, "m_OnClick": {"m_PersistentCalls": [
+            {"m_Target": {"ref": 2}, "m_MethodName": "OnStartClicked", "m_Mode": "Void"},
+            {"m_Target": {"ref": 2}, "m_MethodName": "OnLevel", "m_Mode": "Int", "m_Arguments": {"m_IntArgument": 4}}]}}}]}]
+    }})";
+    SetAssetRoot(root.string());
+    auto* tmpl = dynamic_cast<GameObject*>(AssetLoader::Load("Templates/Menu", GameObject::StaticType()));
+    ASSERT_NE(tmpl, nullptr);
+    GameObject* menu = Instantiate(tmpl);
+    MakeEventSystem();
+    Frame();
+    auto* handler = menu->GetComponent<MenuHandler>();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(menu->GetComponent<Canvas>()->sortingOrder(), 7);
+    auto* button = menu->GetComponentInChildren<Button>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->navigation().mode, Navigation::Mode::None);
+    // The copy's call points at the copy's handler, not the template's.
+    EXPECT_EQ(button->onClick().GetPersistentTarget(0), handler);
+    InputSystem::InjectTouchDown(0, {800, 450});
+    InputSystem::InjectTouchUp(0, {800, 450});
+    Frame();
+    EXPECT_EQ(handler->starts, 1);
+    EXPECT_EQ(handler->lastLevel, 4);
+    AssetLoader::UnloadAll();
+    SetAssetRoot("");
+    fs::remove_all(root);
 }
 
 TEST_F(ButtonTest, ToggleGroupKeepsOneOn) {
