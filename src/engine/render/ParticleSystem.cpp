@@ -210,12 +210,22 @@ void ParticleSystem::Clear(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& p) { p._particles.clear(); });
 }
 
+namespace {
+// No more than the room left under maxParticles.
+int Room(int requested, int maxParticles, size_t alive) {
+    const int cap = std::clamp(maxParticles, 0, MAX_PARTICLES_LIMIT);
+    return std::clamp(requested, 0, std::max(0, cap - static_cast<int>(alive)));
+}
+}  // namespace
+
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne(nullptr);
+    const int n = Room(count, main.maxParticles, _particles.size());
+    for (int i = 0; i < n; ++i) EmitOne(nullptr);
 }
 
 void ParticleSystem::Emit(const EmitParams& params, int count) {
-    for (int i = 0; i < count; ++i) EmitOne(&params);
+    const int n = Room(count, main.maxParticles, _particles.size());
+    for (int i = 0; i < n; ++i) EmitOne(&params);
 }
 
 void ParticleSystem::EmitOne(const EmitParams* params) {

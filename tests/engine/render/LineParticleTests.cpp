@@ -117,6 +117,9 @@ TEST_F(ParticleTest, PlayStopClearAndFrames) {
     ps->main.maxParticles = 6;
     ps->Emit(10);
     EXPECT_EQ(ps->particleCount(), 6);
+    ps->main.maxParticles = 8;
+    ps->Emit(std::numeric_limits<int>::max());  // bounded by the room left, at once
+    EXPECT_EQ(ps->particleCount(), 8);
 }
 
 TEST_F(ParticleTest, CollisionPlaneBouncesParticles) {
