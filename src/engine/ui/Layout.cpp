@@ -19,7 +19,7 @@ QM_REGISTER_ENUM(TextAnchor) {
         .Value("LowerRight", TextAnchor::LowerRight);
 }
 
-QM_REGISTER(UIBehaviour) { t.Name("UIBehaviour").Namespace("UnityEngine.EventSystems"); }
+QM_REGISTER(UIBehaviour) { t.Name("UIBehaviour"); }
 
 QM_REGISTER(LayoutGroup) {
     t.Name("LayoutGroup")
