@@ -133,7 +133,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     Collect(canvas->transform(), graphics);
     for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {
         Graphic* g = graphics[static_cast<size_t>(i)];
-        if (!g->raycastTarget() || g->canvas() == nullptr) continue;
+        // A nested canvas's graphics belong to its own raycaster.
+        if (!g->raycastTarget() || g->canvas() != canvas) continue;
         RectTransform* rt = g->rectTransform();
         if (!rt) continue;
         Vector2 local;
