@@ -23,6 +23,7 @@ QM_REGISTER_ENUM(CameraClearFlags) {
 
 QM_REGISTER(Camera) {
     t.Name("Camera")
+        .PresentationOnly()
         .PrivateField<&Camera::_orthographic>("orthographic", SerializeField{})
         .PrivateField<&Camera::_orthographicSize>("orthographicSize", SerializeField{})
         .PrivateField<&Camera::_fieldOfView>("fieldOfView", SerializeField{})

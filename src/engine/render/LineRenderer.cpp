@@ -22,6 +22,7 @@ QM_REGISTER(Gradient) {
 }
 QM_REGISTER(LineRenderer) {
     t.Name("LineRenderer")
+        .PresentationOnly()
         .PrivateField<&LineRenderer::_positions>("positions", SerializeField{})
         .PrivateField<&LineRenderer::_useWorldSpace>("useWorldSpace", SerializeField{})
         .PrivateField<&LineRenderer::_loop>("loop", SerializeField{})

@@ -16,8 +16,8 @@ QM_REGISTER(Mesh) {
         .PrivateField<&Mesh::_submeshes>("submeshes", SerializeField{})
         .PrivateField<&Mesh::_bounds>("bounds", SerializeField{});
 }
-QM_REGISTER(MeshFilter) { t.Name("MeshFilter").PrivateField<&MeshFilter::_mesh>("mesh", SerializeField{}); }
-QM_REGISTER(MeshRenderer) { t.Name("MeshRenderer"); }
+QM_REGISTER(MeshFilter) { t.Name("MeshFilter").PresentationOnly().PrivateField<&MeshFilter::_mesh>("mesh", SerializeField{}); }
+QM_REGISTER(MeshRenderer) { t.Name("MeshRenderer").PresentationOnly(); }
 
 Mesh* Mesh::Create() { return ScriptableObject::CreateInstance<Mesh>(); }
 

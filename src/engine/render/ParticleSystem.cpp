@@ -101,6 +101,7 @@ QM_REGISTER(ParticleCollisionModule) {
 }
 QM_REGISTER(ParticleSystem) {
     t.Name("ParticleSystem")
+        .PresentationOnly()
         .Field<&ParticleSystem::main>("main")
         .Field<&ParticleSystem::emission>("emission")
         .Field<&ParticleSystem::shape>("shape")

@@ -10,6 +10,7 @@ namespace qm {
 
 QM_REGISTER(Renderer) {
     t.Name("Renderer")
+        .PresentationOnly()
         .Abstract()
         .PrivateField<&Renderer::_enabled>("enabled", SerializeField{})
         .PrivateField<&Renderer::_sortingLayerID>("sortingLayerID", SerializeField{})

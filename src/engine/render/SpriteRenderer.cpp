@@ -24,6 +24,7 @@ QM_REGISTER_ENUM(SpriteMaskInteraction) {
 }
 QM_REGISTER(SpriteRenderer) {
     t.Name("SpriteRenderer")
+        .PresentationOnly()
         .PrivateField<&SpriteRenderer::_sprite>("sprite", SerializeField{})
         .PrivateField<&SpriteRenderer::_color>("color", SerializeField{})
         .PrivateField<&SpriteRenderer::_flipX>("flipX", SerializeField{})
@@ -34,6 +35,7 @@ QM_REGISTER(SpriteRenderer) {
 }
 QM_REGISTER(SpriteMask) {
     t.Name("SpriteMask")
+        .PresentationOnly()
         .PrivateField<&SpriteMask::_sprite>("sprite", SerializeField{})
         .PrivateField<&SpriteMask::_alphaCutoff>("alphaCutoff", SerializeField{});
 }

@@ -33,6 +33,7 @@ QM_REGISTER(Spline) {
 }
 QM_REGISTER(SpriteShapeController) {
     t.Name("SpriteShapeController")
+        .PresentationOnly()
         .PrivateField<&SpriteShapeController::_spline>("spline", SerializeField{})
         .PrivateField<&SpriteShapeController::_splineDetail>("splineDetail", SerializeField{})
         .PrivateField<&SpriteShapeController::_edgeHeight>("edgeHeight", SerializeField{})
@@ -41,7 +42,8 @@ QM_REGISTER(SpriteShapeController) {
         .PrivateField<&SpriteShapeController::_edgeScale>("edgeScale", SerializeField{});
 }
 QM_REGISTER(SpriteShapeRenderer) {
-    t.Name("SpriteShapeRenderer").PrivateField<&SpriteShapeRenderer::_color>("color", SerializeField{});
+    t.Name("SpriteShapeRenderer")
+        .PresentationOnly().PrivateField<&SpriteShapeRenderer::_color>("color", SerializeField{});
 }
 
 // Spline.

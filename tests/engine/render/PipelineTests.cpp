@@ -84,6 +84,10 @@ TEST_F(PipelineTest, RendererFieldsAreRegisteredAndCopiedByInstantiate) {
                           "clearFlags", "nearClipPlane", "farClipPlane", "rect"})
         EXPECT_NE(Camera::StaticType().FindField(f), nullptr) << f;
     EXPECT_NE(SpriteMask::StaticType().FindField("alphaCutoff"), nullptr);
+    // A frozen mirror keeps these running: they only present.
+    for (const Type* p : {&Camera::StaticType(), &SpriteRenderer::StaticType(), &SpriteMask::StaticType(),
+                          &LineRenderer::StaticType(), &ParticleSystem::StaticType()})
+        EXPECT_TRUE(p->IsPresentationOnly()) << p->FullName();
 }
 
 TEST_F(PipelineTest, MasksDrawFirstIntoTheStencil) {
