@@ -287,3 +287,67 @@ TEST_F(SoundBanks, PlaySoundOnStartLoopsAndFadesIn) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+class SoundSequences : public soundtest::SoundWorld {};
+
+TEST_F(SoundSequences, ANegativeDelayStartsTheNextSectionBeforeThePreviousEnds) {
+    auto* a = soundtest::EffectBank("A", {soundtest::Clip("a", 1.0f)});
+    auto* b = soundtest::EffectBank("B", {soundtest::Clip("b", 1.0f)});
+    auto* bank = ScriptableObject::CreateInstance<SequenceSoundBank>();
+    SequenceSoundBank::SectionData first;
+    first.Sound.SetBank(a);
+    SequenceSoundBank::SectionData second;
+    second.Sound.SetBank(b);
+    second.Delay = -0.5f;
+    bank->EditSections() = {first, second};
+    auto sequence = SequenceSoundBankExtenstions::Play(bank);
+    ASSERT_TRUE(sequence);
+    const auto children = sequence->ChildSounds();
+    ASSERT_EQ(children.size(), 2u);
+    auto* sectionA = static_cast<EffectSoundInstance*>(children[0]);
+    auto* sectionB = static_cast<EffectSoundInstance*>(children[1]);
+    Run(0.4f);
+    EXPECT_EQ(sequence->EffectiveSectionIndex(), 0);
+    EXPECT_GT(sectionA->TimeRemaining(), 0.5f);
+    Run(0.3f);
+    EXPECT_EQ(sequence->EffectiveSectionIndex(), 1) << "B starts half a second before A ends";
+    EXPECT_TRUE(sectionB->HasStartedPlaying());
+    EXPECT_TRUE(sectionA->audioSource()->isPlaying()) << "A plays out, overlapping B";
+}
+
+TEST_F(SoundSequences, PausedSoundsResumeInTheNextStep) {
+    auto sound = EffectSoundBankExtenstions::Play(soundtest::EffectBank("Hum", {soundtest::Clip("hum", 5.0f)}));
+    host.Step();
+    ASSERT_TRUE(sound->audioSource()->isPlaying());
+    sound->Pause();
+    EXPECT_TRUE(sound->IsPaused());
+    const float at = sound->Time();
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(sound->Time(), at) << "a paused source stands still";
+    sound->Pause();  // not playing: nothing changes
+    EXPECT_TRUE(sound->IsPaused());
+    sound->Resume();
+    EXPECT_TRUE(sound->IsPlaying());
+    host.Step();
+    EXPECT_TRUE(sound->audioSource()->isPlaying()) << "played again in the first step after Resume";
+    sound->Resume();  // not paused: nothing changes
+    EXPECT_TRUE(sound->IsPlaying());
+}
+
+TEST_F(SoundSequences, DefaultValuesComeFromTheSettings) {
+    auto* impact = ScriptableObject::CreateInstance<ImpactSoundBank>();
+    impact->SetVolumeRange({0.9f, 0.9f});
+    impact->SetPitchMode(ImpactPitchMode::HigherPitchWithBiggerImpact);
+    impact->ApplyDefaultValues();
+    const auto& defaults = SoundManagerSettings::Current()->ImpactBank();
+    EXPECT_EQ(impact->VolumeRange().Min(), defaults.VolumeRange.Min());
+    EXPECT_EQ(impact->VelocityRange().Max(), defaults.VelocityRange.Max());
+    EXPECT_EQ(impact->PitchMode(), defaults.PitchMode);
+    EXPECT_EQ(impact->OutputMixer(), defaults.OutputMixer.Get());
+}
+
+}  // namespace
+}  // namespace qm
