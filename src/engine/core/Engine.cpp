@@ -53,9 +53,13 @@ void FrameLoop::Dispatch(int callback) {
     static const uint8_t BITS[] = {MonoBehaviour::FIXED_UPDATE, MonoBehaviour::UPDATE, MonoBehaviour::LATE_UPDATE,
                                    MonoBehaviour::ON_GUI};
     uint8_t bit = BITS[callback];
-    g_frameList = ObjectModel::Get().running;
+    ObjectModel& m = ObjectModel::Get();
+    // Behaviours stopped before the pass are not in it.
+    m.CompactFrameLists();
+    g_frameList = m.passes[static_cast<size_t>(callback)];
     for (MonoBehaviour* b : g_frameList) {
-        if (!b->IsAlive() || !b->isEnabledInWorld() || (b->_emptyCallbacks & bit)) continue;
+        // Destroyed and disabled behaviours are no longer running.
+        if (!b->_running || !b->isEnabledInWorld() || (b->_emptyCallbacks & bit)) continue;
         Guard(b, [b, callback] {
             switch (callback) {
                 case FIXED_UPDATE: b->FixedUpdate(); break;
@@ -64,6 +68,7 @@ void FrameLoop::Dispatch(int callback) {
                 default: b->OnGUI(); break;
             }
         });
+        if (b->_emptyCallbacks & bit) m.framePassesDirty = true;  // leaves this pass's list
     }
 }
 

@@ -75,7 +75,8 @@ private:
     uint8_t _emptyCallbacks = 0;
     bool _started = false;
     bool _startQueued = false;
-    bool _running = false;  // in the frame loop's list
+    bool _running = false;  // takes part in the frame loop's passes
+    uint8_t _listedIn = 0;  // the passes whose lists hold it (FIXED_UPDATE, ...)
     std::vector<std::shared_ptr<CoroutineState>> _routines;
 };
 

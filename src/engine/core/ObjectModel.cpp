@@ -242,14 +242,44 @@ void ObjectModel::AddRunning(MonoBehaviour* b) {
         if (ox != oy) return ox < oy;
         return x->_sequence < y->_sequence;
     };
-    running.insert(std::upper_bound(running.begin(), running.end(), b, before), b);
+    // A behaviour still listed keeps its place, which is where it sorts anyway.
+    for (size_t p = 0; p < passes.size(); ++p) {
+        const uint8_t bit = PassBit(p);
+        if ((b->_listedIn & bit) || (b->_emptyCallbacks & bit)) continue;
+        auto& list = passes[p];
+        list.insert(std::upper_bound(list.begin(), list.end(), b, before), b);
+        b->_listedIn |= bit;
+    }
 }
 
 void ObjectModel::RemoveRunning(MonoBehaviour* b) {
     if (!b->_running) return;
     b->_running = false;
-    auto it = std::find(running.begin(), running.end(), b);
-    if (it != running.end()) running.erase(it);
+    framePassesDirty = true;
+}
+
+void ObjectModel::CompactFrameLists() {
+    if (framePassesDirty) {
+        framePassesDirty = false;
+        for (size_t p = 0; p < passes.size(); ++p) {
+            const uint8_t bit = PassBit(p);
+            std::erase_if(passes[p], [bit](MonoBehaviour* b) {
+                if (b->_running && !(b->_emptyCallbacks & bit)) return false;
+                b->_listedIn = static_cast<uint8_t>(b->_listedIn & ~bit);
+                return true;
+            });
+        }
+    }
+    if (deadStarts) {
+        deadStarts = false;
+        std::erase_if(startQueue, [](MonoBehaviour* b) { return !b->IsAlive(); });
+    }
+}
+
+void ObjectModel::FlushGraveyard() {
+    CompactRoots();
+    CompactFrameLists();
+    graveyard.clear();
 }
 
 // ---- destruction ---------------------------------------------------------------
@@ -272,7 +302,7 @@ void Kill(ObjectModel& m, Object* o) {
     // Nothing may point at it once its memory goes at the end of the frame.
     if (auto mb = dynamic_cast<MonoBehaviour*>(o)) {
         m.RemoveRunning(mb);
-        m.startQueue.erase(std::remove(m.startQueue.begin(), m.startQueue.end(), mb), m.startQueue.end());
+        m.ForgetStart(mb);
     }
     o->Anchor()->type = &o->GetType();
     o->Anchor()->object = nullptr;
@@ -326,7 +356,7 @@ void ObjectModel::DestroyNow(Object* o) {
             sib.erase(std::remove(sib.begin(), sib.end(), g->transform()), sib.end());
             g->transform()->_parent = nullptr;
         } else {
-            RemoveRoot(g);
+            ++deadRoots;  // leaves its root list at the next compaction
         }
         for (GameObject* x : subtree) {
             for (Component* c : x->components()) {
@@ -418,12 +448,26 @@ const SceneData* ObjectModel::FindAnyScene(int32_t handle) {
 }
 
 std::vector<GameObject*>* ObjectModel::RootList(int32_t scene) {
+    CompactRoots();
     SceneData* s = FindScene(scene);
     return s ? &s->roots : nullptr;
 }
 
 void ObjectModel::RemoveRoot(GameObject* g) {
-    if (auto roots = RootList(g->_scene)) roots->erase(std::remove(roots->begin(), roots->end(), g), roots->end());
+    auto roots = RootList(g->_scene);
+    if (!roots) return;
+    // From the back: the roots moved soonest after their creation (copies'
+    // children, loaded objects) are the newest.
+    auto it = std::find(roots->rbegin(), roots->rend(), g);
+    if (it != roots->rend()) roots->erase(std::next(it).base());
+}
+
+void ObjectModel::CompactRoots() {
+    if (deadRoots == 0) return;
+    deadRoots = 0;
+    auto drop = [](std::vector<GameObject*>& roots) { std::erase_if(roots, [](GameObject* g) { return !g->IsAlive(); }); };
+    for (auto& s : scenes) drop(s->roots);
+    if (persistent) drop(persistent->roots);
 }
 
 void ObjectModel::SetActiveSceneHandle(int32_t handle) {
@@ -503,6 +547,7 @@ bool ObjectModel::PerformLoad(const std::string& name, LoadSceneMode mode) {
         SetActiveSceneHandle(handle);
         Time::_levelLoadTime = Time::_time;
     }
+    CompactRoots();
     for (GameObject* g : std::vector<GameObject*>(loaded->roots)) Refresh(g);
     SceneManager::sceneLoaded.Invoke(Scene{handle}, mode);
     return true;
@@ -524,7 +569,8 @@ void ObjectModel::ProcessSceneQueue() {
     }
 }
 
-std::vector<GameObject*> ObjectModel::AllSceneObjects(bool includeInactive) const {
+std::vector<GameObject*> ObjectModel::AllSceneObjects(bool includeInactive) {
+    CompactRoots();
     std::vector<GameObject*> out;
     auto walk = [&](auto&& self, GameObject* g) -> void {
         if (!includeInactive && !g->activeInHierarchy()) return;
@@ -552,6 +598,10 @@ void ObjectModel::DestroyEverything() {
             if (!dynamic_cast<Component*>(o)) DestroyNow(o);
         ProcessDestroyQueue();
     }
+    // What is left goes without its steps; nothing may keep pointing at it.
+    for (auto& list : passes) list.clear();
+    startQueue.clear();
+    framePassesDirty = deadStarts = false;
     for (auto& [id, o] : owned) {
         o->Anchor()->object = nullptr;
         graveyard.push_back(std::move(o));
@@ -566,7 +616,10 @@ void ObjectModel::Reset() {
     destroyQueue.clear();
     sceneQueue.clear();
     startQueue.clear();
-    running.clear();
+    for (auto& list : passes) list.clear();
+    deadRoots = 0;
+    deadStarts = false;
+    framePassesDirty = false;
     scenes.clear();
     retired.clear();
     suspended = 0;

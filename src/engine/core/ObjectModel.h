@@ -1,6 +1,7 @@
 #pragma once
 // Internal state of the object model: ownership, scenes, activation and
 // destruction. Used by the core's own sources only.
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -40,7 +41,8 @@ public:
     void RequestDestroy(Object* o, float delay);
     void DestroyNow(Object* o);
     void ProcessDestroyQueue();
-    void FlushGraveyard() { graveyard.clear(); }
+    // Frees destroyed objects once nothing the frame loop keeps points at them.
+    void FlushGraveyard();
 
     // Scenes.
     SceneData* FindScene(int32_t handle);
@@ -49,6 +51,8 @@ public:
     SceneData& CreateSceneData(const std::string& name, int32_t buildIndex);
     std::vector<GameObject*>* RootList(int32_t scene);
     void RemoveRoot(GameObject* g);
+    // Drops destroyed roots from the root lists; the lists are read only after this.
+    void CompactRoots();
     void SetActiveSceneHandle(int32_t handle);
     bool PerformLoad(const std::string& name, LoadSceneMode mode);
     void UnloadNow(int32_t handle, bool pickNewActive = true);
@@ -56,12 +60,24 @@ public:
     int32_t BuildIndexOf(const std::string& name) const;
 
     // Walks every scene object of the loaded scenes and the persistent one.
-    std::vector<GameObject*> AllSceneObjects(bool includeInactive) const;
+    std::vector<GameObject*> AllSceneObjects(bool includeInactive);
 
     // Frame-loop lists.
     void QueueStart(MonoBehaviour* b);
     void AddRunning(MonoBehaviour* b);
     void RemoveRunning(MonoBehaviour* b);
+    // Drops from the pass lists what no longer takes part (stopped, or found
+    // to have no such callback) and dead behaviours from the start queue.
+    // Each pass starts with it, so a pass sees what is running at its start.
+    void CompactFrameLists();
+    // A destroyed behaviour's start, if queued, is dropped at the next compaction.
+    void ForgetStart(const MonoBehaviour* b) { deadStarts = deadStarts || b->_startQueued; }
+    // The callback bit of pass p (the order of `passes`).
+    static uint8_t PassBit(size_t p) {
+        constexpr uint8_t BITS[] = {MonoBehaviour::FIXED_UPDATE, MonoBehaviour::UPDATE, MonoBehaviour::LATE_UPDATE,
+                                    MonoBehaviour::ON_GUI};
+        return BITS[p];
+    }
 
     // Back to one empty scene; every object destroyed.
     void Reset();
@@ -92,8 +108,19 @@ public:
     std::vector<PendingLoad> sceneQueue;
     SceneContentLoader loader;
 
+    // Removals are lazy, so destroying many objects stays linear: destroyed
+    // roots stay in their list (skipped by CompactRoots before any read),
+    // stopped behaviours in the pass lists (skipped by the passes) and dead
+    // ones in the start queue (RunStart skips them) until the next compaction,
+    // at the latest before their memory is freed.
     std::vector<MonoBehaviour*> startQueue;
-    std::vector<MonoBehaviour*> running;  // sorted by (execution order, creation)
+    // One list per pass (FixedUpdate, Update, LateUpdate, OnGUI), each sorted
+    // by (execution order, creation); a behaviour without that callback
+    // leaves the list once the pass has found out.
+    std::array<std::vector<MonoBehaviour*>, 4> passes;
+    size_t deadRoots = 0;
+    bool deadStarts = false;
+    bool framePassesDirty = false;
 };
 
 }  // namespace qm

@@ -32,12 +32,12 @@ bool Scene::isLoaded() const {
     return s && s->loaded;
 }
 int32_t Scene::rootCount() const {
-    SceneData* s = Data(handle);
-    return s ? static_cast<int32_t>(s->roots.size()) : 0;
+    auto roots = ObjectModel::Get().RootList(handle);
+    return roots ? static_cast<int32_t>(roots->size()) : 0;
 }
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
-    SceneData* s = Data(handle);
-    return s ? s->roots : std::vector<GameObject*>{};
+    auto roots = ObjectModel::Get().RootList(handle);
+    return roots ? *roots : std::vector<GameObject*>{};
 }
 
 void SceneManager::SetContentLoader(SceneContentLoader loader) { ObjectModel::Get().loader = std::move(loader); }
