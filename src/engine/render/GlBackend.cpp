@@ -194,6 +194,7 @@ void GlBackend::EndFrame() {
                           GL_LINEAR);
     }
     _useScene = false;
+    _scale = 1.0f;  // after the frame the window holds the full-size picture
     _target = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, _screenWidth, _screenHeight);

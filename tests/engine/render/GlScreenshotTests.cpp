@@ -167,6 +167,15 @@ TEST_F(GlScreenshotTest, RenderScaleAndMsaaKeepThePicture) {
     BuildScene();
     host.Step();
     const std::vector<Color32> scaled = Cells();
+    // Read back through the backend after a scaled frame: the window's full-size picture.
+    for (int samples : {4, 0}) {
+        QualitySettings::SetAntiAliasing(samples);
+        BuildScene();
+        host.Step();
+        const std::vector<Color32> back = Graphics::backend().ReadPixels(0, 0, W, H);
+        ASSERT_EQ(back.size(), static_cast<size_t>(W * H));
+        EXPECT_EQ(back[static_cast<size_t>(H - 10) * W + 10].r, 200) << samples;  // the red overlay, top left
+    }
     int bad = 0;
     for (size_t i = 0; i < plain.size(); ++i) {
         const int d = std::abs(plain[i].r - scaled[i].r) + std::abs(plain[i].g - scaled[i].g) + std::abs(plain[i].b - scaled[i].b);
