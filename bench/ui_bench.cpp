@@ -112,4 +112,22 @@ void BM_TextLayout1000Mixed(benchmark::State& state) {
 }
 BENCHMARK(BM_TextLayout1000Mixed)->Unit(benchmark::kMicrosecond);
 
+// Rendering 50 new Chinese characters into a font's atlas (faces already open).
+void BM_Glyphs50AddedAtRunTime(benchmark::State& state) {
+    EngineTestHost host(Headless());
+    std::string chars;
+    for (uint32_t cp = 0x5000; cp < 0x5000 + 50; ++cp) AppendUtf8(chars, cp);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Font* f = Font::Create({"wqy-microhei"});
+        f->RequestCharactersInTexture("a");
+        state.ResumeTiming();
+        f->RequestCharactersInTexture(chars);
+        state.PauseTiming();
+        Object::DestroyImmediate(f);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Glyphs50AddedAtRunTime)->Unit(benchmark::kMillisecond);
+
 }  // namespace qm::ui_bench

@@ -41,8 +41,8 @@ struct GlyphInfo {
 class Font : public ScriptableObject {
     QM_OBJECT(Font, ScriptableObject)
 public:
-    static constexpr int BASE_SIZE = 48;
-    static constexpr int SPREAD = 6;
+    static constexpr int BASE_SIZE = 32;
+    static constexpr int SPREAD = 4;
     static constexpr int MAX_ATLAS_SIZE = 4096;
     static constexpr uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
