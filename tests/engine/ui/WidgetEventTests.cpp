@@ -230,6 +230,28 @@ TEST_F(PointerTest, ClickNeedsDownAndUpOnTheSameObject) {
     EXPECT_EQ(ca->downs, 2);
 }
 
+TEST_F(PointerTest, OneEventSystemAtATime) {
+    Canvas* canvas = MakeCanvas();
+    EventSystem* first = MakeEventSystem();
+    EventSystem* second = MakeEventSystem();
+    EXPECT_EQ(EventSystem::current(), first);
+    Image* a = MakeImage("A", canvas->transform(), {0, 0}, {100, 100});
+    auto* counter = a->gameObject()->AddComponent<ClickCounter>();
+    Frame();
+    InputSystem::InjectTouchDown(0, {800, 450});
+    InputSystem::InjectTouchUp(0, {800, 450});
+    Frame();
+    EXPECT_EQ(counter->clicks, 1);  // delivered once, not once per system
+    first->SetEnabled(false);
+    EXPECT_EQ(EventSystem::current(), second);
+    second->SetEnabled(false);
+    EXPECT_EQ(EventSystem::current(), nullptr);
+    InputSystem::InjectTouchDown(0, {800, 450});
+    InputSystem::InjectTouchUp(0, {800, 450});
+    Frame();
+    EXPECT_EQ(counter->clicks, 1);  // with every system off nothing is delivered
+}
+
 TEST_F(PointerTest, DestroyedPressTargetIsDroppedSafely) {
     Canvas* canvas = MakeCanvas();
     MakeEventSystem();
