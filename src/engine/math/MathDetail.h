@@ -20,13 +20,6 @@ auto& Component(Object& value, V T::* const (&members)[N], int index, const char
     return value.*members[index];
 }
 
-// Vectors of length <= 1e-5 normalise to zero.
-template <typename V>
-V NormalizedOrZero(const V& v) {
-    const float m = v.magnitude();
-    return m > 1e-5f ? v / m : V{};
-}
-
 template <typename V>
 V MoveTowardsImpl(const V& current, const V& target, float maxDistanceDelta) {
     const V delta = target - current;

@@ -8,7 +8,6 @@ namespace {
 inline float D(double v) { return static_cast<float>(v); }
 } // namespace
 
-float Sqrt(float f) { return D(std::sqrt(static_cast<double>(f))); }
 float Sin(float f) { return D(std::sin(static_cast<double>(f))); }
 float Cos(float f) { return D(std::cos(static_cast<double>(f))); }
 float Tan(float f) { return D(std::tan(static_cast<double>(f))); }

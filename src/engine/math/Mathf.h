@@ -80,7 +80,9 @@ constexpr float SmoothStep(float from, float to, float t) {
     return to * t + from * (1.0f - t);
 }
 
-float Sqrt(float f);
+// The float square root is correctly rounded, so it is the double square root
+// rounded to float to the last bit (double has more than 2 * 24 + 2 bits).
+inline float Sqrt(float f) { return std::sqrt(f); }
 float Sin(float f);
 float Cos(float f);
 float Tan(float f);

@@ -1,6 +1,9 @@
 #include "engine/math/Matrix4x4.h"
 
+#include <array>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <ostream>
 
 #include "engine/math/MathDetail.h"
@@ -91,54 +94,67 @@ Matrix4x4 Matrix4x4::transpose() const {
 }
 
 namespace {
+
+// The elements as doubles in column-major order: a[column * 4 + row].
+void ToDoubles(const Matrix4x4& m, double a[16]) {
+    const float f[16] = {m.m00, m.m10, m.m20, m.m30, m.m01, m.m11, m.m21, m.m31,
+                         m.m02, m.m12, m.m22, m.m32, m.m03, m.m13, m.m23, m.m33};
+    for (int i = 0; i < 16; ++i) a[i] = f[i];
+}
+
+// The 3x3 determinant left when SkipRow and SkipColumn are struck out,
+// expanded along its first row. The indices are constants, so the 2x2
+// products the sixteen minors share are computed once.
+template <int SkipRow, int SkipColumn>
+double Minor3(const std::array<double, 16>& a) {
+    constexpr int r0 = SkipRow == 0 ? 1 : 0, r1 = SkipRow <= 1 ? 2 : 1, r2 = SkipRow <= 2 ? 3 : 2;
+    constexpr int c0 = SkipColumn == 0 ? 1 : 0, c1 = SkipColumn <= 1 ? 2 : 1, c2 = SkipColumn <= 2 ? 3 : 2;
+    auto e = [a](int r, int c) { return a[c * 4 + r]; };
+    return e(r0, c0) * (e(r1, c1) * e(r2, c2) - e(r1, c2) * e(r2, c1)) -
+           e(r0, c1) * (e(r1, c0) * e(r2, c2) - e(r1, c2) * e(r2, c0)) +
+           e(r0, c2) * (e(r1, c0) * e(r2, c1) - e(r1, c1) * e(r2, c0));
+}
+
+// adj[r * 4 + c] is the cofactor of (r, c): read column-major, the adjugate.
+template <size_t... K>
+void Cofactors(const double in[16], double adj[16], std::index_sequence<K...>) {
+    // A local copy: stores into adj cannot alias it, so shared products stay shared.
+    std::array<double, 16> a;
+    for (int i = 0; i < 16; ++i) a[i] = in[i];
+    const std::array<double, 16> cofactors{((K / 4 + K % 4) % 2 == 0 ? 1.0 : -1.0) * Minor3<K / 4, K % 4>(a)...};
+    for (int i = 0; i < 16; ++i) adj[i] = cofactors[i];
+}
+
 // Cofactor expansion in double; returns the determinant and fills the adjugate.
-double Adjugate(const Matrix4x4& m, double adj[16]) {
-    double a[16];
-    for (int i = 0; i < 16; ++i) a[i] = m[i]; // a[c * 4 + r]
-    auto e = [&](int r, int c) { return a[c * 4 + r]; };
-    auto minor3 = [&](int skipRow, int skipColumn) {
-        double s[9];
-        int k = 0;
-        for (int r = 0; r < 4; ++r) {
-            if (r == skipRow) continue;
-            for (int c = 0; c < 4; ++c) {
-                if (c == skipColumn) continue;
-                s[k++] = e(r, c);
-            }
-        }
-        return s[0] * (s[4] * s[8] - s[5] * s[7]) - s[1] * (s[3] * s[8] - s[5] * s[6]) +
-               s[2] * (s[3] * s[7] - s[4] * s[6]);
-    };
+double Adjugate(const double a[16], double adj[16]) {
+    Cofactors(a, adj, std::make_index_sequence<16>{});
     double det = 0.0;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            const double cofactor = ((r + c) % 2 == 0 ? 1.0 : -1.0) * minor3(r, c);
-            // adjugate(c, r) = cofactor(r, c)
-            adj[r * 4 + c] = cofactor;
-            if (r == 0) det += e(0, c) * cofactor;
-        }
-    }
+    for (int c = 0; c < 4; ++c) det += a[c * 4] * adj[c];
     return det;
 }
+
 } // namespace
 
 float Matrix4x4::determinant() const {
-    double adj[16];
-    return static_cast<float>(Adjugate(*this, adj));
+    double a[16], adj[16];
+    ToDoubles(*this, a);
+    return static_cast<float>(Adjugate(a, adj));
 }
 
 Matrix4x4 Matrix4x4::inverse() const {
-    if (!Finite(*this)) return zero;
-    double adj[16];
-    const double det = Adjugate(*this, adj);
-    if (det == 0.0 || !std::isfinite(det)) return zero;
-    Matrix4x4 result;
-    for (int i = 0; i < 16; ++i) {
-        const float value = static_cast<float>(adj[i] / det);
-        if (!std::isfinite(value)) return zero;
-        result[i] = value;
-    }
-    return result;
+    double a[16], adj[16];
+    ToDoubles(*this, a);
+    const double det = Adjugate(a, adj);
+    // Branch-free finiteness checks, and all quotients before their check, so
+    // that both run in vector lanes.
+    bool finite = true;
+    for (double v : a) finite &= std::fabs(v) <= std::numeric_limits<double>::max();
+    if (!finite || det == 0.0 || !std::isfinite(det)) return zero;
+    float r[16];
+    for (int i = 0; i < 16; ++i) r[i] = static_cast<float>(adj[i] / det);
+    for (float v : r) finite &= std::fabs(v) <= std::numeric_limits<float>::max();
+    if (!finite) return zero;
+    return {{r[0], r[1], r[2], r[3]}, {r[4], r[5], r[6], r[7]}, {r[8], r[9], r[10], r[11]}, {r[12], r[13], r[14], r[15]}};
 }
 
 Quaternion Matrix4x4::rotation() const {
@@ -202,12 +218,6 @@ void Matrix4x4::SetTRS(const Vector3& position, const Quaternion& q, const Vecto
 Matrix4x4 Matrix4x4::Rotate(const Quaternion& q) { return TRS(Vector3::zero, q, Vector3::one); }
 Matrix4x4 Matrix4x4::Translate(const Vector3& v) { return TRS(v, Quaternion::identity, Vector3::one); }
 Matrix4x4 Matrix4x4::Scale(const Vector3& v) { return TRS(Vector3::zero, Quaternion::identity, v); }
-
-Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& q, const Vector3& scale) {
-    const Vector3 c0 = q * Vector3::right * scale.x, c1 = q * Vector3::up * scale.y, c2 = q * Vector3::forward * scale.z;
-    return {{c0.x, c0.y, c0.z, 0.0f}, {c1.x, c1.y, c1.z, 0.0f}, {c2.x, c2.y, c2.z, 0.0f},
-            {position.x, position.y, position.z, 1.0f}};
-}
 
 Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float zNear, float zFar) {
     const float w = right - left, h = top - bottom, d = zFar - zNear;

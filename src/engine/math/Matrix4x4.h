@@ -105,4 +105,10 @@ Vector4 operator*(const Matrix4x4& m, const Vector4& v);
 bool operator==(const Matrix4x4& a, const Matrix4x4& b);
 std::ostream& operator<<(std::ostream& out, const Matrix4x4& m);
 
+inline Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& q, const Vector3& scale) {
+    const Vector3 c0 = q * Vector3::right * scale.x, c1 = q * Vector3::up * scale.y, c2 = q * Vector3::forward * scale.z;
+    return {{c0.x, c0.y, c0.z, 0.0f}, {c1.x, c1.y, c1.z, 0.0f}, {c2.x, c2.y, c2.z, 0.0f},
+            {position.x, position.y, position.z, 1.0f}};
+}
+
 } // namespace qm

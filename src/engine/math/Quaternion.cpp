@@ -74,14 +74,6 @@ DQuat AxisAngleD(double ax, double ay, double az, double radians) {
 float Quaternion::operator[](int index) const { return detail::Component(*this, MEMBERS, index, "Quaternion"); }
 float& Quaternion::operator[](int index) { return detail::Component(*this, MEMBERS, index, "Quaternion"); }
 
-Quaternion Quaternion::normalized() const {
-    const float m = Mathf::Sqrt(Dot(*this, *this));
-    if (!(m >= Mathf::Epsilon) || m == Mathf::Infinity) return identity;
-    return {x / m, y / m, z / m, w / m};
-}
-
-void Quaternion::Normalize() { *this = normalized(); }
-
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
     const double toRad = static_cast<double>(Mathf::Deg2Rad);
     const DQuat qx = AxisAngleD(1, 0, 0, ex * toRad);

@@ -48,7 +48,7 @@ struct Quaternion {
     Vector3 eulerAngles() const;
     void SetEulerAngles(const Vector3& euler);
     Quaternion normalized() const;
-    void Normalize();
+    void Normalize() { *this = normalized(); }
     // Angle in degrees in [0, 360] and unit axis; identity gives angle 0 and axis +x.
     void ToAngleAxis(float& angle, Vector3& axis) const;
     void SetFromToRotation(const Vector3& fromDirection, const Vector3& toDirection);
@@ -105,5 +105,11 @@ constexpr Vector3 operator*(const Quaternion& q, const Vector3& v) {
 
 constexpr bool operator==(const Quaternion& a, const Quaternion& b) { return Quaternion::Dot(a, b) > 0.999999f; }
 std::ostream& operator<<(std::ostream& out, const Quaternion& q);
+
+inline Quaternion Quaternion::normalized() const {
+    const float m = Mathf::Sqrt(Dot(*this, *this));
+    if (!(m >= Mathf::Epsilon) || m == Mathf::Infinity) return identity;
+    return {x / m, y / m, z / m, w / m};
+}
 
 } // namespace qm

@@ -31,9 +31,10 @@ struct Vector2 {
 
     constexpr void Set(float newX, float newY) { x = newX; y = newY; }
     constexpr float sqrMagnitude() const { return x * x + y * y; }
-    float magnitude() const;
+    float magnitude() const { return Mathf::Sqrt(sqrMagnitude()); }
+    // Zero when the length is <= 1e-5 (or NaN).
     Vector2 normalized() const;
-    void Normalize();
+    void Normalize() { *this = normalized(); }
     constexpr void Scale(const Vector2& s) { x *= s.x; y *= s.y; }
 
     // "(x.xx, y.yy)" with two decimals, or the given number of decimals.
@@ -98,5 +99,10 @@ constexpr bool operator==(const Vector2& a, const Vector2& b) {
     return (a - b).sqrMagnitude() < 9.99999944e-11f;
 }
 std::ostream& operator<<(std::ostream& out, const Vector2& v);
+
+inline Vector2 Vector2::normalized() const {
+    const float m = magnitude();
+    return m > 1e-5f ? *this / m : Vector2{};
+}
 
 } // namespace qm

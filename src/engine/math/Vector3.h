@@ -42,9 +42,10 @@ struct Vector3 {
 
     constexpr void Set(float newX, float newY, float newZ) { x = newX; y = newY; z = newZ; }
     constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
-    float magnitude() const;
+    float magnitude() const { return Mathf::Sqrt(sqrMagnitude()); }
+    // Zero when the length is <= 1e-5 (or NaN).
     Vector3 normalized() const;
-    void Normalize();
+    void Normalize() { *this = normalized(); }
     constexpr void Scale(const Vector3& s) { x *= s.x; y *= s.y; z *= s.z; }
 
     // "(x.xx, y.yy, z.zz)" with two decimals, or the given number of decimals.
@@ -130,5 +131,10 @@ constexpr bool operator==(const Vector3& a, const Vector3& b) {
     return (a - b).sqrMagnitude() < 9.99999944e-11f;
 }
 std::ostream& operator<<(std::ostream& out, const Vector3& v);
+
+inline Vector3 Vector3::normalized() const {
+    const float m = magnitude();
+    return m > 1e-5f ? *this / m : Vector3{};
+}
 
 } // namespace qm

@@ -38,9 +38,10 @@ struct Vector4 {
 
     constexpr void Set(float newX, float newY, float newZ, float newW) { x = newX; y = newY; z = newZ; w = newW; }
     constexpr float sqrMagnitude() const { return x * x + y * y + z * z + w * w; }
-    float magnitude() const;
+    float magnitude() const { return Mathf::Sqrt(sqrMagnitude()); }
+    // Zero when the length is <= 1e-5 (or NaN).
     Vector4 normalized() const;
-    void Normalize();
+    void Normalize() { *this = normalized(); }
     constexpr void Scale(const Vector4& s) { x *= s.x; y *= s.y; z *= s.z; w *= s.w; }
 
     // "(x.xx, y.yy, z.zz, w.ww)" with two decimals, or the given number of decimals.
@@ -98,5 +99,10 @@ constexpr bool operator==(const Vector4& a, const Vector4& b) {
     return (a - b).sqrMagnitude() < 9.99999944e-11f;
 }
 std::ostream& operator<<(std::ostream& out, const Vector4& v);
+
+inline Vector4 Vector4::normalized() const {
+    const float m = magnitude();
+    return m > 1e-5f ? *this / m : Vector4{};
+}
 
 } // namespace qm

@@ -30,9 +30,6 @@ std::string IntTuple(const int32_t* values, int count) {
 
 float Vector2::operator[](int index) const { return detail::Component(*this, V2_MEMBERS, index, "Vector2"); }
 float& Vector2::operator[](int index) { return detail::Component(*this, V2_MEMBERS, index, "Vector2"); }
-float Vector2::magnitude() const { return Mathf::Sqrt(sqrMagnitude()); }
-Vector2 Vector2::normalized() const { return detail::NormalizedOrZero(*this); }
-void Vector2::Normalize() { *this = normalized(); }
 std::string Vector2::ToString() const { return ToString(2); }
 std::string Vector2::ToString(int decimals) const {
     const float values[] = {x, y};
@@ -58,9 +55,6 @@ std::ostream& operator<<(std::ostream& out, const Vector2& v) { return detail::P
 
 float Vector3::operator[](int index) const { return detail::Component(*this, V3_MEMBERS, index, "Vector3"); }
 float& Vector3::operator[](int index) { return detail::Component(*this, V3_MEMBERS, index, "Vector3"); }
-float Vector3::magnitude() const { return Mathf::Sqrt(sqrMagnitude()); }
-Vector3 Vector3::normalized() const { return detail::NormalizedOrZero(*this); }
-void Vector3::Normalize() { *this = normalized(); }
 std::string Vector3::ToString() const { return ToString(2); }
 std::string Vector3::ToString(int decimals) const {
     const float values[] = {x, y, z};
@@ -143,9 +137,6 @@ std::ostream& operator<<(std::ostream& out, const Vector3& v) { return detail::P
 
 float Vector4::operator[](int index) const { return detail::Component(*this, V4_MEMBERS, index, "Vector4"); }
 float& Vector4::operator[](int index) { return detail::Component(*this, V4_MEMBERS, index, "Vector4"); }
-float Vector4::magnitude() const { return Mathf::Sqrt(sqrMagnitude()); }
-Vector4 Vector4::normalized() const { return detail::NormalizedOrZero(*this); }
-void Vector4::Normalize() { *this = normalized(); }
 std::string Vector4::ToString() const { return ToString(2); }
 std::string Vector4::ToString(int decimals) const {
     const float values[] = {x, y, z, w};

@@ -1,0 +1,127 @@
+// The float square root and the unrolled matrix inverse against the forms they
+// replace, to the last bit, over awkward inputs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace qm {
+namespace {
+
+constexpr float INF = std::numeric_limits<float>::infinity();
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+
+uint32_t Bits(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+// Same bits, or both NaN.
+bool Same(float a, float b) { return (std::isnan(a) && std::isnan(b)) || Bits(a) == Bits(b); }
+
+TEST(ExactPathTest, SqrtIsTheDoubleSquareRootRounded) {
+    std::vector<float> inputs = {0.0f, -0.0f, 1.0f, 2.0f, 3.0f, 0.5f, 1e-45f, 1.1754942e-38f, 1.1754944e-38f,
+                                 1e-20f, 1e20f, 3.4028235e38f, INF, -INF, NaN, -1.0f, -1e-45f, 16777215.0f,
+                                 16777217.0f, 0.1f, 1.0000001f, 0.99999994f};
+    std::mt19937 random(11);
+    for (int i = 0; i < 200000; ++i) {
+        uint32_t b = static_cast<uint32_t>(random()) & 0x7fffffffu;
+        float f;
+        std::memcpy(&f, &b, sizeof f);
+        inputs.push_back(f);
+    }
+    for (float f : inputs) {
+        const float reference = static_cast<float>(std::sqrt(static_cast<double>(f)));
+        ASSERT_TRUE(Same(Mathf::Sqrt(f), reference)) << f;
+    }
+}
+
+// The cofactor expansion as it was written before it was unrolled.
+Matrix4x4 ReferenceInverse(const Matrix4x4& m) {
+    for (int i = 0; i < 16; ++i)
+        if (!std::isfinite(m[i])) return Matrix4x4::zero;
+    double a[16], adj[16];
+    for (int i = 0; i < 16; ++i) a[i] = m[i];
+    auto e = [&](int r, int c) { return a[c * 4 + r]; };
+    auto minor3 = [&](int skipRow, int skipColumn) {
+        double s[9];
+        int k = 0;
+        for (int r = 0; r < 4; ++r) {
+            if (r == skipRow) continue;
+            for (int c = 0; c < 4; ++c) {
+                if (c == skipColumn) continue;
+                s[k++] = e(r, c);
+            }
+        }
+        return s[0] * (s[4] * s[8] - s[5] * s[7]) - s[1] * (s[3] * s[8] - s[5] * s[6]) +
+               s[2] * (s[3] * s[7] - s[4] * s[6]);
+    };
+    double det = 0.0;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            const double cofactor = ((r + c) % 2 == 0 ? 1.0 : -1.0) * minor3(r, c);
+            adj[r * 4 + c] = cofactor;
+            if (r == 0) det += e(0, c) * cofactor;
+        }
+    }
+    if (det == 0.0 || !std::isfinite(det)) return Matrix4x4::zero;
+    Matrix4x4 result;
+    for (int i = 0; i < 16; ++i) {
+        const float value = static_cast<float>(adj[i] / det);
+        if (!std::isfinite(value)) return Matrix4x4::zero;
+        result[i] = value;
+    }
+    return result;
+}
+
+std::vector<Matrix4x4> AwkwardMatrices() {
+    std::vector<Matrix4x4> list = {
+        Matrix4x4::identity,
+        Matrix4x4::zero,
+        Matrix4x4::Scale({1.0f, 0.0f, 1.0f}),
+        Matrix4x4::Scale({1e-13f, 1e-13f, 1e-13f}),
+        Matrix4x4::Scale({1e13f, 1e13f, 1e13f}),
+        Matrix4x4::Scale({1e-30f, 1e30f, 1.0f}),
+        Matrix4x4::TRS({1.0f, 2.0f, 3.0f}, Quaternion::Euler(10.0f, 20.0f, 30.0f), {2.0f, 3.0f, 4.0f}),
+        Matrix4x4::TRS({-5.0f, 0.0f, 1e6f}, Quaternion::Euler(0.0f, 90.0f, 0.0f), {-1.0f, 1.0f, 1.0f}),
+        Matrix4x4::Perspective(60.0f, 1.5f, 0.1f, 100.0f),
+        Matrix4x4::Ortho(-2.0f, 2.0f, -1.0f, 1.0f, 0.01f, 1000.0f),
+        Matrix4x4({1.0f, 2.0f, 3.0f, 4.0f}, {2.0f, 4.0f, 6.0f, 8.0f}, {0.0f, 1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 1.0f, 0.0f}),
+        Matrix4x4({1.0f, 1e-7f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}),
+        Matrix4x4({3e38f, 0.0f, 0.0f, 0.0f}, {0.0f, 3e38f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}),
+        Matrix4x4({1e-38f, 0.0f, 0.0f, 0.0f}, {0.0f, 1e-38f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}),
+        Matrix4x4({-0.0f, 1.0f, 0.0f, 0.0f}, {1.0f, -0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, -0.0f}),
+    };
+    Matrix4x4 withNaN = Matrix4x4::identity;
+    withNaN.m12 = NaN;
+    list.push_back(withNaN);
+    Matrix4x4 withInf = Matrix4x4::identity;
+    withInf.m30 = -INF;
+    list.push_back(withInf);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> element(-10.0f, 10.0f);
+    std::uniform_int_distribution<int> exponent(-20, 20);
+    for (int i = 0; i < 2000; ++i) {
+        Matrix4x4 m;
+        for (int k = 0; k < 16; ++k) m[k] = element(random) * std::ldexp(1.0f, i % 2 == 0 ? 0 : exponent(random));
+        list.push_back(m);
+    }
+    return list;
+}
+
+TEST(ExactPathTest, InverseMatchesTheCofactorExpansion) {
+    for (const Matrix4x4& m : AwkwardMatrices()) {
+        const Matrix4x4 inverse = m.inverse(), reference = ReferenceInverse(m);
+        for (int i = 0; i < 16; ++i) ASSERT_TRUE(Same(inverse[i], reference[i])) << m << " element " << i;
+    }
+}
+
+}  // namespace
+}  // namespace qm
