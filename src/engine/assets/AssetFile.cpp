@@ -35,6 +35,11 @@ public:
         auto it = j.find(key);
         return it == j.end() ? nullptr : &*it;
     }
+    // The same member, for taking its value over.
+    json* Member(json& j, const char* key) const {
+        auto it = j.find(key);
+        return it == j.end() ? nullptr : &*it;
+    }
 
     std::string Text(const json& j, const char* key, const std::string& path, const std::string& field) const {
         if (!j.is_string()) Fail(path, field, std::string("\"") + key + "\" must be a string");
@@ -53,7 +58,9 @@ public:
         return v;
     }
 
-    ObjectEntry Object(const json& j, const std::string& parentPath, size_t index) {
+    // The readers below take the field objects over from the parsed document
+    // (which is dropped afterwards) instead of copying them.
+    ObjectEntry Object(json& j, const std::string& parentPath, size_t index) {
         std::string here = parentPath.empty() ? "#" + std::to_string(index) : parentPath + "/#" + std::to_string(index);
         if (!j.is_object()) Fail(here, "", "an object must be a JSON object");
         ObjectEntry o;
@@ -79,22 +86,25 @@ public:
             if (!a->is_boolean()) Fail(path, "", "\"active\" must be true or false");
             o.active = a->get<bool>();
         }
-        if (const json* cs = Member(j, "components")) {
+        if (json* cs = Member(j, "components")) {
             if (!cs->is_array()) Fail(path, "", "\"components\" must be an array");
-            for (const json& c : *cs) o.components.push_back(Component(c, path));
+            o.components.reserve(cs->size());
+            for (json& c : *cs) o.components.push_back(Component(c, path));
         }
-        if (const json* ov = Member(j, "overrides")) {
+        if (json* ov = Member(j, "overrides")) {
             if (!ov->is_array()) Fail(path, "", "\"overrides\" must be an array");
-            for (const json& x : *ov) o.overrides.push_back(Override(x, path));
+            o.overrides.reserve(ov->size());
+            for (json& x : *ov) o.overrides.push_back(Override(x, path));
         }
-        if (const json* ch = Member(j, "children")) {
+        if (json* ch = Member(j, "children")) {
             if (!ch->is_array()) Fail(path, "", "\"children\" must be an array");
+            o.children.reserve(ch->size());
             for (size_t i = 0; i < ch->size(); ++i) o.children.push_back(Object((*ch)[i], path, i));
         }
         return o;
     }
 
-    ComponentEntry Component(const json& j, const std::string& path) {
+    ComponentEntry Component(json& j, const std::string& path) {
         if (!j.is_object()) Fail(path, "", "a component must be a JSON object");
         const json* type = Member(j, "type");
         if (!type) Fail(path, "", "a component needs a \"type\"");
@@ -102,14 +112,14 @@ public:
         c.type = Text(*type, "type", path, "");
         CheckKeys(j, {"type", "id", "fields"}, path, c.type);
         c.id = Id(j, path, c.type);
-        if (const json* f = Member(j, "fields")) {
+        if (json* f = Member(j, "fields")) {
             if (!f->is_object()) Fail(path, c.type, "\"fields\" must be an object");
-            c.fields = *f;
+            c.fields = std::move(*f);
         }
         return c;
     }
 
-    OverrideEntry Override(const json& j, const std::string& path) {
+    OverrideEntry Override(json& j, const std::string& path) {
         if (!j.is_object()) Fail(path, "", "an override must be a JSON object");
         CheckKeys(j, {"path", "component", "fields"}, path, "override");
         OverrideEntry o;
@@ -117,9 +127,9 @@ public:
         const json* c = Member(j, "component");
         if (!c) Fail(path, "override", "an override needs a \"component\"");
         o.component = Text(*c, "component", path, "override");
-        if (const json* f = Member(j, "fields")) {
+        if (json* f = Member(j, "fields")) {
             if (!f->is_object()) Fail(path, o.component, "\"fields\" must be an object");
-            o.fields = *f;
+            o.fields = std::move(*f);
         }
         return o;
     }
@@ -202,7 +212,7 @@ AssetFile ParseAssetFile(const std::string& text, AssetKind kind, const std::str
             f.dataType = p.Text(*it, "type", "", "");
             if (auto fs = doc.find("fields"); fs != doc.end()) {
                 if (!fs->is_object()) p.Fail("", f.dataType, "\"fields\" must be an object");
-                f.dataFields = *fs;
+                f.dataFields = std::move(*fs);
             }
             break;
         }

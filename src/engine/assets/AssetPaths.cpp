@@ -1,10 +1,10 @@
 #include "engine/assets/AssetPaths.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "engine/platform/Platform.h"
 
@@ -101,10 +101,25 @@ std::vector<AssetListing> ListAssets(const std::string& rootFolder, const std::s
 std::string ReadTextFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw IOException("cannot read " + file);
-    std::ostringstream s;
-    s << in.rdbuf();
+    // One buffer of the file's size (and a byte, so that the first read meets
+    // the end), read in place; a file longer than it said is read on to its end.
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    std::string text(ec || size >= std::string().max_size() ? 4096 : static_cast<size_t>(size) + 1, '\0');
+    size_t filled = 0;
+    try {
+        for (;;) {
+            filled += static_cast<size_t>(
+                in.rdbuf()->sgetn(text.data() + filled, static_cast<std::streamsize>(text.size() - filled)));
+            if (filled < text.size()) break;
+            text.resize(text.size() * 2);
+        }
+    } catch (const std::ios_base::failure&) {
+        // Like a stream copy: a read error ends the text where it stopped.
+    }
     if (in.bad()) throw IOException("cannot read " + file);
-    return s.str();
+    text.resize(filled);
+    return text;
 }
 
 }  // namespace qm

@@ -115,8 +115,10 @@ void Store(void* target, const T& v) { *static_cast<T*>(target) = v; }
 }  // namespace
 
 const FieldInfo* FindSerializedField(const Type& type, const std::string& name) {
-    for (const FieldInfo* f : type.AllFields())
-        if (f->name == name) return f->IsSerialized() ? f : nullptr;
+    // The order of AllFields (the type's own, then its bases'), without building the list.
+    for (const Type* t = &type; t; t = t->BaseType())
+        for (const FieldInfo& f : t->Fields())
+            if (f.name == name) return f.IsSerialized() ? &f : nullptr;
     return nullptr;
 }
 
