@@ -6,6 +6,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
 #include "engine/input/InputSystem.h"
 
@@ -193,6 +194,28 @@ TEST_F(InputTest, GamepadButtonsSticksAndDisconnect) {
     EXPECT_TRUE(InputSystem::gamepads().empty());
     EXPECT_EQ(InputSystem::devices().size(), 3u);
     InputSystem::deviceChanged.Unsubscribe(token);
+}
+
+TEST_F(InputTest, StaticInputAndRawAxes) {
+    InputSystem::InjectKey(KeyCode::LeftArrow, true);
+    InputSystem::InjectMouseButton(MouseButton::Right, true);
+    InputSystem::InjectTouchDown(3, {5, 6});
+    Pump();
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::LeftArrow));
+    EXPECT_TRUE(Input::anyKeyDown());
+    EXPECT_TRUE(Input::GetMouseButtonDown(1));
+    EXPECT_FALSE(Input::GetMouseButton(7));
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(5, 6));
+    EXPECT_THROW(Input::GetTouch(1), IndexOutOfRangeException);
+    EXPECT_THROW(Input::GetAxisRaw("Fire1"), ArgumentException);
+    InputSystem::InjectKey(KeyCode::LeftArrow, false);
+    int32_t pad = InputSystem::AddVirtualGamepad("Pad");
+    InputSystem::InjectGamepadAxis(pad, GamepadAxis::LeftY, 1.0f);
+    Pump();
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 1.0f);
 }
 
 TEST_F(InputTest, WholeGamepadStatesPerFrame) {
