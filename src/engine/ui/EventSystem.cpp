@@ -505,7 +505,12 @@ void InputSystemUIInputModule::ProcessNavigation() {
         _lastMove = MoveDirection::None;
         _consecutiveMoves = 0;
     } else if (dir != _lastMove || now >= _nextMoveTime) {
-        if (sel) {
+        // With nothing selected (a pointer cleared it), the first move selects
+        // the system's first selection again.
+        GameObject* first = es->firstSelectedGameObject();
+        if (!sel && first && first->activeInHierarchy()) {
+            es->SetSelectedGameObject(first);
+        } else if (sel) {
             AxisEventData e(es);
             e.moveVector = v;
             e.moveDir = dir;

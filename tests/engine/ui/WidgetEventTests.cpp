@@ -316,6 +316,19 @@ TEST_F(NavigationTest, KeysMoveTheSelectionAndSubmitClicks) {
     EXPECT_EQ(mid->FindSelectableOnDown(), nullptr);  // the only one below takes no navigation
 }
 
+TEST_F(NavigationTest, FirstMoveWithoutSelectionSelectsTheFirstSelection) {
+    Canvas* canvas = MakeCanvas();
+    EventSystem* es = MakeEventSystem();
+    Button* a = MakeButton(canvas->transform(), "A", {0, 100});
+    MakeButton(canvas->transform(), "B", {0, 0});
+    es->SetFirstSelectedGameObject(a->gameObject());
+    Frame();
+    es->SetSelectedGameObject(nullptr);
+    InputSystem::InjectKey(KeyCode::DownArrow, true);
+    Frame();
+    EXPECT_EQ(es->currentSelectedGameObject(), a->gameObject());
+}
+
 TEST_F(NavigationTest, HeldDirectionRepeatsAfterTheDelay) {
     Canvas* canvas = MakeCanvas();
     EventSystem* es = MakeEventSystem();
