@@ -2,38 +2,15 @@
 
 #include <vector>
 
-#include "engine/render/Camera.h"
-#include "engine/render/NullBackend.h"
-#include "engine/render/RenderPipeline.h"
-#include "engine/render/Screen.h"
 #include "framework/extensions/DebugUtils.h"
-#include "framework/extensions/ExtensionsTestScene.h"
+#include "framework/extensions/RecordedFrameTest.h"
 
 namespace qm {
 namespace {
 
-struct DebugDrawTest : ::testing::Test {
-    EngineTestHost host{test::Headless()};
-    NullBackend* backend = nullptr;
-    Camera* camera = nullptr;
-    void SetUp() override {
-        auto b = std::make_unique<NullBackend>();
-        b->SetKeepGeometry(true);
-        backend = b.get();
-        RenderPipeline::SetBackend(std::move(b));
-        Screen::SetResolution(800, 600, false);
-        GameObject* g = GameObject::Create("camera");
-        g->transform()->SetPosition(Vector3(0, 0, -10));
-        camera = g->AddComponent<Camera>();
-    }
+struct DebugDrawTest : test::RecordedFrameTest {
     // Vertices of the red debug lines drawn in the last frame (four per segment).
-    size_t DebugVertices() const {
-        size_t n = 0;
-        for (const DrawRecord& r : backend->records())
-            for (const Vertex2D& v : r.vertices)
-                if (v.color == Color32(255, 0, 0, 255)) ++n;
-        return n;
-    }
+    size_t DebugVertices() const { return RedVertices().size(); }
 };
 
 TEST_F(DebugDrawTest, LinesDrawInDevelopmentBuildsForOneFrameOnly) {

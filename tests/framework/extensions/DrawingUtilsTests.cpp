@@ -3,34 +3,20 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/NullBackend.h"
-#include "engine/render/RenderPipeline.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 #include "framework/extensions/DrawingUtils.h"
-#include "framework/extensions/ExtensionsTestScene.h"
+#include "framework/extensions/RecordedFrameTest.h"
 
 namespace qm {
 namespace {
 
-struct DrawingUtilsTest : ::testing::Test {
-    EngineTestHost host{test::Headless()};
-    NullBackend* backend = nullptr;
-    Camera* camera = nullptr;
+struct DrawingUtilsTest : test::RecordedFrameTest {
     GameObject* thing = nullptr;
     void SetUp() override {
-        auto b = std::make_unique<NullBackend>();
-        b->SetKeepGeometry(true);
-        backend = b.get();
-        RenderPipeline::SetBackend(std::move(b));
-        Screen::SetResolution(800, 600, false);
-        GameObject* g = GameObject::Create("camera");
-        g->transform()->SetPosition(Vector3(0, 0, -10));
-        camera = g->AddComponent<Camera>();
+        RecordedFrameTest::SetUp();
         // A unit quad in red on an object at (1, 0, 0).
         Mesh* mesh = Mesh::Create();
         mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
@@ -45,9 +31,7 @@ struct DrawingUtilsTest : ::testing::Test {
     // The x of the red vertices drawn in the last frame.
     std::vector<float> RedX() const {
         std::vector<float> xs;
-        for (const DrawRecord& r : backend->records())
-            for (const Vertex2D& v : r.vertices)
-                if (v.color == Color32(255, 0, 0, 255)) xs.push_back(v.position.x);
+        for (const Vertex2D& v : RedVertices()) xs.push_back(v.position.x);
         return xs;
     }
 };
