@@ -37,6 +37,19 @@ inline double Rms(const std::vector<float>& stereo, int channel, size_t from = 0
     return to > from ? std::sqrt(e / double(to - from)) : 0.0;
 }
 
+// The loudest left-channel sample of interleaved stereo from frame `from` on:
+// its frame and its magnitude (the first frame of equal loudest).
+struct LeftPeak {
+    size_t frame = 0;
+    float magnitude = 0.0f;
+};
+inline LeftPeak FindLeftPeak(const std::vector<float>& stereo, size_t from = 0) {
+    LeftPeak peak;
+    for (size_t i = from; i < stereo.size() / 2; ++i)
+        if (std::fabs(stereo[i * 2]) > peak.magnitude) peak = {i, std::fabs(stereo[i * 2])};
+    return peak;
+}
+
 // Amplitude of one frequency in one channel, frames [from, to) (Goertzel).
 inline double Amplitude(const std::vector<float>& stereo, int channel, double hz, size_t from, size_t to, double rate = 48000) {
     const double w = 2.0 * M_PI * hz / rate, c = 2.0 * std::cos(w);

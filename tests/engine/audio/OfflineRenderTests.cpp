@@ -82,12 +82,9 @@ TEST_F(OfflineRender, EchoRepeatsAnImpulseAfterItsDelay) {
     s->Play();
     std::vector<float> out = audio.Render(0.5f);
     // The loudest sample after the direct sound is the echo, 100 ms (4800 frames) later.
-    size_t peak = 0;
-    float best = 0.0f;
-    for (size_t i = 2400; i < out.size() / 2; ++i)
-        if (std::fabs(out[i * 2]) > best) best = std::fabs(out[i * 2]), peak = i;
-    EXPECT_GT(best, 0.05f);
-    EXPECT_NEAR(static_cast<double>(peak), 4800.0, 48.0);
+    const test::LeftPeak peak = test::FindLeftPeak(out, 2400);
+    EXPECT_GT(peak.magnitude, 0.05f);
+    EXPECT_NEAR(static_cast<double>(peak.frame), 4800.0, 48.0);
     // A second echo follows at twice the delay, weaker.
     EXPECT_GT(Rms(out, 0, 9550, 9650), 0.0);
 }
@@ -363,12 +360,9 @@ TEST_F(OfflineRender, ChorusTapIsADelayedCopy) {
     chorus->SetDelay(20.0f);
     s->Play();
     std::vector<float> out = audio.Render(0.1f);
-    size_t peak = 0;
-    float best = 0.0f;
-    for (size_t i = 0; i < out.size() / 2; ++i)
-        if (std::fabs(out[i * 2]) > best) best = std::fabs(out[i * 2]), peak = i;
-    EXPECT_NEAR(static_cast<double>(peak), 960.0, 2.0);  // 20 ms at 48 kHz
-    EXPECT_GT(best, 0.5f);
+    const test::LeftPeak peak = test::FindLeftPeak(out);
+    EXPECT_NEAR(static_cast<double>(peak.frame), 960.0, 2.0);  // 20 ms at 48 kHz
+    EXPECT_GT(peak.magnitude, 0.5f);
 }
 
 }  // namespace
