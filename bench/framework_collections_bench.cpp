@@ -2,7 +2,6 @@
 // the same run; the ratio counters are ours / peer.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
@@ -15,19 +14,12 @@
 
 #include "framework/collections/AStar.h"
 #include "framework/collections/SearchTrees.h"
+#include "PeerTiming.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-std::vector<int> RandomValues(int count, unsigned seed) {
-    std::mt19937 random(seed);
-    std::vector<int> values(static_cast<std::size_t>(count));
-    for (int& v : values) v = static_cast<int>(random() % 1'000'000);
-    return values;
-}
+using qm::bench::RandomValues;
+using qm::bench::TimeBeside;
 
 // Insert 10^6 values, then remove them in another order.
 void BM_AVLTreeVsMultiset(benchmark::State& state) {
@@ -38,20 +30,18 @@ void BM_AVLTreeVsMultiset(benchmark::State& state) {
     double ours = 0.0;
     double peer = 0.0;
     for (auto _ : state) {
-        auto start = Clock::now();
-        {
-            qm::AVLTree<int> tree;
-            for (int v : values) tree.Add(v);
-            for (int v : removals) benchmark::DoNotOptimize(tree.Remove(v));
-        }
-        ours += Seconds(start);
-        start = Clock::now();
-        {
-            std::multiset<int> set;
-            for (int v : values) set.insert(v);
-            for (int v : removals) set.erase(set.find(v));
-        }
-        peer += Seconds(start);
+        TimeBeside(
+            ours, peer,
+            [&] {
+                qm::AVLTree<int> tree;
+                for (int v : values) tree.Add(v);
+                for (int v : removals) benchmark::DoNotOptimize(tree.Remove(v));
+            },
+            [&] {
+                std::multiset<int> set;
+                for (int v : values) set.insert(v);
+                for (int v : removals) set.erase(set.find(v));
+            });
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["avl_ms"] = ours / runs * 1e3;
@@ -137,12 +127,9 @@ void BM_AStar256VsDijkstra(benchmark::State& state) {
     double peer = 0.0;
     std::size_t length = 0;
     for (auto _ : state) {
-        auto start = Clock::now();
-        length = qm::AStar<Cell>::FindPath(source, destination).size();
-        ours += Seconds(start);
-        start = Clock::now();
-        benchmark::DoNotOptimize(grid.Dijkstra(source, destination));
-        peer += Seconds(start);
+        TimeBeside(
+            ours, peer, [&] { length = qm::AStar<Cell>::FindPath(source, destination).size(); },
+            [&] { benchmark::DoNotOptimize(grid.Dijkstra(source, destination)); });
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["astar_ms"] = ours / runs * 1e3;

@@ -3,7 +3,6 @@
 // counters are ours / peer.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 #include <queue>
 #include <random>
@@ -13,22 +12,15 @@
 #include "framework/collections/PriorityQueue.h"
 #include "framework/collections/SortedList.h"
 #include "framework/math/Noise.h"
+#include "PeerTiming.h"
 
 #define STB_PERLIN_IMPLEMENTATION
 #include <stb/stb_perlin.h>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-std::vector<int> RandomValues(int count) {
-    std::mt19937 random(3);
-    std::vector<int> values(static_cast<std::size_t>(count));
-    for (int& v : values) v = static_cast<int>(random() % 1'000'000);
-    return values;
-}
+using qm::bench::RandomValues;
+using qm::bench::TimeBeside;
 
 void Report(benchmark::State& state, double ours, double peer, int pairs) {
     const double perPair = 1e9 / (static_cast<double>(state.iterations()) * pairs);
@@ -40,27 +32,25 @@ void Report(benchmark::State& state, double ours, double peer, int pairs) {
 // Fill with n values, then drain: n pushes and n pops of the smallest.
 void BM_SortedListVsMultiset(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const std::vector<int> values = RandomValues(n);
+    const std::vector<int> values = RandomValues(n, 3);
     double ours = 0.0;
     double peer = 0.0;
     for (auto _ : state) {
-        auto start = Clock::now();
-        {
-            qm::SortedList<int> list;
-            for (int v : values) list.Add(v);
-            for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(list.Dequeue());
-        }
-        ours += Seconds(start);
-        start = Clock::now();
-        {
-            std::multiset<int> set;
-            for (int v : values) set.insert(v);
-            for (int i = 0; i < n; ++i) {
-                benchmark::DoNotOptimize(*set.begin());
-                set.erase(set.begin());
-            }
-        }
-        peer += Seconds(start);
+        TimeBeside(
+            ours, peer,
+            [&] {
+                qm::SortedList<int> list;
+                for (int v : values) list.Add(v);
+                for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(list.Dequeue());
+            },
+            [&] {
+                std::multiset<int> set;
+                for (int v : values) set.insert(v);
+                for (int i = 0; i < n; ++i) {
+                    benchmark::DoNotOptimize(*set.begin());
+                    set.erase(set.begin());
+                }
+            });
     }
     Report(state, ours, peer, n);
 }
@@ -68,27 +58,25 @@ BENCHMARK(BM_SortedListVsMultiset)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark
 
 void BM_PriorityQueueVsStd(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const std::vector<int> values = RandomValues(n);
+    const std::vector<int> values = RandomValues(n, 3);
     double ours = 0.0;
     double peer = 0.0;
     for (auto _ : state) {
-        auto start = Clock::now();
-        {
-            qm::PriorityQueue<int> queue;
-            for (int v : values) queue.Enqueue(v);
-            for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(queue.Dequeue());
-        }
-        ours += Seconds(start);
-        start = Clock::now();
-        {
-            std::priority_queue<int, std::vector<int>, std::greater<>> queue;
-            for (int v : values) queue.push(v);
-            for (int i = 0; i < n; ++i) {
-                benchmark::DoNotOptimize(queue.top());
-                queue.pop();
-            }
-        }
-        peer += Seconds(start);
+        TimeBeside(
+            ours, peer,
+            [&] {
+                qm::PriorityQueue<int> queue;
+                for (int v : values) queue.Enqueue(v);
+                for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(queue.Dequeue());
+            },
+            [&] {
+                std::priority_queue<int, std::vector<int>, std::greater<>> queue;
+                for (int v : values) queue.push(v);
+                for (int i = 0; i < n; ++i) {
+                    benchmark::DoNotOptimize(queue.top());
+                    queue.pop();
+                }
+            });
     }
     Report(state, ours, peer, n);
 }
@@ -103,16 +91,20 @@ void BM_Perlin3DVsStbPerlin(benchmark::State& state) {
     double ours = 0.0;
     double peer = 0.0;
     for (auto _ : state) {
-        auto start = Clock::now();
-        float sum = 0.0f;
-        for (std::size_t i = 0; i < points.size(); i += 3) sum += qm::Noise::GetPerlin(points[i], points[i + 1], points[i + 2]);
-        benchmark::DoNotOptimize(sum);
-        ours += Seconds(start);
-        start = Clock::now();
-        sum = 0.0f;
-        for (std::size_t i = 0; i < points.size(); i += 3) sum += stb_perlin_noise3(points[i], points[i + 1], points[i + 2], 0, 0, 0);
-        benchmark::DoNotOptimize(sum);
-        peer += Seconds(start);
+        TimeBeside(
+            ours, peer,
+            [&] {
+                float sum = 0.0f;
+                for (std::size_t i = 0; i < points.size(); i += 3)
+                    sum += qm::Noise::GetPerlin(points[i], points[i + 1], points[i + 2]);
+                benchmark::DoNotOptimize(sum);
+            },
+            [&] {
+                float sum = 0.0f;
+                for (std::size_t i = 0; i < points.size(); i += 3)
+                    sum += stb_perlin_noise3(points[i], points[i + 1], points[i + 2], 0, 0, 0);
+                benchmark::DoNotOptimize(sum);
+            });
     }
     const double perSample = 1e9 / (static_cast<double>(state.iterations()) * 4096.0);
     state.counters["ours_ns"] = ours * perSample;
