@@ -247,7 +247,11 @@ void ObjectModel::AddRunning(MonoBehaviour* b) {
         const uint8_t bit = PassBit(p);
         if ((b->_listedIn & bit) || (b->_emptyCallbacks & bit)) continue;
         auto& list = passes[p];
-        list.insert(std::upper_bound(list.begin(), list.end(), b, before), b);
+        // Most behaviours sort last: the newest of their execution order.
+        if (list.empty() || !before(b, list.back()))
+            list.push_back(b);
+        else
+            list.insert(std::upper_bound(list.begin(), list.end(), b, before), b);
         b->_listedIn |= bit;
     }
 }
