@@ -67,10 +67,11 @@ protected:
     static inline Ref<T> _instance;
 };
 
-template <class T>
-class AutoSingletonBehaviour : public MonoBehaviour {
+namespace singleton_detail {
+// The two auto kinds: Self::CreateInstance makes the instance on first access.
+template <class T, class Self>
+class AutoSingleton : public MonoBehaviour {
 public:
-    using QmSelf = AutoSingletonBehaviour;
     static const Type& StaticType() { return MonoBehaviour::StaticType(); }
 
     static T* Instance() {
@@ -79,15 +80,18 @@ public:
     }
     static bool HasInstance() { return static_cast<bool>(_instance); }
     static void EnsureInstanceExists() {
-        if (!_instance && singleton_detail::MayCreate()) CreateInstance();
+        if (!_instance && MayCreate()) Self::CreateInstance();
     }
 
 protected:
-    void Awake() override {
-        if (_instance) {
-            if (_instance.Unchecked() != this) Object::Destroy(gameObject());
-        } else {
+    // The first to wake registers; a later one is destroyed, after `onExtra`.
+    template <class OnExtra>
+    void RegisterOrDestroy(OnExtra&& onExtra) {
+        if (!_instance) {
             _instance = static_cast<T*>(this);
+        } else if (_instance.Unchecked() != this) {
+            onExtra();
+            Object::Destroy(gameObject());
         }
     }
     void OnDestroy() override {
@@ -98,6 +102,21 @@ protected:
     }
 
     static inline Ref<T> _instance;
+};
+}  // namespace singleton_detail
+
+template <class T>
+class AutoSingletonBehaviour : public singleton_detail::AutoSingleton<T, AutoSingletonBehaviour<T>> {
+    using Base = singleton_detail::AutoSingleton<T, AutoSingletonBehaviour<T>>;
+    friend Base;
+
+public:
+    using QmSelf = AutoSingletonBehaviour;
+
+protected:
+    void Awake() override {
+        this->RegisterOrDestroy([] {});
+    }
 
 private:
     static void CreateInstance() {
@@ -105,42 +124,22 @@ private:
         T* component = go->AddComponent<T>();
         // The component's Awake registered it, unless a derived Awake
         // skipped the base's: register it here all the same.
-        if (!_instance) _instance = component;
+        if (!Base::_instance) Base::_instance = component;
     }
 };
 
 template <class T>
-class AutoSingletonPrefab : public MonoBehaviour {
+class AutoSingletonPrefab : public singleton_detail::AutoSingleton<T, AutoSingletonPrefab<T>> {
+    using Base = singleton_detail::AutoSingleton<T, AutoSingletonPrefab<T>>;
+    friend Base;
+
 public:
     using QmSelf = AutoSingletonPrefab;
-    static const Type& StaticType() { return MonoBehaviour::StaticType(); }
-
-    static T* Instance() {
-        EnsureInstanceExists();
-        return _instance.Get();
-    }
-    static bool HasInstance() { return static_cast<bool>(_instance); }
-    static void EnsureInstanceExists() {
-        if (!_instance && singleton_detail::MayCreate()) CreateInstance();
-    }
 
 protected:
     void Awake() override {
-        if (!_instance) {
-            _instance = static_cast<T*>(this);
-        } else if (_instance.Unchecked() != this) {
-            Debug::Log("Destroying additional SingletonBehaviour: " + TypeOf<T>().FullName());
-            Object::Destroy(gameObject());
-        }
+        this->RegisterOrDestroy([] { Debug::Log("Destroying additional SingletonBehaviour: " + TypeOf<T>().FullName()); });
     }
-    void OnDestroy() override {
-        if (_instance.Unchecked() == this) {
-            _instance.Reset();
-            Object::Destroy(gameObject());
-        }
-    }
-
-    static inline Ref<T> _instance;
 
 private:
     static void Fail(const std::string& why) {
@@ -159,7 +158,7 @@ private:
             if (copy) Object::Destroy(copy);
             Fail("Prefab does not have the component.");
         }
-        if (!_instance) _instance = component;
+        if (!Base::_instance) Base::_instance = component;
         copy->SetName(StringExtensions::RemoveFromEnd(copy->name(), "(Clone)"));
     }
 };
