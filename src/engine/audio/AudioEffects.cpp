@@ -72,56 +72,19 @@ uint32_t FAPOCALL Lock(void* fapo, uint32_t inCount, const FAPOLockForProcessBuf
     return 0;
 }
 
-void FAPOCALL ProcessChorus(void* fapo, uint32_t, const FAPOProcessBufferParameters* in, uint32_t,
-                            FAPOProcessBufferParameters* out, int32_t enabled) {
-    auto* fx = static_cast<Effect<ChorusEffectParams>*>(fapo);
-    const auto* p = reinterpret_cast<const ChorusEffectParams*>(FAPOBase_BeginProcess(&fx->base));
+// What the delay and filter effects share: an enabled effect that is ready
+// runs `block` over the samples (a silent buffer read as zeros) and marks them
+// valid; otherwise the buffer passes through as it came.
+template <class P, bool (*Ready)(const Effect<P>&), void (*Block)(Effect<P>*, const P*, float*, uint32_t)>
+void FAPOCALL ProcessBlock(void* fapo, uint32_t, const FAPOProcessBufferParameters* in, uint32_t,
+                           FAPOProcessBufferParameters* out, int32_t enabled) {
+    auto* fx = static_cast<Effect<P>*>(fapo);
+    const auto* p = reinterpret_cast<const P*>(FAPOBase_BeginProcess(&fx->base));
     auto* buf = static_cast<float*>(in[0].pBuffer);
-    const uint32_t n = in[0].ValidFrameCount, ch = fx->channels;
-    const bool silent = in[0].BufferFlags == FAPO_BUFFER_SILENT;
-    if (enabled && fx->lineFrames > 0) {
-        if (silent) std::fill(buf, buf + static_cast<size_t>(n) * ch, 0.0f);
-        const double step = TWO_PI * p->rateHz / fx->rate;
-        const double base = p->delayMs * 0.001 * fx->rate;
-        const double maxDelay = static_cast<double>(fx->lineFrames - 2);
-        // The three taps' sines, 120 degrees apart, by rotating one phasor
-        // from the block's exact start (no drift across blocks).
-        const double rc = std::cos(step), rs = std::sin(step);
-        const double c120 = -0.5, s120 = 0.8660254037844386;
-        double sn = std::sin(fx->phase), cs = std::cos(fx->phase);
-        const float lineFrames = static_cast<float>(fx->lineFrames);
-        for (uint32_t i = 0; i < n; ++i) {
-            const float lfo[3] = {static_cast<float>(sn), static_cast<float>(sn * c120 + cs * s120),
-                                  static_cast<float>(sn * c120 - cs * s120)};
-            // Each tap's read position, shared by the channels.
-            size_t i0[3], i1[3];
-            float frac[3];
-            for (int t = 0; t < 3; ++t) {
-                const float d = std::clamp(static_cast<float>(base) * (1.0f + p->depth * lfo[t]), 1.0f,
-                                           static_cast<float>(maxDelay));
-                float pos = static_cast<float>(fx->write) - d;
-                if (pos < 0.0f) pos += lineFrames;
-                i0[t] = std::min(static_cast<size_t>(pos), fx->lineFrames - 1);
-                i1[t] = i0[t] + 1 == fx->lineFrames ? 0 : i0[t] + 1;
-                frac[t] = pos - static_cast<float>(i0[t]);
-            }
-            for (uint32_t c = 0; c < ch; ++c) {
-                float& sample = buf[static_cast<size_t>(i) * ch + c];
-                const float x = sample;
-                fx->line[fx->write * ch + c] = x;
-                float wet = 0.0f;
-                for (int t = 0; t < 3; ++t) {
-                    const float a = fx->line[i0[t] * ch + c], b = fx->line[i1[t] * ch + c];
-                    wet += p->wetMix[t] * (a + (b - a) * frac[t]);
-                }
-                sample = p->dryMix * x + wet;
-            }
-            fx->write = fx->write + 1 == fx->lineFrames ? 0 : fx->write + 1;
-            const double s2 = sn * rc + cs * rs;
-            cs = cs * rc - sn * rs;
-            sn = s2;
-        }
-        fx->phase = std::fmod(fx->phase + step * n, TWO_PI);
+    const uint32_t n = in[0].ValidFrameCount;
+    if (enabled && Ready(*fx)) {
+        if (in[0].BufferFlags == FAPO_BUFFER_SILENT) std::fill(buf, buf + static_cast<size_t>(n) * fx->channels, 0.0f);
+        Block(fx, p, buf, n);
         out[0].BufferFlags = FAPO_BUFFER_VALID;
     } else {
         out[0].BufferFlags = in[0].BufferFlags;
@@ -130,61 +93,85 @@ void FAPOCALL ProcessChorus(void* fapo, uint32_t, const FAPOProcessBufferParamet
     FAPOBase_EndProcess(&fx->base);
 }
 
-void FAPOCALL ProcessEcho(void* fapo, uint32_t, const FAPOProcessBufferParameters* in, uint32_t,
-                          FAPOProcessBufferParameters* out, int32_t enabled) {
-    auto* fx = static_cast<Effect<EchoEffectParams>*>(fapo);
-    const auto* p = reinterpret_cast<const EchoEffectParams*>(FAPOBase_BeginProcess(&fx->base));
-    auto* buf = static_cast<float*>(in[0].pBuffer);
-    const uint32_t n = in[0].ValidFrameCount, ch = fx->channels;
-    if (enabled && fx->lineFrames > 2) {
-        if (in[0].BufferFlags == FAPO_BUFFER_SILENT) std::fill(buf, buf + static_cast<size_t>(n) * ch, 0.0f);
-        const size_t delay = std::clamp<size_t>(static_cast<size_t>(p->delayMs * 0.001 * fx->rate + 0.5), 1,
-                                                fx->lineFrames - 1);
-        for (uint32_t i = 0; i < n; ++i) {
-            const size_t read = fx->write >= delay ? fx->write - delay : fx->write + fx->lineFrames - delay;
-            for (uint32_t c = 0; c < ch; ++c) {
-                float x = buf[static_cast<size_t>(i) * ch + c];
-                float d = fx->line[read * ch + c];
-                fx->line[fx->write * ch + c] = x + p->decay * d;
-                buf[static_cast<size_t>(i) * ch + c] = p->dryMix * x + p->wetMix * d;
-            }
-            fx->write = fx->write + 1 == fx->lineFrames ? 0 : fx->write + 1;
+bool ChorusReady(const Effect<ChorusEffectParams>& fx) { return fx.lineFrames > 0; }
+void ChorusBlock(Effect<ChorusEffectParams>* fx, const ChorusEffectParams* p, float* buf, uint32_t n) {
+    const uint32_t ch = fx->channels;
+    const double step = TWO_PI * p->rateHz / fx->rate;
+    const double base = p->delayMs * 0.001 * fx->rate;
+    const double maxDelay = static_cast<double>(fx->lineFrames - 2);
+    // The three taps' sines, 120 degrees apart, by rotating one phasor
+    // from the block's exact start (no drift across blocks).
+    const double rc = std::cos(step), rs = std::sin(step);
+    const double c120 = -0.5, s120 = 0.8660254037844386;
+    double sn = std::sin(fx->phase), cs = std::cos(fx->phase);
+    const float lineFrames = static_cast<float>(fx->lineFrames);
+    for (uint32_t i = 0; i < n; ++i) {
+        const float lfo[3] = {static_cast<float>(sn), static_cast<float>(sn * c120 + cs * s120),
+                              static_cast<float>(sn * c120 - cs * s120)};
+        // Each tap's read position, shared by the channels.
+        size_t i0[3], i1[3];
+        float frac[3];
+        for (int t = 0; t < 3; ++t) {
+            const float d = std::clamp(static_cast<float>(base) * (1.0f + p->depth * lfo[t]), 1.0f,
+                                       static_cast<float>(maxDelay));
+            float pos = static_cast<float>(fx->write) - d;
+            if (pos < 0.0f) pos += lineFrames;
+            i0[t] = std::min(static_cast<size_t>(pos), fx->lineFrames - 1);
+            i1[t] = i0[t] + 1 == fx->lineFrames ? 0 : i0[t] + 1;
+            frac[t] = pos - static_cast<float>(i0[t]);
         }
-        out[0].BufferFlags = FAPO_BUFFER_VALID;
-    } else {
-        out[0].BufferFlags = in[0].BufferFlags;
-    }
-    out[0].ValidFrameCount = n;
-    FAPOBase_EndProcess(&fx->base);
-}
-
-void FAPOCALL ProcessFilter(void* fapo, uint32_t, const FAPOProcessBufferParameters* in, uint32_t,
-                            FAPOProcessBufferParameters* out, int32_t enabled) {
-    auto* fx = static_cast<Effect<FilterEffectParams>*>(fapo);
-    const auto* p = reinterpret_cast<const FilterEffectParams*>(FAPOBase_BeginProcess(&fx->base));
-    auto* buf = static_cast<float*>(in[0].pBuffer);
-    const uint32_t n = in[0].ValidFrameCount, ch = fx->channels;
-    if (enabled && fx->line.size() >= 2 * static_cast<size_t>(ch)) {
-        if (in[0].BufferFlags == FAPO_BUFFER_SILENT) std::fill(buf, buf + static_cast<size_t>(n) * ch, 0.0f);
-        const float f = p->frequency, q = p->oneOverQ;
         for (uint32_t c = 0; c < ch; ++c) {
-            float low = fx->line[2 * c], band = fx->line[2 * c + 1];
-            for (uint32_t i = 0; i < n; ++i) {
-                float& x = buf[static_cast<size_t>(i) * ch + c];
-                low += f * band;
-                const float high = x - low - q * band;
-                band += f * high;
-                x = p->highPass ? high : low;
+            float& sample = buf[static_cast<size_t>(i) * ch + c];
+            const float x = sample;
+            fx->line[fx->write * ch + c] = x;
+            float wet = 0.0f;
+            for (int t = 0; t < 3; ++t) {
+                const float a = fx->line[i0[t] * ch + c], b = fx->line[i1[t] * ch + c];
+                wet += p->wetMix[t] * (a + (b - a) * frac[t]);
             }
-            fx->line[2 * c] = low;
-            fx->line[2 * c + 1] = band;
+            sample = p->dryMix * x + wet;
         }
-        out[0].BufferFlags = FAPO_BUFFER_VALID;
-    } else {
-        out[0].BufferFlags = in[0].BufferFlags;
+        fx->write = fx->write + 1 == fx->lineFrames ? 0 : fx->write + 1;
+        const double s2 = sn * rc + cs * rs;
+        cs = cs * rc - sn * rs;
+        sn = s2;
     }
-    out[0].ValidFrameCount = n;
-    FAPOBase_EndProcess(&fx->base);
+    fx->phase = std::fmod(fx->phase + step * n, TWO_PI);
+}
+
+bool EchoReady(const Effect<EchoEffectParams>& fx) { return fx.lineFrames > 2; }
+void EchoBlock(Effect<EchoEffectParams>* fx, const EchoEffectParams* p, float* buf, uint32_t n) {
+    const uint32_t ch = fx->channels;
+    const size_t delay = std::clamp<size_t>(static_cast<size_t>(p->delayMs * 0.001 * fx->rate + 0.5), 1,
+                                            fx->lineFrames - 1);
+    for (uint32_t i = 0; i < n; ++i) {
+        const size_t read = fx->write >= delay ? fx->write - delay : fx->write + fx->lineFrames - delay;
+        for (uint32_t c = 0; c < ch; ++c) {
+            float x = buf[static_cast<size_t>(i) * ch + c];
+            float d = fx->line[read * ch + c];
+            fx->line[fx->write * ch + c] = x + p->decay * d;
+            buf[static_cast<size_t>(i) * ch + c] = p->dryMix * x + p->wetMix * d;
+        }
+        fx->write = fx->write + 1 == fx->lineFrames ? 0 : fx->write + 1;
+    }
+}
+
+bool FilterReady(const Effect<FilterEffectParams>& fx) { return fx.line.size() >= 2 * static_cast<size_t>(fx.channels); }
+void FilterBlock(Effect<FilterEffectParams>* fx, const FilterEffectParams* p, float* buf, uint32_t n) {
+    const uint32_t ch = fx->channels;
+    const float f = p->frequency, q = p->oneOverQ;
+    for (uint32_t c = 0; c < ch; ++c) {
+        float low = fx->line[2 * c], band = fx->line[2 * c + 1];
+        for (uint32_t i = 0; i < n; ++i) {
+            float& x = buf[static_cast<size_t>(i) * ch + c];
+            low += f * band;
+            const float high = x - low - q * band;
+            band += f * high;
+            x = p->highPass ? high : low;
+        }
+        fx->line[2 * c] = low;
+        fx->line[2 * c + 1] = band;
+    }
 }
 
 void FAPOCALL ProcessDistortion(void* fapo, uint32_t, const FAPOProcessBufferParameters* in, uint32_t,
@@ -360,15 +347,16 @@ float Distort(float x, float level) {
 }
 
 FAPO* CreateEchoEffect(const EchoEffectParams& initial, float maxDelayMs) {
-    return Create(initial, ECHO_PROPERTIES, &ProcessEcho, std::max(maxDelayMs, 1.0f) * 0.001);
+    return Create(initial, ECHO_PROPERTIES, &ProcessBlock<EchoEffectParams, EchoReady, EchoBlock>,
+                  std::max(maxDelayMs, 1.0f) * 0.001);
 }
 
 FAPO* CreateFilterEffect(const FilterEffectParams& initial) {
-    return Create(initial, FILTER_PROPERTIES, &ProcessFilter);
+    return Create(initial, FILTER_PROPERTIES, &ProcessBlock<FilterEffectParams, FilterReady, FilterBlock>);
 }
 
 FAPO* CreateChorusEffect(const ChorusEffectParams& initial) {
-    return Create(initial, CHORUS_PROPERTIES, &ProcessChorus);
+    return Create(initial, CHORUS_PROPERTIES, &ProcessBlock<ChorusEffectParams, ChorusReady, ChorusBlock>);
 }
 
 FAPO* CreateDistortionEffect(const DistortionEffectParams& initial) {
