@@ -103,14 +103,7 @@ void BM_AudioStartStop1000PerSecond(benchmark::State& state) {
     };
     second();
     second();
-    size_t allocations = 0, seconds = 0;
-    for (auto _ : state) {
-        bench::StartCountingAllocations();
-        second();
-        allocations += bench::StopCountingAllocations();
-        ++seconds;
-    }
-    state.counters["allocations_per_second"] = static_cast<double>(allocations) / static_cast<double>(seconds);
+    bench::ReportAllocationsPerSecond(state, second);
 }
 BENCHMARK(BM_AudioStartStop1000PerSecond)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -40,14 +40,7 @@ void BM_SoundOneShots1000PerSecond(benchmark::State& state) {
         }
     };
     second();  // the pool grows to what a second needs
-    size_t allocations = 0, seconds = 0;
-    for (auto _ : state) {
-        bench::StartCountingAllocations();
-        second();
-        allocations += bench::StopCountingAllocations();
-        ++seconds;
-    }
-    state.counters["allocations_per_second"] = static_cast<double>(allocations) / static_cast<double>(seconds);
+    bench::ReportAllocationsPerSecond(state, second);
     state.counters["plays_per_second"] = 1020;
 }
 BENCHMARK(BM_SoundOneShots1000PerSecond)->Unit(benchmark::kMillisecond);
