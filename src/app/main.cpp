@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/reflect/Module.h"
@@ -54,12 +55,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The window rides on the engine's frame: events first, the picture last.
+    // The window rides on the engine's frame: the input layer reads the events
+    // at the frame's start and hands the window its own; the picture comes last.
     long frame = 0;
     int screenshotFailed = 0;
-    EngineHooks::frameStart.Subscribe([&window] {
-        if (!window.PumpEvents()) Application::Quit();
-    });
+    InputSystem::windowEvent.Subscribe([&window](const SDL_Event& e) { window.HandleEvent(e); });
     EngineHooks::render.Subscribe([&window] {
         window.Clear(CLEAR_COLOR[0], CLEAR_COLOR[1], CLEAR_COLOR[2], CLEAR_COLOR[3]);
     });
