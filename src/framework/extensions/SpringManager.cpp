@@ -51,20 +51,14 @@ Vector3 SpringManager::CurrentValue(const qm::Transform* transform, TransformSpr
     throw ArgumentOutOfRangeException("mode");
 }
 
-SpringManager::SpringPtr SpringManager::AddTransformSpring(qm::Transform* transform, SpringPtr spring,
-                                                           Vector3 startValue, Vector3 targetValue,
-                                                           TransformSpringMode mode) {
+SpringManager::SpringPtr SpringManager::Bind(qm::Transform* transform, SpringPtr spring, Vector3 startValue,
+                                             Vector3 targetValue, TransformSpringMode mode) {
     if (!transform) throw ArgumentNullException("transform");
     if (!spring) throw ArgumentNullException("spring");
     spring->SetCurrentValue(startValue);
     spring->SetTargetValue(targetValue);
     TransformSprings().push_back(TransformSpring{spring, transform, mode, -1000});
     return spring;
-}
-
-SpringManager::SpringPtr SpringManager::Bind(qm::Transform* transform, SpringPtr spring, Vector3 startValue,
-                                             Vector3 targetValue, TransformSpringMode mode) {
-    return AddTransformSpring(transform, std::move(spring), startValue, targetValue, mode);
 }
 
 void SpringManager::Initialize() {
@@ -96,24 +90,25 @@ void SpringManager::Update() {
     }
 }
 
-#define QM_SPRING_FAMILY(NAME, MODE)                                                                            \
-    SpringManager::SpringPtr SpringManager::NAME(qm::Transform* transform, float frequency, float damping,      \
-                                                 bool useUnscaledTime) {                                       \
-        const Vector3 v = CurrentValue(transform, MODE);                                                        \
-        return AddTransformSpring(transform, std::make_shared<Spring3>(frequency, damping, useUnscaledTime), v, v, \
-                                  MODE);                                                                        \
-    }                                                                                                           \
-    SpringManager::SpringPtr SpringManager::NAME(qm::Transform* transform, float frequency, float damping,      \
-                                                 Vector3 startScale, Vector3 targetScale, bool useUnscaledTime) { \
-        return AddTransformSpring(transform, std::make_shared<Spring3>(frequency, damping, useUnscaledTime),      \
-                                  startScale, targetScale, MODE);                                               \
-    }                                                                                                           \
-    void SpringManager::NAME(qm::Transform* transform, SpringPtr spring) {                                      \
-        if (!spring) throw ArgumentNullException("spring");                                                     \
-        AddTransformSpring(transform, spring, spring->CurrentValue(), spring->TargetValue(), MODE);             \
-    }                                                                                                           \
-    void SpringManager::NAME(qm::Transform* transform, SpringPtr spring, Vector3 startScale, Vector3 targetScale) { \
-        AddTransformSpring(transform, std::move(spring), startScale, targetScale, MODE);                        \
+#define QM_SPRING_FAMILY(NAME, MODE)                                                                          \
+    SpringManager::SpringPtr SpringManager::NAME(qm::Transform* transform, float frequency, float damping,    \
+                                                 bool useUnscaledTime) {                                     \
+        const Vector3 v = CurrentValue(transform, MODE);                                                      \
+        return Bind(transform, std::make_shared<Spring3>(frequency, damping, useUnscaledTime), v, v, MODE);   \
+    }                                                                                                         \
+    SpringManager::SpringPtr SpringManager::NAME(qm::Transform* transform, float frequency, float damping,    \
+                                                 Vector3 startScale, Vector3 targetScale,                     \
+                                                 bool useUnscaledTime) {                                      \
+        return Bind(transform, std::make_shared<Spring3>(frequency, damping, useUnscaledTime), startScale,    \
+                    targetScale, MODE);                                                                       \
+    }                                                                                                         \
+    void SpringManager::NAME(qm::Transform* transform, SpringPtr spring) {                                    \
+        if (!spring) throw ArgumentNullException("spring");                                                   \
+        Bind(transform, spring, spring->CurrentValue(), spring->TargetValue(), MODE);                         \
+    }                                                                                                         \
+    void SpringManager::NAME(qm::Transform* transform, SpringPtr spring, Vector3 startScale,                  \
+                             Vector3 targetScale) {                                                           \
+        Bind(transform, std::move(spring), startScale, targetScale, MODE);                                    \
     }
 
 QM_SPRING_FAMILY(SpringPosition, Mode::Position)

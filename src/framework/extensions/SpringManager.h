@@ -86,8 +86,6 @@ public:
     static const std::vector<TransformSpring>& Bindings() { return TransformSprings(); }
 
 private:
-    static SpringPtr AddTransformSpring(qm::Transform* transform, SpringPtr spring, Vector3 startValue,
-                                        Vector3 targetValue, TransformSpringMode mode);
     static void Update();
     static std::vector<TransformSpring>& TransformSprings();
 };
