@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTestSupport.h"
 #include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
 #include "sound/manager/SoundBankExtensions.h"
@@ -12,21 +13,7 @@
 namespace qm {
 namespace {
 
-AudioClip* Tone(float hz, float seconds, int rate = 48000) {
-    const int frames = static_cast<int>(seconds * rate);
-    AudioClip* clip = AudioClip::Create("tone", frames, 1, rate);
-    std::vector<float> s(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i) s[static_cast<size_t>(i)] = static_cast<float>(std::sin(2.0 * M_PI * hz * i / rate));
-    clip->SetData(s.data(), s.size(), 0);
-    return clip;
-}
-
-double LeftRms(const std::vector<float>& stereo, size_t from, size_t to) {
-    to = std::min(to, stereo.size() / 2);
-    double e = 0.0;
-    for (size_t i = from; i < to; ++i) e += double(stereo[i * 2]) * stereo[i * 2];
-    return to > from ? std::sqrt(e / double(to - from)) : 0.0;
-}
+using test::Tone;
 
 class SoundRender : public ::testing::Test {
 protected:
@@ -42,7 +29,7 @@ protected:
         AudioSystem::Render(0.5f, out);
         sound.StopAndDestroy();
         host.Step();
-        return LeftRms(out, 2400, 24000);
+        return test::Rms(out, 0, 2400, 24000);
     }
 };
 
