@@ -53,31 +53,6 @@ void Matrix4x4::SetRow(int index, const Vector4& row) {
     for (int c = 0; c < 4; ++c) (*this)(index, c) = row[c];
 }
 
-Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
-    // Unchecked column-major copies keep the inner loop free of index checks.
-    float x[16], y[16], r[16];
-    for (int i = 0; i < 16; ++i) {
-        x[i] = a.*ELEMENTS[i];
-        y[i] = b.*ELEMENTS[i];
-    }
-    for (int c = 0; c < 4; ++c) {
-        for (int row = 0; row < 4; ++row) {
-            r[c * 4 + row] = x[row] * y[c * 4] + x[4 + row] * y[c * 4 + 1] + x[8 + row] * y[c * 4 + 2] +
-                             x[12 + row] * y[c * 4 + 3];
-        }
-    }
-    Matrix4x4 result;
-    for (int i = 0; i < 16; ++i) result.*ELEMENTS[i] = r[i];
-    return result;
-}
-
-Vector4 operator*(const Matrix4x4& m, const Vector4& v) {
-    return {m.m00 * v.x + m.m01 * v.y + m.m02 * v.z + m.m03 * v.w,
-            m.m10 * v.x + m.m11 * v.y + m.m12 * v.z + m.m13 * v.w,
-            m.m20 * v.x + m.m21 * v.y + m.m22 * v.z + m.m23 * v.w,
-            m.m30 * v.x + m.m31 * v.y + m.m32 * v.z + m.m33 * v.w};
-}
-
 bool operator==(const Matrix4x4& a, const Matrix4x4& b) {
     for (int c = 0; c < 4; ++c) {
         if (!(a.GetColumn(c) == b.GetColumn(c))) return false;
@@ -184,23 +159,6 @@ bool Matrix4x4::ValidTRS() const {
         if (Mathf::Abs(Vector3::Dot(c[i], c[j])) > 1e-4f * length[i] * length[j]) return false;
     }
     return true;
-}
-
-Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
-    const Vector3 v = MultiplyPoint3x4(p);
-    const float w = m30 * p.x + m31 * p.y + m32 * p.z + m33;
-    if (w == 0.0f) return v;
-    return v / w;
-}
-
-Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& p) const {
-    return {m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
-            m20 * p.x + m21 * p.y + m22 * p.z + m23};
-}
-
-Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
-    return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z,
-            m20 * v.x + m21 * v.y + m22 * v.z};
 }
 
 Plane Matrix4x4::TransformPlane(const Plane& plane) const {

@@ -100,10 +100,45 @@ inline constexpr Matrix4x4 Matrix4x4::identity{{1.0f, 0.0f, 0.0f, 0.0f},
                                                {0.0f, 0.0f, 1.0f, 0.0f},
                                                {0.0f, 0.0f, 0.0f, 1.0f}};
 
-Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
-Vector4 operator*(const Matrix4x4& m, const Vector4& v);
+inline Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+    // Element (r, c) sums a(r, k) * b(k, c) for k = 0..3 in order.
+    auto element = [&](float a0, float a1, float a2, float a3, float b0, float b1, float b2, float b3) {
+        return a0 * b0 + a1 * b1 + a2 * b2 + a3 * b3;
+    };
+    auto column = [&](float b0, float b1, float b2, float b3) {
+        return Vector4(element(a.m00, a.m01, a.m02, a.m03, b0, b1, b2, b3),
+                       element(a.m10, a.m11, a.m12, a.m13, b0, b1, b2, b3),
+                       element(a.m20, a.m21, a.m22, a.m23, b0, b1, b2, b3),
+                       element(a.m30, a.m31, a.m32, a.m33, b0, b1, b2, b3));
+    };
+    return {column(b.m00, b.m10, b.m20, b.m30), column(b.m01, b.m11, b.m21, b.m31),
+            column(b.m02, b.m12, b.m22, b.m32), column(b.m03, b.m13, b.m23, b.m33)};
+}
+inline Vector4 operator*(const Matrix4x4& m, const Vector4& v) {
+    return {m.m00 * v.x + m.m01 * v.y + m.m02 * v.z + m.m03 * v.w,
+            m.m10 * v.x + m.m11 * v.y + m.m12 * v.z + m.m13 * v.w,
+            m.m20 * v.x + m.m21 * v.y + m.m22 * v.z + m.m23 * v.w,
+            m.m30 * v.x + m.m31 * v.y + m.m32 * v.z + m.m33 * v.w};
+}
 bool operator==(const Matrix4x4& a, const Matrix4x4& b);
 std::ostream& operator<<(std::ostream& out, const Matrix4x4& m);
+
+inline Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& p) const {
+    return {m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
+            m20 * p.x + m21 * p.y + m22 * p.z + m23};
+}
+
+inline Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
+    const Vector3 v = MultiplyPoint3x4(p);
+    const float w = m30 * p.x + m31 * p.y + m32 * p.z + m33;
+    if (w == 0.0f) return v;
+    return v / w;
+}
+
+inline Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
+    return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z,
+            m20 * v.x + m21 * v.y + m22 * v.z};
+}
 
 inline Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& q, const Vector3& scale) {
     const Vector3 c0 = q * Vector3::right * scale.x, c1 = q * Vector3::up * scale.y, c2 = q * Vector3::forward * scale.z;
