@@ -160,11 +160,14 @@ public:
         throw AssetFileException(_file.file, path, field, problem);
     }
 
+    // The context refers to path, which must outlive it (two pointers keep
+    // the functions free of heap storage).
     ValueContext Context(const std::string& path) const {
         ValueContext c;
-        c.fail = [this, path](const std::string& field, const std::string& problem) { Fail(path, field, problem); };
-        c.resolve = [this, path](const json& j, const Type& wanted, const std::string& field) {
-            return Resolve(j, wanted, path, field);
+        const std::string* at = &path;
+        c.fail = [this, at](const std::string& field, const std::string& problem) { Fail(*at, field, problem); };
+        c.resolve = [this, at](const json& j, const Type& wanted, const std::string& field) {
+            return Resolve(j, wanted, *at, field);
         };
         return c;
     }
@@ -273,7 +276,14 @@ private:
     Object* Resolve(const json& j, const Type& wanted, const std::string& path, const std::string& field) const {
         if (j.is_null()) return nullptr;
         Object* target = nullptr;
-        std::string what;
+        // What the reference names, for messages only.
+        const json* idValue = nullptr;
+        const json* pathValue = nullptr;
+        auto what = [&] {
+            std::string w = "object " + idValue->dump();
+            if (pathValue) w += " path " + pathValue->dump();
+            return w;
+        };
         if (j.is_object() && j.contains("ref")) {
             for (const auto& [key, v] : j.items())
                 if (key != "ref" && key != "path") Fail(path, field, "unknown key \"" + key + "\" in a reference");
@@ -282,15 +292,15 @@ private:
             auto it = _ids.find(id.get<int64_t>());
             if (it == _ids.end()) Fail(path, field, "unknown id " + id.dump());
             target = it->second;
-            what = "object " + id.dump();
+            idValue = &id;
             if (j.contains("path")) {
                 if (!j["path"].is_string()) Fail(path, field, "\"path\" must be a string");
                 GameObject* go = dynamic_cast<GameObject*>(target);
                 if (auto c = dynamic_cast<Component*>(target)) go = c->gameObject();
                 Transform* t = go ? go->transform()->Find(j["path"].get<std::string>()) : nullptr;
-                if (!t) Fail(path, field, "no object " + j["path"].dump() + " below " + what);
+                if (!t) Fail(path, field, "no object " + j["path"].dump() + " below " + what());
                 target = t->gameObject();
-                what += " path " + j["path"].dump();
+                pathValue = &j["path"];
             }
         } else if (j.is_object() && j.size() == 1 && j.contains("asset")) {
             if (!j["asset"].is_string()) Fail(path, field, "\"asset\" must be a path");
@@ -302,7 +312,7 @@ private:
             Fail(path, field, "expected {\"ref\": id}, {\"asset\": path} or null, got " + j.dump());
         }
         Object* converted = Convert(target, wanted);
-        if (!converted) Fail(path, field, what + " is not and has no " + wanted.FullName());
+        if (!converted) Fail(path, field, what() + " is not and has no " + wanted.FullName());
         return converted;
     }
 

@@ -62,14 +62,32 @@ float ToFloat(const json& j, const std::string& field, const ValueContext& c) {
     return static_cast<float>(d);
 }
 
-// An array of exactly n numbers (or, when allowShort, n - 1 with the last
-// defaulted by the caller).
-std::vector<float> Floats(const json& j, size_t n, bool allowShort, const std::string& field, const ValueContext& c) {
+// Element i of an array as a float; the element's name is made only for a message.
+float ElementFloat(const json& j, size_t i, const std::string& field, const ValueContext& c) {
+    const json& e = j[i];
+    if (e.is_number()) {
+        const double d = e.get<double>();
+        if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+    }
+    return ToFloat(e, field + "[" + std::to_string(i) + "]", c);
+}
+
+// Up to 16 numbers read from an array, without heap storage.
+struct FloatList {
+    float values[16] = {};
+    size_t count = 0;
+    float operator[](size_t i) const { return values[i]; }
+    size_t size() const { return count; }
+};
+
+// An array of exactly n numbers (n <= 16; or, when allowShort, n - 1 with the
+// last defaulted by the caller).
+FloatList Floats(const json& j, size_t n, bool allowShort, const std::string& field, const ValueContext& c) {
     if (!j.is_array() || !(j.size() == n || (allowShort && j.size() == n - 1)))
         Fail(c, field, "expected an array of " + std::to_string(n) + (allowShort ? " (or " + std::to_string(n - 1) + ")" : "") +
                            " numbers, got " + Shown(j));
-    std::vector<float> out;
-    for (size_t i = 0; i < j.size(); ++i) out.push_back(ToFloat(j[i], field + "[" + std::to_string(i) + "]", c));
+    FloatList out;
+    for (size_t i = 0; i < j.size(); ++i) out.values[out.count++] = ElementFloat(j, i, field, c);
     return out;
 }
 
