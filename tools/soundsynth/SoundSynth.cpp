@@ -7,7 +7,7 @@
 // A recipe is one statement per line ("#" after a space or at the start opens a comment):
 //   format wav|ogg        rate 44100        length 1.5 (seconds)
 //   channels 1|2          gain 0.8          seed 12
-//   loop                  (the tail is cross-faded into the head, for seamless loops)
+//   loop                  (sound running past the end wraps round to the start, for seamless loops)
 //   voice <osc> key=value...               one sound event
 //   seq <osc> notes=C4,E4,-,G4 step=0.25 key=value...   a note sequence ("-" rests)
 // Oscillators: sine, square, saw, triangle, noise. Keys of voice and seq:
