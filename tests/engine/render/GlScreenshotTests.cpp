@@ -14,6 +14,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/QualitySettings.h"
+#include "support/ScreenCells.h"
 
 // Mesa's GL driver keeps a few blocks of its own to the end. The fixture
 // keeps the driver loaded so the leak report can name it, and these lines
@@ -66,20 +67,7 @@ protected:
     std::vector<Color32> Cells() {
         int w = 0, h = 0;
         const std::vector<uint8_t> px = window.ReadPixels(w, h);
-        std::vector<Color32> cells;
-        const int cw = w / CW, ch = h / CH;
-        for (int cy = 0; cy < CH; ++cy)
-            for (int cx = 0; cx < CW; ++cx) {
-                int sum[3] = {0, 0, 0};
-                for (int y = 0; y < ch; ++y)
-                    for (int x = 0; x < cw; ++x)
-                        for (int k = 0; k < 3; ++k)
-                            sum[k] += px[(static_cast<size_t>(cy * ch + y) * static_cast<size_t>(w) + static_cast<size_t>(cx * cw + x)) * 4 + static_cast<size_t>(k)];
-                const int n = cw * ch;
-                cells.push_back(Color32(static_cast<uint8_t>(sum[0] / n), static_cast<uint8_t>(sum[1] / n),
-                                        static_cast<uint8_t>(sum[2] / n), 255));
-            }
-        return cells;
+        return test::AverageCells(px, w, CW, CH, w / CW, h / CH);
     }
     void BuildScene() {
         Camera* cam = MakeCamera("Main", {0, 0, -10}, 3.0f);
@@ -107,30 +95,6 @@ protected:
     GlWindow window;
 };
 
-std::string ToText(const std::vector<Color32>& cells) {
-    std::ostringstream out;
-    char buf[8];
-    for (int y = 0; y < CH; ++y) {
-        for (int x = 0; x < CW; ++x) {
-            const Color32 c = cells[static_cast<size_t>(y * CW + x)];
-            std::snprintf(buf, sizeof buf, "%02x%02x%02x", c.r, c.g, c.b);
-            out << buf << (x + 1 < CW ? " " : "\n");
-        }
-    }
-    return out.str();
-}
-
-std::vector<Color32> FromText(const std::string& text) {
-    std::vector<Color32> cells;
-    std::istringstream in(text);
-    std::string word;
-    while (in >> word) {
-        const unsigned long v = std::strtoul(word.c_str(), nullptr, 16);
-        cells.push_back(Color32(static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255));
-    }
-    return cells;
-}
-
 TEST_F(GlScreenshotTest, SmallSceneMatchesTheReference) {
     BuildScene();
     host.Step();
@@ -138,7 +102,7 @@ TEST_F(GlScreenshotTest, SmallSceneMatchesTheReference) {
     ASSERT_EQ(cells.size(), static_cast<size_t>(CW * CH));
     const char* update = std::getenv("QM_UPDATE_REFERENCE");
     if (update && std::string(update) == "1") {
-        std::ofstream(REFERENCE) << ToText(cells);
+        std::ofstream(REFERENCE) << test::CellsToText(cells, CW);
         window.SaveScreenshot(QM_BINARY_DIR "/small-scene.png");  // to look at
         GTEST_SKIP() << "reference rewritten; picture in " QM_BINARY_DIR "/small-scene.png";
     }
@@ -146,7 +110,7 @@ TEST_F(GlScreenshotTest, SmallSceneMatchesTheReference) {
     ASSERT_TRUE(in) << REFERENCE;
     std::stringstream text;
     text << in.rdbuf();
-    const std::vector<Color32> ref = FromText(text.str());
+    const std::vector<Color32> ref = test::CellsFromText(text.str());
     ASSERT_EQ(ref.size(), cells.size());
     int bad = 0;
     for (size_t i = 0; i < cells.size(); ++i) {
@@ -154,7 +118,7 @@ TEST_F(GlScreenshotTest, SmallSceneMatchesTheReference) {
         if (d > 24) ++bad;
     }
     // A few cells may differ on another rasteriser's edges.
-    EXPECT_LE(bad, 8) << ToText(cells);
+    EXPECT_LE(bad, 8) << test::CellsToText(cells, CW);
     EXPECT_EQ(RenderPipeline::lastFrameStats().drawCalls, 5);  // coffin, grave, ground: three atlases; line; overlay
 }
 

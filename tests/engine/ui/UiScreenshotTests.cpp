@@ -16,6 +16,7 @@
 #include "engine/render/Shader.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "support/ScreenCells.h"
 
 namespace qm {
 namespace {
@@ -44,20 +45,7 @@ protected:
     std::vector<Color32> Cells() {
         int w = 0, h = 0;
         const std::vector<uint8_t> px = window.ReadPixels(w, h);
-        std::vector<Color32> cells;
-        for (int cy = 0; cy < h / CELL; ++cy)
-            for (int cx = 0; cx < w / CELL; ++cx) {
-                int sum[3] = {0, 0, 0};
-                for (int y = 0; y < CELL; ++y)
-                    for (int x = 0; x < CELL; ++x)
-                        for (int k = 0; k < 3; ++k)
-                            sum[k] += px[(static_cast<size_t>(cy * CELL + y) * static_cast<size_t>(w) + static_cast<size_t>(cx * CELL + x)) * 4 +
-                                         static_cast<size_t>(k)];
-                const int n = CELL * CELL;
-                cells.push_back(Color32(static_cast<uint8_t>(sum[0] / n), static_cast<uint8_t>(sum[1] / n),
-                                        static_cast<uint8_t>(sum[2] / n), 255));
-            }
-        return cells;
+        return test::AverageCells(px, w, w / CELL, h / CELL, CELL, CELL);
     }
     Text* Label(Transform* parent, const char* s, Vector2 pos, Vector2 size, int fontSize) {
         RectTransform* rt = RectTransform::Create(s, parent);
@@ -101,27 +89,6 @@ protected:
     static inline GlWindow& window = *new GlWindow();
 };
 
-std::string ToText(const std::vector<Color32>& cells, int columns) {
-    std::ostringstream out;
-    char buf[8];
-    for (size_t i = 0; i < cells.size(); ++i) {
-        std::snprintf(buf, sizeof buf, "%02x%02x%02x", cells[i].r, cells[i].g, cells[i].b);
-        out << buf << ((static_cast<int>(i) + 1) % columns ? " " : "\n");
-    }
-    return out.str();
-}
-
-std::vector<Color32> FromText(const std::string& text) {
-    std::vector<Color32> cells;
-    std::istringstream in(text);
-    std::string word;
-    while (in >> word) {
-        const unsigned long v = std::strtoul(word.c_str(), nullptr, 16);
-        cells.push_back(Color32(static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255));
-    }
-    return cells;
-}
-
 TEST_F(UiScreenshotTest, ChineseMenuMatchesTheReference) {
     BuildMenu();
     Frame(2);
@@ -129,7 +96,7 @@ TEST_F(UiScreenshotTest, ChineseMenuMatchesTheReference) {
     ASSERT_EQ(cells.size(), static_cast<size_t>((W / CELL) * (H / CELL)));
     const char* update = std::getenv("QM_UPDATE_REFERENCE");
     if (update && std::string(update) == "1") {
-        std::ofstream(REFERENCE) << ToText(cells, W / CELL);
+        std::ofstream(REFERENCE) << test::CellsToText(cells, W / CELL);
         window.SaveScreenshot(QM_BINARY_DIR "/chinese-menu.png");
         GTEST_SKIP() << "reference rewritten; picture in " QM_BINARY_DIR "/chinese-menu.png";
     }
@@ -137,7 +104,7 @@ TEST_F(UiScreenshotTest, ChineseMenuMatchesTheReference) {
     ASSERT_TRUE(in) << REFERENCE;
     std::stringstream text;
     text << in.rdbuf();
-    const std::vector<Color32> ref = FromText(text.str());
+    const std::vector<Color32> ref = test::CellsFromText(text.str());
     ASSERT_EQ(ref.size(), cells.size());
     int bad = 0;
     for (size_t i = 0; i < cells.size(); ++i) {
