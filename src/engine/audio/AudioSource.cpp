@@ -118,6 +118,12 @@ float AudioSource::time() const {
 
 void AudioSource::SetTime(float seconds) {
     if (!Accept(seconds, "time")) return;
+    Seek(static_cast<double>(seconds));
+}
+
+// In double seconds, so that a sample position set through timeSamples reads
+// back as the same sample (a float's rounding would give the one before).
+void AudioSource::Seek(double seconds) {
     AudioClip* c = _clip.Get();
     const AudioClipData* d = _main.active && _main.data ? _main.data.get() : (c && c->Data() ? c->Data().get() : nullptr);
     if (!d || d->frames <= 0) {
@@ -126,7 +132,7 @@ void AudioSource::SetTime(float seconds) {
     }
     // The last sample's start is the latest time there is.
     const double last = static_cast<double>(d->frames - 1) / d->frequency;
-    _main.position = std::clamp(static_cast<double>(seconds), 0.0, last);
+    _main.position = std::clamp(seconds, 0.0, last);
     if (_main.active) _main.restart = true;
 }
 
@@ -142,7 +148,7 @@ void AudioSource::SetTimeSamples(int32_t samples) {
     const AudioClip* c = _clip.Get();
     int32_t freq = _main.active && _main.data ? _main.data->frequency : (c ? c->frequency() : 0);
     if (freq <= 0) return;
-    SetTime(static_cast<float>(static_cast<double>(std::max(samples, 0)) / freq));
+    Seek(static_cast<double>(std::max(samples, 0)) / freq);
 }
 
 bool AudioSource::isPlaying() const {

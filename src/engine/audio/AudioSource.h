@@ -147,6 +147,7 @@ protected:
 
 private:
     void Start(float delay);
+    void Seek(double seconds);
     bool Accept(float v, const char* what) const;
 
     Ref<AudioClip> _clip;
