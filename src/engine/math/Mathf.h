@@ -9,6 +9,15 @@
 #include <cstdint>
 #include <limits>
 
+namespace qm {
+
+// Four float lanes (GCC and Clang vector extension): each lane computes as
+// the scalar operation would, to the last bit; several quotients by the same
+// divisor then cost one division.
+typedef float FloatLanes __attribute__((vector_size(16)));
+
+} // namespace qm
+
 namespace qm::Mathf {
 
 inline constexpr float PI = 3.14159274f;

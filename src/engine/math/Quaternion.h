@@ -109,7 +109,8 @@ std::ostream& operator<<(std::ostream& out, const Quaternion& q);
 inline Quaternion Quaternion::normalized() const {
     const float m = Mathf::Sqrt(Dot(*this, *this));
     if (!(m >= Mathf::Epsilon) || m == Mathf::Infinity) return identity;
-    return {x / m, y / m, z / m, w / m};
+    const FloatLanes q = FloatLanes{x, y, z, w} / FloatLanes{m, m, m, m};
+    return {q[0], q[1], q[2], q[3]};
 }
 
 } // namespace qm

@@ -134,7 +134,9 @@ std::ostream& operator<<(std::ostream& out, const Vector3& v);
 
 inline Vector3 Vector3::normalized() const {
     const float m = magnitude();
-    return m > 1e-5f ? *this / m : Vector3{};
+    if (!(m > 1e-5f)) return Vector3{};
+    const FloatLanes q = FloatLanes{x, y, z, 0.0f} / FloatLanes{m, m, m, m};
+    return {q[0], q[1], q[2]};
 }
 
 } // namespace qm

@@ -102,7 +102,9 @@ std::ostream& operator<<(std::ostream& out, const Vector4& v);
 
 inline Vector4 Vector4::normalized() const {
     const float m = magnitude();
-    return m > 1e-5f ? *this / m : Vector4{};
+    if (!(m > 1e-5f)) return Vector4{};
+    const FloatLanes q = FloatLanes{x, y, z, w} / FloatLanes{m, m, m, m};
+    return {q[0], q[1], q[2], q[3]};
 }
 
 } // namespace qm

@@ -1,4 +1,5 @@
-// The float square root and the unrolled matrix inverse against the forms they
+// The float square root, the vector-lane quotients of normalising, the lane
+// form of TRS and the unrolled matrix inverse against the scalar forms they
 // replace, to the last bit, over awkward inputs.
 #include <gtest/gtest.h>
 
@@ -120,6 +121,60 @@ TEST(ExactPathTest, InverseMatchesTheCofactorExpansion) {
     for (const Matrix4x4& m : AwkwardMatrices()) {
         const Matrix4x4 inverse = m.inverse(), reference = ReferenceInverse(m);
         for (int i = 0; i < 16; ++i) ASSERT_TRUE(Same(inverse[i], reference[i])) << m << " element " << i;
+    }
+}
+
+// Awkward floats: signed zeros, tiny, huge, infinities, NaN and ordinary values.
+std::vector<float> AwkwardFloats() {
+    return {0.0f, -0.0f, 1e-45f, -1e-45f, 1e-20f, 1e-5f, 1.0000001e-5f, 0.5f, -0.5f, 1.0f, -1.0f, 0.70710677f,
+            3.0f, 1e18f, -1e19f, 1e30f, 3.4028235e38f, INF, -INF, NaN};
+}
+
+TEST(ExactPathTest, NormalisingDividesLikeTheScalarQuotients) {
+    const std::vector<float> f = AwkwardFloats();
+    std::mt19937 random(3);
+    std::uniform_int_distribution<size_t> pick(0, f.size() - 1);
+    for (int i = 0; i < 20000; ++i) {
+        const float a = f[pick(random)], b = f[pick(random)], c = f[pick(random)], d = f[pick(random)];
+        const Vector3 v3(a, b, c);
+        const float m3 = v3.magnitude();
+        const Vector3 r3 = m3 > 1e-5f ? Vector3(a / m3, b / m3, c / m3) : Vector3::zero;
+        const Vector3 n3 = v3.normalized();
+        ASSERT_TRUE(Same(n3.x, r3.x) && Same(n3.y, r3.y) && Same(n3.z, r3.z)) << v3;
+        const Vector4 v4(a, b, c, d);
+        const float m4 = v4.magnitude();
+        const Vector4 r4 = m4 > 1e-5f ? Vector4(a / m4, b / m4, c / m4, d / m4) : Vector4::zero;
+        const Vector4 n4 = v4.normalized();
+        ASSERT_TRUE(Same(n4.x, r4.x) && Same(n4.y, r4.y) && Same(n4.z, r4.z) && Same(n4.w, r4.w)) << v4;
+        const Quaternion q(a, b, c, d);
+        const float mq = Mathf::Sqrt(Quaternion::Dot(q, q));
+        const Quaternion rq = !(mq >= Mathf::Epsilon) || mq == Mathf::Infinity
+                                  ? Quaternion::identity
+                                  : Quaternion(a / mq, b / mq, c / mq, d / mq);
+        const Quaternion nq = q.normalized();
+        ASSERT_TRUE(Same(nq.x, rq.x) && Same(nq.y, rq.y) && Same(nq.z, rq.z) && Same(nq.w, rq.w)) << q;
+    }
+}
+
+TEST(ExactPathTest, TrsColumnsAreTheRotatedAxesScaled) {
+    const std::vector<float> f = AwkwardFloats();
+    std::mt19937 random(9);
+    std::uniform_int_distribution<size_t> pick(0, f.size() - 1);
+    std::uniform_real_distribution<float> angle(0.0f, 360.0f);
+    for (int i = 0; i < 20000; ++i) {
+        // Half the rotations are real ones, half are made of awkward components.
+        const Quaternion q = i % 2 == 0 ? Quaternion::Euler(angle(random), angle(random), angle(random))
+                                        : Quaternion(f[pick(random)], f[pick(random)], f[pick(random)], f[pick(random)]);
+        const Vector3 t(f[pick(random)], f[pick(random)], f[pick(random)]);
+        const Vector3 s(f[pick(random)], f[pick(random)], f[pick(random)]);
+        const Matrix4x4 m = Matrix4x4::TRS(t, q, s);
+        const Vector3 c[] = {q * Vector3::right * s.x, q * Vector3::up * s.y, q * Vector3::forward * s.z, t};
+        for (int column = 0; column < 4; ++column) {
+            const Vector4 got = m.GetColumn(column);
+            ASSERT_TRUE(Same(got.x, c[column].x) && Same(got.y, c[column].y) && Same(got.z, c[column].z) &&
+                        Same(got.w, column == 3 ? 1.0f : 0.0f))
+                << q << " " << s << " column " << column;
+        }
     }
 }
 
