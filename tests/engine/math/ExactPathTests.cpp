@@ -1,6 +1,6 @@
 // The float square root, the vector-lane quotients of normalising, the lane
-// form of TRS and the unrolled matrix inverse against the scalar forms they
-// replace, to the last bit, over awkward inputs.
+// forms of q * v and TRS and the unrolled matrix inverse against the scalar
+// forms they replace, to the last bit, over awkward inputs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -156,6 +156,33 @@ TEST(ExactPathTest, NormalisingDividesLikeTheScalarQuotients) {
     }
 }
 
+// q * v in the scalar rotation-matrix form.
+Vector3 ReferenceRotate(const Quaternion& q, const Vector3& v) {
+    const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+    const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+    const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    return {(1.0f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
+            (xy + wz) * v.x + (1.0f - (xx + zz)) * v.y + (yz - wx) * v.z,
+            (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z};
+}
+
+TEST(ExactPathTest, RotatingAVectorSumsLikeTheScalarForm) {
+    static_assert((Quaternion::identity * Vector3::up).y == 1.0f, "q * v stays usable in constant expressions");
+    const std::vector<float> f = AwkwardFloats();
+    std::mt19937 random(13);
+    std::uniform_int_distribution<size_t> pick(0, f.size() - 1);
+    std::uniform_real_distribution<float> angle(0.0f, 360.0f), coordinate(-100.0f, 100.0f);
+    for (int i = 0; i < 20000; ++i) {
+        const Quaternion q = i % 2 == 0 ? Quaternion::Euler(angle(random), angle(random), angle(random))
+                                        : Quaternion(f[pick(random)], f[pick(random)], f[pick(random)], f[pick(random)]);
+        const Vector3 v = i % 3 == 0 ? Vector3(coordinate(random), coordinate(random), coordinate(random))
+                                     : Vector3(f[pick(random)], f[pick(random)], f[pick(random)]);
+        const Vector3 got = q * v, reference = ReferenceRotate(q, v);
+        ASSERT_TRUE(Same(got.x, reference.x) && Same(got.y, reference.y) && Same(got.z, reference.z)) << q << " " << v;
+    }
+}
+
 TEST(ExactPathTest, TrsColumnsAreTheRotatedAxesScaled) {
     const std::vector<float> f = AwkwardFloats();
     std::mt19937 random(9);
@@ -168,7 +195,8 @@ TEST(ExactPathTest, TrsColumnsAreTheRotatedAxesScaled) {
         const Vector3 t(f[pick(random)], f[pick(random)], f[pick(random)]);
         const Vector3 s(f[pick(random)], f[pick(random)], f[pick(random)]);
         const Matrix4x4 m = Matrix4x4::TRS(t, q, s);
-        const Vector3 c[] = {q * Vector3::right * s.x, q * Vector3::up * s.y, q * Vector3::forward * s.z, t};
+        const Vector3 c[] = {ReferenceRotate(q, Vector3::right) * s.x, ReferenceRotate(q, Vector3::up) * s.y,
+                             ReferenceRotate(q, Vector3::forward) * s.z, t};
         for (int column = 0; column < 4; ++column) {
             const Vector4 got = m.GetColumn(column);
             ASSERT_TRUE(Same(got.x, c[column].x) && Same(got.y, c[column].y) && Same(got.z, c[column].z) &&
