@@ -141,21 +141,8 @@ inline Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
 }
 
 inline Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& q, const Vector3& scale) {
-    // Column j is q * axis j times scale j as q * v computes it, one lane per
-    // row: (m0 * 1 + m1 * 0) + m2 * 0 and so on, keeping the signed zeros and
-    // NaNs the products by zero give.
-    const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
-    const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
-    const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
-    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
-    const FloatLanes m0{1.0f - (yy + zz), xy + wz, xz - wy, 0.0f};
-    const FloatLanes m1{xy - wz, 1.0f - (xx + zz), yz + wx, 0.0f};
-    const FloatLanes m2{xz + wy, yz - wx, 1.0f - (xx + yy), 0.0f};
-    const FloatLanes z0 = m0 * 0.0f, z1 = m1 * 0.0f, z2l = m2 * 0.0f;
-    const FloatLanes c0 = (m0 + z1 + z2l) * scale.x;
-    const FloatLanes c1 = (z0 + m1 + z2l) * scale.y;
-    const FloatLanes c2 = (z0 + z1 + m2) * scale.z;
-    return {{c0[0], c0[1], c0[2], 0.0f}, {c1[0], c1[1], c1[2], 0.0f}, {c2[0], c2[1], c2[2], 0.0f},
+    const Vector3 c0 = q * Vector3::right * scale.x, c1 = q * Vector3::up * scale.y, c2 = q * Vector3::forward * scale.z;
+    return {{c0.x, c0.y, c0.z, 0.0f}, {c1.x, c1.y, c1.z, 0.0f}, {c2.x, c2.y, c2.z, 0.0f},
             {position.x, position.y, position.z, 1.0f}};
 }
 

@@ -21,7 +21,6 @@
 // - == is approximate: Dot(a, b) > 0.999999 (q and -q are different).
 #include <iosfwd>
 #include <string>
-#include <type_traits>
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
@@ -99,16 +98,9 @@ constexpr Vector3 operator*(const Quaternion& q, const Vector3& v) {
     const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
     const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
     const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
-    if (std::is_constant_evaluated()) {
-        return {(1.0f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
-                (xy + wz) * v.x + (1.0f - (xx + zz)) * v.y + (yz - wx) * v.z,
-                (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z};
-    }
-    // At run time the same sums with one lane per component.
-    const FloatLanes r = FloatLanes{1.0f - (yy + zz), xy + wz, xz - wy, 0.0f} * v.x +
-                         FloatLanes{xy - wz, 1.0f - (xx + zz), yz + wx, 0.0f} * v.y +
-                         FloatLanes{xz + wy, yz - wx, 1.0f - (xx + yy), 0.0f} * v.z;
-    return {r[0], r[1], r[2]};
+    return {(1.0f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
+            (xy + wz) * v.x + (1.0f - (xx + zz)) * v.y + (yz - wx) * v.z,
+            (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z};
 }
 
 constexpr bool operator==(const Quaternion& a, const Quaternion& b) { return Quaternion::Dot(a, b) > 0.999999f; }

@@ -1,6 +1,6 @@
-// The float square root, the vector-lane quotients of normalising, the lane
-// forms of q * v and TRS and the unrolled matrix inverse against the scalar
-// forms they replace, to the last bit, over awkward inputs.
+// The float square root, the vector-lane quotients of normalising, TRS (now
+// inline) and the unrolled matrix inverse against the scalar forms they
+// replace, to the last bit, over awkward inputs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -156,7 +156,7 @@ TEST(ExactPathTest, NormalisingDividesLikeTheScalarQuotients) {
     }
 }
 
-// q * v in the scalar rotation-matrix form.
+// q * v in the rotation-matrix form.
 Vector3 ReferenceRotate(const Quaternion& q, const Vector3& v) {
     const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
     const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
@@ -165,22 +165,6 @@ Vector3 ReferenceRotate(const Quaternion& q, const Vector3& v) {
     return {(1.0f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
             (xy + wz) * v.x + (1.0f - (xx + zz)) * v.y + (yz - wx) * v.z,
             (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z};
-}
-
-TEST(ExactPathTest, RotatingAVectorSumsLikeTheScalarForm) {
-    static_assert((Quaternion::identity * Vector3::up).y == 1.0f, "q * v stays usable in constant expressions");
-    const std::vector<float> f = AwkwardFloats();
-    std::mt19937 random(13);
-    std::uniform_int_distribution<size_t> pick(0, f.size() - 1);
-    std::uniform_real_distribution<float> angle(0.0f, 360.0f), coordinate(-100.0f, 100.0f);
-    for (int i = 0; i < 20000; ++i) {
-        const Quaternion q = i % 2 == 0 ? Quaternion::Euler(angle(random), angle(random), angle(random))
-                                        : Quaternion(f[pick(random)], f[pick(random)], f[pick(random)], f[pick(random)]);
-        const Vector3 v = i % 3 == 0 ? Vector3(coordinate(random), coordinate(random), coordinate(random))
-                                     : Vector3(f[pick(random)], f[pick(random)], f[pick(random)]);
-        const Vector3 got = q * v, reference = ReferenceRotate(q, v);
-        ASSERT_TRUE(Same(got.x, reference.x) && Same(got.y, reference.y) && Same(got.z, reference.z)) << q << " " << v;
-    }
 }
 
 TEST(ExactPathTest, TrsColumnsAreTheRotatedAxesScaled) {
