@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -512,6 +514,343 @@ TEST_F(BadFileTest, FailedSceneLoadsLeaveNothingBehind) {
             EXPECT_EQ(base.rootCount(), 1);
             EXPECT_EQ(ObjectModel::Get().owned.size(), live) << c.message;
         }
+    }
+}
+
+}  // namespace
+}  // namespace qm::assettest
+
+namespace qm::assettest {
+namespace {
+
+// Odd and malformed file texts through the loader: the message of a refused
+// file, or what a file that loads builds, down to the values of its fields.
+
+std::string Num(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+std::string Vec(const Vector3& v) { return "(" + Num(v.x) + "," + Num(v.y) + "," + Num(v.z) + ")"; }
+
+std::string Named(const Object* o) { return o ? o->name() : "null"; }
+
+std::string Described(const Tuning& t) {
+    std::string s = "{" + Num(t.speed) + "," + std::to_string(static_cast<int>(t.size));
+    for (const Tuning& i : t.inner) s += "," + Described(i);
+    return s + "}";
+}
+
+std::string Described(const AnimationCurve& c) {
+    std::string s = "[";
+    for (const Keyframe& k : c.keys()) s += "(" + Num(k.time) + "," + Num(k.value) + "," + Num(k.inTangent) + "," + Num(k.outTangent) + ")";
+    return s + "]";
+}
+
+// One object and what is below it, on one line.
+std::string Described(GameObject* g) {
+    Transform* t = g->transform();
+    std::string s = g->name() + "<" + g->tag() + "," + std::to_string(g->layer()) + "," + (g->activeSelf() ? "on" : "off") + "," +
+                    Vec(t->localPosition()) + "," + Vec(t->localEulerAngles()) + "," + Vec(t->localScale()) + ">";
+    if (auto* c = g->GetComponent<Crate>()) {
+        s += " Crate{" + Num(c->mass) + "," + std::to_string(c->count) + "," + (c->fragile ? "fragile" : "-") + ",'" + c->label +
+             "'," + std::to_string(static_cast<int>(c->size)) + "," + Vec(c->offset) + ",(" + Num(c->tint.r) + "," + Num(c->tint.g) +
+             "," + Num(c->tint.b) + "," + Num(c->tint.a) + ")," + Described(c->tuning) + ",[";
+        for (float w : c->weights) s += Num(w) + ",";
+        s += "]," + Named(c->partner.Get()) + "," + Named(c->target.Get()) + "," + Named(c->anchor.Get()) + ",[";
+        for (const auto& r : c->stack) s += Named(r.Get()) + ",";
+        s += "]," + Named(c->settings.Get()) + "," + Named(c->prefab.Get()) + "}";
+    }
+    if (auto* l = g->GetComponent<Lid>()) s += " Lid{" + Num(l->mass) + "," + Named(l->owner.Get()) + "}";
+    if (auto* r = g->GetComponent<Ramp>()) {
+        s += " Ramp{" + Described(r->lift);
+        for (const AnimationCurve& c : r->stages) s += "," + Described(c);
+        s += "}";
+    }
+    if (t->childCount() > 0) {
+        s += " [";
+        for (int i = 0; i < t->childCount(); ++i) s += (i ? "; " : "") + Described(t->GetChild(i)->gameObject());
+        s += "]";
+    }
+    return s;
+}
+
+class AssetTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _root = fs::temp_directory_path() / ("qm-asset-texts-" + std::string(
+            ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(_root);
+        SetAssetRoot(_root.string());
+        Write("build-list.json", R"({"scenes": ["Scenes/Edge"]})");
+        Write("Templates/Two.prefab.json", R"({"root": {"name": "Two", "components": [{"type": "Tests.Crate"}],
+            "children": [{"name": "Inner", "components": [{"type": "Tests.Lid"}]}]}})");
+        Write("Data/Plain.asset.json", R"({"type": "Tests.Settings", "fields": {"title": "plain"}})");
+        BuildList::Reload();
+        AssetLoader::Install();
+    }
+    void TearDown() override {
+        AssetLoader::UnloadAll();
+        SetAssetRoot("");
+        BuildList::Reload();
+        fs::remove_all(_root);
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories((_root / rel).parent_path());
+        std::ofstream(_root / rel, std::ios::binary) << text;
+    }
+
+    // The scene the text builds, one root a line, or the error it was refused with.
+    std::string LoadScene(const std::string& text) {
+        Write("Scenes/Edge.scene.json", text);
+        const size_t live = ObjectModel::Get().owned.size();
+        LogCapture log;
+        if (!SceneManager::LoadSceneNow("Edge", LoadSceneMode::Additive)) {
+            EXPECT_EQ(ObjectModel::Get().owned.size(), live) << "a refused scene left objects behind";
+            const std::string prefix = "Scene 'Edge' failed to load: ";
+            for (const LogEntry& e : log.Entries())
+                if (e.message.rfind(prefix, 0) == 0) return "error: " + e.message.substr(prefix.size());
+            return "error without a message";
+        }
+        Scene scene = SceneManager::GetSceneByName("Edge");
+        std::string s;
+        for (GameObject* g : scene.GetRootGameObjects()) s += Described(g) + "\n";
+        ObjectModel::Get().UnloadNow(scene.handle);
+        return s;
+    }
+
+    // A data asset's title, tuning and references, or its error.
+    std::string LoadData(const std::string& text) {
+        Write("Data/Edge.asset.json", text);
+        AssetLoader::UnloadAll();
+        try {
+            auto* s = dynamic_cast<Settings*>(AssetLoader::Load("Data/Edge", Settings::StaticType()));
+            if (!s) return "nothing";
+            std::string out = "'" + s->title + "'," + Described(s->tuning) + "," + Named(s->next.Get()) + ",[";
+            for (const auto& o : s->others) out += Named(o.Get()) + ",";
+            return out + "]";
+        } catch (const AssetFileException& e) {
+            return std::string("error: ") + e.what();
+        }
+    }
+
+    fs::path _root;
+    EngineTestHost _host{HostOptions()};
+};
+
+std::string SceneText(const std::string& objects) { return R"({"objects": [)" + objects + "]}"; }
+std::string WithCrate(const std::string& fields) {
+    return SceneText(R"({"name": "C", "components": [{"type": "Tests.Crate", "fields": {)" + fields + "}}]}");
+}
+
+struct Case {
+    std::string text;
+    std::string outcome;
+};
+
+// QM_PRINT_OUTCOMES=1 prints each outcome as a C++ string literal, for the tables below.
+void Check(const Case& c, const std::string& got) {
+    if (std::getenv("QM_PRINT_OUTCOMES")) {
+        std::string literal;
+        for (unsigned char ch : got) {
+            char buf[8];
+            if (ch == '"' || ch == '\\') std::snprintf(buf, sizeof buf, "\\%c", ch);
+            else if (ch < 0x20 || ch >= 0x7f) std::snprintf(buf, sizeof buf, "\\%03o", ch);
+            else std::snprintf(buf, sizeof buf, "%c", ch);
+            literal += buf;
+        }
+        std::printf("OUTCOME \"%s\"\n", literal.c_str());
+    }
+    EXPECT_EQ(got, c.outcome) << c.text;
+}
+
+TEST_F(AssetTextTest, ScenesLoadOrFailAsBefore) {
+    const std::string longName(20000, 'n');
+    const std::string longText(70, 't');
+    const Case cases[] = {
+        // Not JSON.
+        {"", "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {"{\"objects\": [", "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 14: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {R"({"objects": [{"name": "A)", "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 25: syntax error while parsing value - invalid string: missing closing quote; last read: '\"A'"},
+        {R"({"objects": []} x)", "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 17: syntax error while parsing value - invalid literal; last read: '\"objects\": []} x'; expected end of input"},
+        {R"({"objects": []}{})", "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 16: syntax error while parsing value - unexpected '{'; expected end of input"},
+        {R"({"objects": [] /* c */})", "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 16: syntax error while parsing object - invalid literal; last read: '\"objects\": [] /'; expected '}'"},
+        {R"({"objects": [}])", "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 14: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
+        {R"({"objects": [{"name": 'A'}]})", "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 23: syntax error while parsing value - invalid literal; last read: '\"name\": ''"},
+        {R"({"objects": [{"name" "A"}]})", "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 24: syntax error while parsing object separator - unexpected string literal; expected ':'"},
+        {R"({"objects": [{"name": "A",}]})", "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 27: syntax error while parsing object key - unexpected '}'; expected string literal"},
+        {R"({"objects": [{"name": "A"},]})", "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 28: syntax error while parsing value - unexpected ']'; expected '[', '{', or a literal"},
+        {"{\"objects\": [{\"name\": \"\xff\"}]}", "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 24: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"\377'"},
+        {"{\"objects\": [{\"name\": \"\xc3\"}]}", "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 25: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"\303\"'"},
+        {"{\"objects\": [{\"name\": \"a\tb\"}]}", "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 25: syntax error while parsing value - invalid string: control character U+0009 (HT) must be escaped to \\u0009 or \\t; last read: '\"a<U+0009>'"},
+        {R"({"objects": [{"name": "\ud800"}]})", "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 30: syntax error while parsing value - invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF; last read: '\"\\ud800\"'"},
+        {R"({"objects": [{"name": "\x"}]})", "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 25: syntax error while parsing value - invalid string: forbidden character after backslash; last read: '\"\\x'"},
+        {R"({"objects": [{"name": "\u12"}]})", "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 28: syntax error while parsing value - invalid string: '\\u' must be followed by 4 hex digits; last read: '\"\\u12\"'"},
+        {WithCrate(R"("mass": 01)"), "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 87: syntax error while parsing object - unexpected number literal; expected '}'"},
+        {WithCrate(R"("mass": +1)"), "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 86: syntax error while parsing value - invalid literal; last read: '\"mass\": +'"},
+        {WithCrate(R"("mass": .5)"), "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 86: syntax error while parsing value - invalid literal; last read: '\"mass\": .'"},
+        {WithCrate(R"("mass": 1.)"), "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 88: syntax error while parsing value - invalid number; expected digit after '.'; last read: '1.}'"},
+        {WithCrate(R"("mass": -)"), "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 87: syntax error while parsing value - invalid number; expected digit after '-'; last read: '-}'"},
+        {WithCrate(R"("mass": 1e)"), "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 88: syntax error while parsing value - invalid number; expected '+', '-', or digit after exponent; last read: '1e}'"},
+        {WithCrate(R"("mass": NaN)"), "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 86: syntax error while parsing value - invalid literal; last read: '\"mass\": N'"},
+        {WithCrate(R"("mass": Infinity)"), "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 86: syntax error while parsing value - invalid literal; last read: '\"mass\": I'"},
+        {WithCrate(R"("mass": tru)"), "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 89: syntax error while parsing value - invalid literal; last read: '\"mass\": tru}'"},
+        {WithCrate(R"("mass": 1e400)"), "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        {WithCrate(R"("mass": -1e400)"), "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '-1e400'"},
+        {WithCrate(R"("mass": 1)") + "\n\n  x", "error: Scenes/Edge.scene.json: not valid JSON: [json.exception.parse_error.101] parse error at line 3, column 3: syntax error while parsing value - invalid literal; last read: '1}}]}]}<U+000A><U+000A>  x'; expected end of input"},
+        // Nesting: counted over the whole text, before the parse reports anything.
+        {R"({"objects": [{"components": [{"type": "Tests.Crate", "fields": {"weights": )" + std::string(250, '[') +
+             std::string(250, ']') + "}}]}]}", "error: Scenes/Edge.scene.json: GameObject: Crate.weights[0]: expected a number, got [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[..."},
+        {R"({"objects": [{"components": [{"type": "Tests.Crate", "fields": {"weights": )" + std::string(252, '[') +
+             std::string(252, ']') + "}}]}]}", "error: Scenes/Edge.scene.json: nested deeper than 256 levels"},
+        {R"({"objects": [}, )" + std::string(300, '['), "error: Scenes/Edge.scene.json: nested deeper than 256 levels"},
+        {R"({"objects": [{"name": "[[[[", "tag": "]]]]"}, )" + std::string(257, '{'), "error: Scenes/Edge.scene.json: nested deeper than 256 levels"},
+        // Text forms that load.
+        {"\xEF\xBB\xBF{\"objects\": [{\"name\": \"Bom\"}]}", "Bom<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)>\012"},
+        {" \r\n\t{\"objects\":\r\n[ {\"name\"\t:\"Spaced\" } ] }\n ", "Spaced<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)>\012"},
+        {R"({"objects": [{"name": "\u00e9\n\"\\\/\b\f\r\t\ud83d\ude00\u0041"}]})", "\303\251\012\"\\/\010\014\015\011\360\237\230\200A<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)>\012"},
+        {"{\"objects\": [{\"name\": \"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\"}]}", "\303\251\342\202\254\360\237\230\200<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)>\012"},
+        {WithCrate(R"("mass": -0, "count": -0, "offset": [1E+2, 1e-2, -0.0], "weights": [1e-400, 1e-40, 0.1, 3.4028234663852886e38])"), "C<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)> Crate{0,0,-,'',0,(100,0.0099999997764825821,-0),(0,0,0,0),{0,0},[0,9.9999461011147596e-41,0.10000000149011612,3.4028234663852886e+38,],null,null,null,[],null,null}\012"},
+        {WithCrate(R"("mass": 1e39)"), "error: Scenes/Edge.scene.json: C: Crate.mass: number out of range for a float: 1e+39"},
+        {WithCrate(R"("weights": [1, 2, -3.5e38])"), "error: Scenes/Edge.scene.json: C: Crate.weights[2]: number out of range for a float: -3.5e+38"},
+        {WithCrate(R"("count": 2147483647)"), "C<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)> Crate{1,2147483647,-,'',0,(0,0,0),(0,0,0,0),{0,0},[],null,null,null,[],null,null}\012"},
+        {WithCrate(R"("count": 3000000000)"), "error: Scenes/Edge.scene.json: C: Crate.count: integer out of range: 3000000000"},
+        {WithCrate(R"("count": -2147483649)"), "error: Scenes/Edge.scene.json: C: Crate.count: integer out of range: -2147483649"},
+        {WithCrate(R"("count": -9223372036854775809)"), "error: Scenes/Edge.scene.json: C: Crate.count: expected an integer, got -9.223372036854776e+18"},
+        {WithCrate(R"("count": 18446744073709551616)"), "error: Scenes/Edge.scene.json: C: Crate.count: expected an integer, got 1.8446744073709552e+19"},
+        {WithCrate(R"("count": 1.0)"), "error: Scenes/Edge.scene.json: C: Crate.count: expected an integer, got 1.0"},
+        {WithCrate(R"("count": "\u0000)" + longText + "\""), "error: Scenes/Edge.scene.json: C: Crate.count: expected an integer, got \"\\u0000tttttttttttttttttttttttttttttttttttttttttttttttttt..."},
+        {WithCrate(R"("label": ")" + longText + R"(\u00e9", "fragile": true)"), "C<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)> Crate{1,0,fragile,'" + longText + "\303\251',0,(0,0,0),(0,0,0,0),{0,0},[],null,null,null,[],null,null}\012"},
+        // Duplicate keys: the last one counts, in the place of its key.
+        {R"({"objects": [{"name": "A", "name": "B", "layer": 3, "layer": 4}]})", "B<Untagged,4,on,(0,0,0),(0,0,0),(1,1,1)>\012"},
+        {R"({"objects": 5, "objects": [{"name": "Second"}]})", "Second<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)>\012"},
+        {R"({"objects": [{"name": "First"}], "objects": 5})", "error: Scenes/Edge.scene.json: a scene needs an \"objects\" array"},
+        {WithCrate(R"("mass": 1, "mass": 2, "label": "a", "label": "b")"), "C<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)> Crate{2,0,-,'b',0,(0,0,0),(0,0,0,0),{0,0},[],null,null,null,[],null,null}\012"},
+        {R"({"objects": [{"id": 1, "id": 2, "name": "A"}, {"id": 1, "name": "B"}]})", "A<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)>\012B<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)>\012"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Tests.Nope", "type": "Tests.Lid"}]}]})", "A<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)> Lid{0,null}\012"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Tests.Crate", "fields": {"mass": 2}, "fields": 3}]}]})", "error: Scenes/Edge.scene.json: A: Tests.Crate: \"fields\" must be an object"},
+        // Which of two faults is reported: keys in sorted order, structure before values.
+        {R"({"objects": [{"zeta": 1, "alpha": 2}]})", "error: Scenes/Edge.scene.json: #0: unknown key \"alpha\""},
+        {R"({"objects": [{"": 1}]})", "error: Scenes/Edge.scene.json: #0: unknown key \"\""},
+        {WithCrate(R"("zz": 1, "mass": "x")"), "error: Scenes/Edge.scene.json: C: Crate.mass: expected a number, got \"x\""},
+        {WithCrate(R"("label": 3, "count": "x")"), "error: Scenes/Edge.scene.json: C: Crate.count: expected an integer, got \"x\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Tests.Crate", "fields": {"mass": "x"}}]}, {"layer": 99}]})", "error: Scenes/Edge.scene.json: #1: \"layer\" must be an integer from 0 to 31"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Transform", "fields": {"aaa": 1, "localScale": [1]}}]}]})", "error: Scenes/Edge.scene.json: A: Transform.localScale: expected an array of 3 numbers, got [1]"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Transform", "fields": {"localRotation": [0, 0, 0, 1],
+             "localEulerAngles": [0, 90, 0], "localPosition": [1, 2, 3], "localScale": [2, 2, 2]}}]}]})", "A<Untagged,0,on,(1,2,3),(0,0,0),(2,2,2)>\012"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Transform", "fields": {"localEulerAngles": [0, 90, 0],
+             "localRotation": [0, 0, 0, 1]}}]}]})", "A<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)>\012"},
+        // Values of the wrong kind.
+        {R"({"objects": {}})", "error: Scenes/Edge.scene.json: a scene needs an \"objects\" array"},
+        {R"({"objects": [3]})", "error: Scenes/Edge.scene.json: #0: an object must be a JSON object"},
+        {R"({"objects": [{"components": {}}]})", "error: Scenes/Edge.scene.json: #0: \"components\" must be an array"},
+        {R"({"objects": [{"components": [5]}]})", "error: Scenes/Edge.scene.json: #0: a component must be a JSON object"},
+        {R"({"objects": [{"children": 5}]})", "error: Scenes/Edge.scene.json: #0: \"children\" must be an array"},
+        {R"({"objects": [{"layer": 1.5}]})", "error: Scenes/Edge.scene.json: #0: \"layer\" must be an integer from 0 to 31"},
+        {R"({"objects": [{"layer": "1"}]})", "error: Scenes/Edge.scene.json: #0: \"layer\" must be an integer from 0 to 31"},
+        {R"({"objects": [{"layer": 18446744073709551615}]})", "error: Scenes/Edge.scene.json: #0: \"layer\" must be an integer from 0 to 31"},
+        {R"({"objects": [{"layer": -0, "name": "Z"}]})", "Z<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)>\012"},
+        {R"({"objects": [{"id": 1.0}]})", "error: Scenes/Edge.scene.json: #0: \"id\" must be an integer"},
+        {R"({"objects": [{"id": 18446744073709551615}]})", "error: Scenes/Edge.scene.json: #0: \"id\" must not be negative"},
+        {R"({"objects": [{"id": 9223372036854775807, "name": "Max"}]})", "Max<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)>\012"},
+        {R"({"objects": [{"tag": 5}]})", "error: Scenes/Edge.scene.json: #0: \"tag\" must be a string"},
+        {R"({"objects": [{"active": "true"}]})", "error: Scenes/Edge.scene.json: #0: \"active\" must be true or false"},
+        {R"({"objects": [{"template": 5}]})", "error: Scenes/Edge.scene.json: #0: \"template\" must be a string"},
+        {R"({"objects": [{"template": "Templates/Two", "overrides": 5}]})", "error: Scenes/Edge.scene.json: #0: \"overrides\" must be an array"},
+        {R"({"objects": [{"template": "Templates/Two", "overrides": [{"path": 5, "component": "Tests.Crate"}]}]})", "error: Scenes/Edge.scene.json: #0: override: \"path\" must be a string"},
+        {R"({"objects": [{"template": "Templates/Two", "overrides": [{"component": "Tests.Crate", "fields": null}]}]})", "error: Scenes/Edge.scene.json: #0: Tests.Crate: \"fields\" must be an object"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Tests.Crate", "fields": null}]}]})", "error: Scenes/Edge.scene.json: A: Tests.Crate: \"fields\" must be an object"},
+        {WithCrate(R"("fragile": 1)"), "error: Scenes/Edge.scene.json: C: Crate.fragile: expected true or false, got 1"},
+        {WithCrate(R"("size": 1)"), "error: Scenes/Edge.scene.json: C: Crate.size: expected a name of Tests.Size, got 1"},
+        {WithCrate(R"("size": "large")"), "error: Scenes/Edge.scene.json: C: Crate.size: no value named \"large\" in Tests.Size"},
+        {WithCrate(R"("offset": [1, 2])"), "error: Scenes/Edge.scene.json: C: Crate.offset: expected an array of 3 numbers, got [1,2]"},
+        {WithCrate(R"("offset": [1, "2", 3])"), "error: Scenes/Edge.scene.json: C: Crate.offset[1]: expected a number, got \"2\""},
+        {WithCrate(R"("tint": [1, 0.5, 0.25, 0.125, 1])"), "error: Scenes/Edge.scene.json: C: Crate.tint: expected an array of 4 (or 3) numbers, got [1,0.5,0.25,0.125,1]"},
+        {WithCrate(R"("tuning": 5)"), "error: Scenes/Edge.scene.json: C: Crate.tuning: expected an object of fields, got 5"},
+        {WithCrate(R"("tuning": {"nope": 1})"), "error: Scenes/Edge.scene.json: C: Crate.tuning.nope: unknown field of Tests.Tuning"},
+        {WithCrate(R"("tuning": {"speed": 1, "inner": [{"speed": 2, "size": "Large", "inner": [{}]}, {}]})"), "C<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)> Crate{1,0,-,'',0,(0,0,0),(0,0,0,0),{1,0,{2,1,{0,0}},{0,0}},[],null,null,null,[],null,null}\012"},
+        {WithCrate(R"("weights": {"0": 1})"), "error: Scenes/Edge.scene.json: C: Crate.weights: expected an array, got {\"0\":1}"},
+        // Long strings.
+        {R"({"objects": [{"name": ")" + longName + R"(", "layer": 40}]})", "error: Scenes/Edge.scene.json: " + longName + ": \"layer\" must be an integer from 0 to 31"},
+        {R"({"objects": [{"components": [{"type": ")" + longName + R"("}]}]})", "error: Scenes/Edge.scene.json: GameObject: " + longName + ": unknown type " + longName},
+        // Unknown types and references.
+        {R"({"objects": [{"name": "A", "components": [{"type": "Tests.Nope"}]}]})", "error: Scenes/Edge.scene.json: A: Tests.Nope: unknown type Tests.Nope"},
+        {R"({"objects": [{"template": "Templates/Two", "overrides": [{"component": "Tests.Nope"}]}]})", "error: Scenes/Edge.scene.json: Two: Tests.Nope: unknown type Tests.Nope"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Tests.Lid", "id": 2}]},
+             {"name": "B", "components": [{"type": "Tests.Crate", "fields": {"partner": {"ref": 2}, "target": {"ref": 1},
+             "anchor": {"ref": 1}, "stack": [{"ref": 2}, null], "settings": {"asset": "Data/Plain"},
+             "prefab": {"asset": "Templates/Two"}}}]}]})", "A<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)> Lid{0,null}\012B<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)> Crate{1,0,-,'',0,(0,0,0),(0,0,0,0),{0,0},[],A,A,,[A,null,],Plain,Two}\012"},
+        {R"({"objects": [{"id": 1, "template": "Templates/Two", "name": "T"}, {"name": "B", "components": [{"type": "Tests.Crate",
+             "fields": {"partner": {"ref": 1, "path": "Inner"}, "target": {"path": "Inner", "ref": 1}}}]}]})", "T<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)> Crate{1,0,-,'',0,(0,0,0),(0,0,0,0),{0,0},[],null,null,null,[],null,null} [Inner<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)> Lid{0,null}]\012B<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)> Crate{1,0,-,'',0,(0,0,0),(0,0,0,0),{0,0},[],Inner,Inner,null,[],null,null}\012"},
+        {WithCrate(R"("partner": {"ref": 1.5})"), "error: Scenes/Edge.scene.json: C: Crate.partner: \"ref\" must be an integer id"},
+        {WithCrate(R"("partner": {"ref": 18446744073709551615})"), "error: Scenes/Edge.scene.json: C: Crate.partner: unknown id 18446744073709551615"},
+        {WithCrate(R"("partner": {"ref": 1, "extra": 1})"), "error: Scenes/Edge.scene.json: C: Crate.partner: unknown key \"extra\" in a reference"},
+        {WithCrate(R"("partner": {"asset": 5})"), "error: Scenes/Edge.scene.json: C: Crate.partner: \"asset\" must be a path"},
+        {WithCrate(R"("settings": {"asset": "Data/Plain", "x": 1})"), "error: Scenes/Edge.scene.json: C: Crate.settings: expected {\"ref\": id}, {\"asset\": path} or null, got {\"asset\":\"Data/Plain\",\"x\":1}"},
+        {WithCrate(R"("target": {"ref": 7, "path": 5})"), "error: Scenes/Edge.scene.json: C: Crate.target: unknown id 7"},
+        {R"({"objects": [{"id": 7, "name": "A", "components": [{"type": "Tests.Crate", "fields": {"target": {"ref": 7, "path": 5}}}]}]})", "error: Scenes/Edge.scene.json: A: Crate.target: \"path\" must be a string"},
+        {R"({"objects": [{"id": 7, "name": "A", "components": [{"type": "Tests.Crate", "fields": {"target": {"ref": 7, "path": "No/Thing"}}}]}]})", "error: Scenes/Edge.scene.json: A: Crate.target: no object \"No/Thing\" below object 7"},
+        {WithCrate(R"("partner": [1])"), "error: Scenes/Edge.scene.json: C: Crate.partner: expected {\"ref\": id}, {\"asset\": path} or null, got [1]"},
+        // Curves.
+        {R"({"objects": [{"name": "R", "components": [{"type": "Tests.Ramp", "fields": {"lift": {"keys": [[1, 2], [0, 1, 3, 4]]},
+             "stages": [{"keys": [{"value": 1, "time": 2, "time": 3}]}, {"keys": []}]}}]}]})", "R<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)> Ramp{[(0,1,3,4)(1,2,0,0)],[(3,1,0,0)],[]}\012"},
+        {R"({"objects": [{"name": "R", "components": [{"type": "Tests.Ramp", "fields": {"lift": {"keys": [], "x": 1}}}]}]})", "error: Scenes/Edge.scene.json: R: Ramp.lift: expected a curve {\"keys\": [...]}, got {\"keys\":[],\"x\":1}"},
+        {R"({"objects": [{"name": "R", "components": [{"type": "Tests.Ramp", "fields": {"lift": {"keys": [{"time": 0}]}}}]}]})", "error: Scenes/Edge.scene.json: R: Ramp.lift.keys[0]: a key needs \"time\" and \"value\""},
+        {R"({"objects": [{"name": "R", "components": [{"type": "Tests.Ramp", "fields": {"lift": {"keys": [{"time": 0, "slope": 1}]}}}]}]})", "error: Scenes/Edge.scene.json: R: Ramp.lift.keys[0]: unknown key field \"slope\""},
+        {R"({"objects": [{"name": "R", "components": [{"type": "Tests.Ramp", "fields": {"lift": {"keys": [[0, "a"]]}}}]}]})", "error: Scenes/Edge.scene.json: R: Ramp.lift.keys[0][1]: expected a number, got \"a\""},
+        {R"({"objects": [{"name": "R", "components": [{"type": "Tests.Ramp", "fields": {"lift": {"keys": [5]}}}]}]})", "error: Scenes/Edge.scene.json: R: Ramp.lift.keys[0]: a key is an array or an object, got 5"},
+        {R"({"objects": [{"name": "R", "components": [{"type": "Tests.Ramp", "fields": {"lift": 5}}]}]})", "error: Scenes/Edge.scene.json: R: Ramp.lift: expected a curve {\"keys\": [...]}, got 5"},
+        {R"({"objects": [{"name": "R", "components": [{"type": "Tests.Ramp", "fields": {"lift": {"keys": 5}}}]}]})", "error: Scenes/Edge.scene.json: R: Ramp.lift: expected a curve {\"keys\": [...]}, got {\"keys\":5}"},
+        // Templates: instances, overrides, nesting.
+        {R"({"objects": [{"template": "Templates/Two", "name": "T", "layer": 2, "tag": "Player", "active": false,
+             "overrides": [{"component": "Tests.Crate", "fields": {"mass": 4}}, {"path": "Inner", "component": "Tests.Lid",
+             "fields": {"mass": 0.25}}, {"path": "Inner", "component": "Transform", "fields": {"localPosition": [0, 1, 0]}}],
+             "children": [{"name": "Extra", "children": [{"template": "Templates/Two"}]}]}]})", "T<Player,2,off,(0,0,0),(0,0,0),(1,1,1)> Crate{4,0,-,'',0,(0,0,0),(0,0,0,0),{0,0},[],null,null,null,[],null,null} [Inner<Untagged,0,on,(0,1,0),(0,0,0),(1,1,1)> Lid{0.25,null}; Extra<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)> [Two<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)> Crate{1,0,-,'',0,(0,0,0),(0,0,0,0),{0,0},[],null,null,null,[],null,null} [Inner<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)> Lid{0,null}]]]\012"},
+    };
+    for (const Case& c : cases) Check(c, LoadScene(c.text));
+}
+
+TEST_F(AssetTextTest, DataAssetsLoadOrFailAsBefore) {
+    const Case cases[] = {
+        {R"({"type": "Tests.Settings", "fields": {"title": "a", "title": "b"}})", "'b',{0,0},null,[]"},
+        {R"({"fields": {"title": "x"}, "type": "Tests.Crate", "type": "Tests.Settings"})", "'x',{0,0},null,[]"},
+        {R"({"type": "Tests.Settings", "fields": {"title": "\u00e9", "tuning": {"speed": 0.1, "inner": [{"speed": 1e-3}]},
+             "next": {"asset": "Data/Plain"}, "others": [{"asset": "Data/Plain"}, null]}})", "'\303\251',{0.10000000149011612,0,{0.0010000000474974513,0}},Plain,[Plain,null,]"},
+        {R"({"type": "Tests.Settings", "fields": {"next": {"asset": "Data/Plain", "x": 1}}})", "error: Data/Edge.asset.json: Settings.next: a data asset refers only to assets: {\"asset\": path} or null, got {\"asset\":\"Data/Plain\",\"x\":1}"},
+        {R"({"type": "Tests.Settings", "fields": {"next": {"asset": 5}}})", "error: Data/Edge.asset.json: Settings.next: a data asset refers only to assets: {\"asset\": path} or null, got {\"asset\":5}"},
+        {R"({"type": "Tests.Settings", "fields": {"others": [{"asset": "Data/Nothing"}]}})", "error: Data/Edge.asset.json: Settings.others[0]: no asset Data/Nothing of type Tests.Settings"},
+        {R"({"type": "Tests.Settings", "fields": {"title": 4, "enabled": 1}})", "error: Data/Edge.asset.json: Settings.enabled: unknown field of Tests.Settings"},
+        {R"({"type": "Tests.Settings", "fields": {"zz": 4, "title": 4}})", "error: Data/Edge.asset.json: Settings.title: expected a string, got 4"},
+        {R"({"type": "Tests.Settings", "fields": {"title": "x"}, "extra": 1})", "error: Data/Edge.asset.json: unknown key \"extra\""},
+        {R"({"type": 5})", "error: Data/Edge.asset.json: \"type\" must be a string"},
+        {R"({"type": "Tests.Settings", "fields": {"title": "x")", "error: Data/Edge.asset.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 51: syntax error while parsing object - unexpected end of input; expected '}'"},
+        {R"({"type": "Tests.Settings", "fields": {"tuning": )" + std::string(255, '[') + std::string(255, ']') + "}}", "error: Data/Edge.asset.json: nested deeper than 256 levels"},
+        {R"({"type": "Tests.Settings", "fields": {"tuning": )" + std::string(254, '[') + std::string(254, ']') + "}}", "error: Data/Edge.asset.json: Settings.tuning: expected an object of fields, got [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[..."},
+    };
+    for (const Case& c : cases) Check(c, LoadData(c.text));
+}
+
+TEST_F(AssetTextTest, TemplatesLoadOrFailAsBefore) {
+    const Case cases[] = {
+        {R"({"root": {"name": "T", "name": "U", "components": [{"type": "Tests.Crate", "fields": {"mass": 3}}]}})", "U<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)> Crate{3,0,-,'',0,(0,0,0),(0,0,0,0),{0,0},[],null,null,null,[],null,null}"},
+        {R"({"root": 5})", "error: Templates/Edge.prefab.json: #0: an object must be a JSON object"},
+        {R"({"root": [], "root": {"children": [{}, {"name": "B"}]}})", "Edge<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)> [GameObject<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)>; B<Untagged,0,on,(0,0,0),(0,0,0),(1,1,1)>]"},
+        {R"({"root": {}, "extra": 1})", "error: Templates/Edge.prefab.json: unknown key \"extra\""},
+        {R"({"root": {"id": 1, "components": [{"type": "Tests.Crate", "id": 1}]}})", "error: Templates/Edge.prefab.json: #0: Tests.Crate: duplicate id 1"},
+        {R"({"root": {"children": [{"template": "Templates/Edge"}]}})", "error: Templates/Edge.prefab.json: Edge/Edge: template cycle: Templates/Edge contains itself"},
+    };
+    for (const Case& c : cases) {
+        Write("Templates/Edge.prefab.json", c.text);
+        AssetLoader::UnloadAll();
+        std::string got;
+        try {
+            auto* g = dynamic_cast<GameObject*>(AssetLoader::Load("Templates/Edge", GameObject::StaticType()));
+            got = g ? Described(g) : "nothing";
+        } catch (const AssetFileException& e) {
+            got = std::string("error: ") + e.what();
+        }
+        Check(c, got);
     }
 }
 
