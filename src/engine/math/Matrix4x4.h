@@ -141,8 +141,14 @@ inline Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
 }
 
 inline Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& q, const Vector3& scale) {
-    const Vector3 c0 = q * Vector3::right * scale.x, c1 = q * Vector3::up * scale.y, c2 = q * Vector3::forward * scale.z;
-    return {{c0.x, c0.y, c0.z, 0.0f}, {c1.x, c1.y, c1.z, 0.0f}, {c2.x, c2.y, c2.z, 0.0f},
+    // Column j is q * axis j times scale j, the products by zero included (they
+    // carry signed zeros and NaN), with 0 in row 3.
+    const detail::RotationColumns m = detail::RotationOf(q);
+    const auto column = [&](float x, float y, float z, float s) {
+        const FloatLanes c = detail::Rotate(m, x, y, z) * s;
+        return Vector4(c[0], c[1], c[2], 0.0f);
+    };
+    return {column(1.0f, 0.0f, 0.0f, scale.x), column(0.0f, 1.0f, 0.0f, scale.y), column(0.0f, 0.0f, 1.0f, scale.z),
             {position.x, position.y, position.z, 1.0f}};
 }
 

@@ -92,15 +92,43 @@ constexpr Quaternion operator*(const Quaternion& a, const Quaternion& b) {
 }
 constexpr Quaternion& operator*=(Quaternion& a, const Quaternion& b) { return a = a * b; }
 
+namespace detail {
+
+// The columns of q's rotation matrix, one lane per row (lane 3 unspecified):
+// the products and sums of the scalar form, each lane computing exactly what
+// the scalar operation would, so the bits are the same.
+struct RotationColumns {
+    FloatLanes c0, c1, c2;
+};
+
+constexpr RotationColumns RotationOf(const Quaternion& q) {
+    const FloatLanes v{q.x, q.y, q.z, q.w};
+    const FloatLanes v2 = v * 2.0f;
+    // (xx, yy, zz), (xy, xz, yz) and (wz, wy, wx), where xy is x * (y * 2).
+    const FloatLanes squares = v * v2;
+    const FloatLanes mixed = __builtin_shufflevector(v, v, 0, 0, 1, 3) * __builtin_shufflevector(v2, v2, 1, 2, 2, 3);
+    const FloatLanes withW = __builtin_shufflevector(v, v, 3, 3, 3, 3) * __builtin_shufflevector(v2, v2, 2, 1, 0, 3);
+    const FloatLanes sums = mixed + withW, differences = mixed - withW;
+    // (1 - (yy + zz), 1 - (xx + zz), 1 - (xx + yy)).
+    const FloatLanes diagonal =
+        1.0f - (__builtin_shufflevector(squares, squares, 1, 0, 0, 3) + __builtin_shufflevector(squares, squares, 2, 2, 1, 3));
+    // Two two-source shuffles per column.
+    return {__builtin_shufflevector(__builtin_shufflevector(diagonal, sums, 0, 4, 1, 5), differences, 0, 1, 5, 5),
+            __builtin_shufflevector(__builtin_shufflevector(differences, diagonal, 0, 4, 1, 5), sums, 0, 3, 6, 6),
+            __builtin_shufflevector(__builtin_shufflevector(sums, differences, 1, 1, 6, 6), diagonal, 0, 2, 6, 6)};
+}
+
+// Row r of the rotated vector is (m_r0 * x + m_r1 * y) + m_r2 * z.
+constexpr FloatLanes Rotate(const RotationColumns& m, float x, float y, float z) {
+    return m.c0 * x + m.c1 * y + m.c2 * z;
+}
+
+} // namespace detail
+
 // Rotates v by q (the rotation-matrix form; q is taken to be unit).
 constexpr Vector3 operator*(const Quaternion& q, const Vector3& v) {
-    const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
-    const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
-    const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
-    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
-    return {(1.0f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
-            (xy + wz) * v.x + (1.0f - (xx + zz)) * v.y + (yz - wx) * v.z,
-            (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z};
+    const FloatLanes r = detail::Rotate(detail::RotationOf(q), v.x, v.y, v.z);
+    return {r[0], r[1], r[2]};
 }
 
 constexpr bool operator==(const Quaternion& a, const Quaternion& b) { return Quaternion::Dot(a, b) > 0.999999f; }

@@ -1,6 +1,6 @@
-// The float square root, the vector-lane quotients of normalising, TRS (now
-// inline) and the unrolled matrix inverse against the scalar forms they
-// replace, to the last bit, over awkward inputs.
+// The float square root, the vector-lane quotients of normalising, q * v and
+// TRS in lanes and the matrix inverse against the scalar forms they replace,
+// to the last bit, over awkward inputs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -165,6 +165,23 @@ Vector3 ReferenceRotate(const Quaternion& q, const Vector3& v) {
     return {(1.0f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
             (xy + wz) * v.x + (1.0f - (xx + zz)) * v.y + (yz - wx) * v.z,
             (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z};
+}
+
+TEST(ExactPathTest, RotatingAVectorIsTheRotationMatrixForm) {
+    const std::vector<float> f = AwkwardFloats();
+    std::mt19937 random(13);
+    std::uniform_int_distribution<size_t> pick(0, f.size() - 1);
+    std::uniform_real_distribution<float> angle(0.0f, 360.0f), component(-100.0f, 100.0f);
+    for (int i = 0; i < 40000; ++i) {
+        // Real rotations and quaternions of awkward components, each with ordinary and awkward vectors.
+        const Quaternion q = i % 4 < 2 ? Quaternion::Euler(angle(random), angle(random), angle(random))
+                                       : Quaternion(f[pick(random)], f[pick(random)], f[pick(random)], f[pick(random)]);
+        const Vector3 v = i % 2 == 0 ? Vector3(component(random), component(random), component(random))
+                                     : Vector3(f[pick(random)], f[pick(random)], f[pick(random)]);
+        const Vector3 got = q * v, reference = ReferenceRotate(q, v);
+        ASSERT_TRUE(Same(got.x, reference.x) && Same(got.y, reference.y) && Same(got.z, reference.z))
+            << q << " " << v;
+    }
 }
 
 TEST(ExactPathTest, TrsColumnsAreTheRotatedAxesScaled) {
