@@ -1,9 +1,8 @@
 #include "engine/math/Matrix4x4.h"
 
-#include <array>
 #include <cmath>
-#include <limits>
-#include <utility>
+#include <cstdint>
+#include <cstring>
 #include <ostream>
 
 #include "engine/math/MathDetail.h"
@@ -70,66 +69,96 @@ Matrix4x4 Matrix4x4::transpose() const {
 
 namespace {
 
-// The elements as doubles in column-major order: a[column * 4 + row].
-void ToDoubles(const Matrix4x4& m, double a[16]) {
-    const float f[16] = {m.m00, m.m10, m.m20, m.m30, m.m01, m.m11, m.m21, m.m31,
-                         m.m02, m.m12, m.m22, m.m32, m.m03, m.m13, m.m23, m.m33};
-    for (int i = 0; i < 16; ++i) a[i] = f[i];
+// Four double lanes (two SSE registers), computing as scalar doubles would.
+typedef double DoubleLanes __attribute__((vector_size(32)));
+typedef int32_t IntLanes __attribute__((vector_size(16)));
+
+// Row r of the matrix in double, spread so that lane c holds the first,
+// second and third element left when column c is struck out.
+struct SpreadRow {
+    DoubleLanes first, second, third;
+};
+
+// The elements in column-major order: f[column * 4 + row].
+struct Elements {
+    float f[16];
+    explicit Elements(const Matrix4x4& m) { std::memcpy(f, &m, sizeof f); }
+    FloatLanes Column(int c) const { return FloatLanes{f[c * 4], f[c * 4 + 1], f[c * 4 + 2], f[c * 4 + 3]}; }
+};
+static_assert(sizeof(Matrix4x4) == 16 * sizeof(float));
+
+// (Out parameters: a 32-byte vector passed by value has no settled ABI without AVX.)
+void Spread(const Elements& m, int r, SpreadRow& out) {
+    const double e0 = m.f[r], e1 = m.f[4 + r], e2 = m.f[8 + r], e3 = m.f[12 + r];
+    out = {DoubleLanes{e1, e0, e0, e0}, DoubleLanes{e2, e2, e1, e1}, DoubleLanes{e3, e3, e3, e2}};
 }
 
-// The 3x3 determinant left when SkipRow and SkipColumn are struck out,
-// expanded along its first row. The indices are constants, so the 2x2
-// products the sixteen minors share are computed once.
-template <int SkipRow, int SkipColumn>
-double Minor3(const std::array<double, 16>& a) {
-    constexpr int r0 = SkipRow == 0 ? 1 : 0, r1 = SkipRow <= 1 ? 2 : 1, r2 = SkipRow <= 2 ? 3 : 2;
-    constexpr int c0 = SkipColumn == 0 ? 1 : 0, c1 = SkipColumn <= 1 ? 2 : 1, c2 = SkipColumn <= 2 ? 3 : 2;
-    auto e = [a](int r, int c) { return a[c * 4 + r]; };
-    return e(r0, c0) * (e(r1, c1) * e(r2, c2) - e(r1, c2) * e(r2, c1)) -
-           e(r0, c1) * (e(r1, c0) * e(r2, c2) - e(r1, c2) * e(r2, c0)) +
-           e(r0, c2) * (e(r1, c0) * e(r2, c1) - e(r1, c1) * e(r2, c0));
+// Row R of the cofactor matrix, lane c holding cofactor (R, c): the 3x3
+// determinant left when row R and column c are struck out (rows r0 < r1 < r2),
+// expanded along its first row, e.g. for c = 0
+// e01 * (e12 * e23 - e13 * e22) - e02 * (e11 * e23 - e13 * e21) + e03 * (e11 * e22 - e12 * e21),
+// times (-1)^(R + c).
+void CofactorRow(const SpreadRow& r0, const SpreadRow& r1, const SpreadRow& r2, bool odd, DoubleLanes& out) {
+    const DoubleLanes m01 = r1.first * r2.second - r1.second * r2.first;
+    const DoubleLanes m02 = r1.first * r2.third - r1.third * r2.first;
+    const DoubleLanes m12 = r1.second * r2.third - r1.third * r2.second;
+    const DoubleLanes minor = r0.first * m12 - r0.second * m02 + r0.third * m01;
+    out = minor * (odd ? DoubleLanes{-1.0, 1.0, -1.0, 1.0} : DoubleLanes{1.0, -1.0, 1.0, -1.0});
 }
 
-// adj[r * 4 + c] is the cofactor of (r, c): read column-major, the adjugate.
-template <size_t... K>
-void Cofactors(const double in[16], double adj[16], std::index_sequence<K...>) {
-    // A local copy: stores into adj cannot alias it, so shared products stay shared.
-    std::array<double, 16> a;
-    for (int i = 0; i < 16; ++i) a[i] = in[i];
-    const std::array<double, 16> cofactors{((K / 4 + K % 4) % 2 == 0 ? 1.0 : -1.0) * Minor3<K / 4, K % 4>(a)...};
-    for (int i = 0; i < 16; ++i) adj[i] = cofactors[i];
-}
-
-// Cofactor expansion in double; returns the determinant and fills the adjugate.
-double Adjugate(const double a[16], double adj[16]) {
-    Cofactors(a, adj, std::make_index_sequence<16>{});
-    double det = 0.0;
-    for (int c = 0; c < 4; ++c) det += a[c * 4] * adj[c];
+// The cofactor rows, which read as columns are the adjugate; returns the
+// determinant, ((0 + e00 * c00) + e01 * c01) + ... along row 0. Row 0 and the
+// determinant come first: the division waits for them.
+[[gnu::always_inline]] inline double Adjugate(const Elements& m, DoubleLanes adjugate[4]) {
+    SpreadRow row[4];
+    for (int r = 0; r < 4; ++r) Spread(m, r, row[r]);
+    CofactorRow(row[1], row[2], row[3], false, adjugate[0]);
+    const DoubleLanes terms = DoubleLanes{m.f[0], m.f[4], m.f[8], m.f[12]} * adjugate[0];
+    const double det = 0.0 + terms[0] + terms[1] + terms[2] + terms[3];
+    CofactorRow(row[0], row[2], row[3], true, adjugate[1]);
+    CofactorRow(row[0], row[1], row[3], false, adjugate[2]);
+    CofactorRow(row[0], row[1], row[2], true, adjugate[3]);
     return det;
+}
+
+// All lanes finite (x - x is 0 only then).
+IntLanes FiniteLanes(FloatLanes v) { return (v - v) == 0.0f; }
+
+bool AllSet(IntLanes lanes) {
+    typedef int64_t Halves __attribute__((vector_size(16)));
+    const Halves h = reinterpret_cast<Halves>(lanes);
+    return (h[0] & h[1]) == -1;
 }
 
 } // namespace
 
 float Matrix4x4::determinant() const {
-    double a[16], adj[16];
-    ToDoubles(*this, a);
-    return static_cast<float>(Adjugate(a, adj));
+    DoubleLanes adjugate[4];
+    return static_cast<float>(Adjugate(Elements(*this), adjugate));
 }
 
 Matrix4x4 Matrix4x4::inverse() const {
-    double a[16], adj[16];
-    ToDoubles(*this, a);
-    const double det = Adjugate(a, adj);
-    // Branch-free finiteness checks, and all quotients before their check, so
-    // that both run in vector lanes.
-    bool finite = true;
-    for (double v : a) finite &= std::fabs(v) <= std::numeric_limits<double>::max();
-    if (!finite || det == 0.0 || !std::isfinite(det)) return zero;
-    float r[16];
-    for (int i = 0; i < 16; ++i) r[i] = static_cast<float>(adj[i] / det);
-    for (float v : r) finite &= std::fabs(v) <= std::numeric_limits<float>::max();
-    if (!finite) return zero;
-    return {{r[0], r[1], r[2], r[3]}, {r[4], r[5], r[6], r[7]}, {r[8], r[9], r[10], r[11]}, {r[12], r[13], r[14], r[15]}};
+    const Elements m(*this);
+    const IntLanes finite = FiniteLanes(m.Column(0)) & FiniteLanes(m.Column(1)) & FiniteLanes(m.Column(2)) &
+                            FiniteLanes(m.Column(3));
+    if (!AllSet(finite)) return zero;
+    DoubleLanes adjugate[4];
+    const double det = Adjugate(m, adjugate);
+    if (det == 0.0 || !std::isfinite(det)) return zero;
+    // Each element divided by the determinant in double, then rounded to float.
+    // (In register-wide halves: GCC builds a four-lane broadcast through memory.)
+    typedef double DoublePair __attribute__((vector_size(16)));
+    const DoublePair d{det, det};
+    FloatLanes r[4];
+    for (int c = 0; c < 4; ++c) {
+        const DoublePair low = __builtin_shufflevector(adjugate[c], adjugate[c], 0, 1) / d;
+        const DoublePair high = __builtin_shufflevector(adjugate[c], adjugate[c], 2, 3) / d;
+        r[c] = __builtin_convertvector(__builtin_shufflevector(low, high, 0, 1, 2, 3), FloatLanes);
+    }
+    const IntLanes out = FiniteLanes(r[0]) & FiniteLanes(r[1]) & FiniteLanes(r[2]) & FiniteLanes(r[3]);
+    if (!AllSet(out)) return zero;
+    return {{r[0][0], r[0][1], r[0][2], r[0][3]}, {r[1][0], r[1][1], r[1][2], r[1][3]},
+            {r[2][0], r[2][1], r[2][2], r[2][3]}, {r[3][0], r[3][1], r[3][2], r[3][3]}};
 }
 
 Quaternion Matrix4x4::rotation() const {

@@ -44,11 +44,10 @@ TEST(ExactPathTest, SqrtIsTheDoubleSquareRootRounded) {
     }
 }
 
-// The cofactor expansion as it was written before it was unrolled.
-Matrix4x4 ReferenceInverse(const Matrix4x4& m) {
-    for (int i = 0; i < 16; ++i)
-        if (!std::isfinite(m[i])) return Matrix4x4::zero;
-    double a[16], adj[16];
+// The cofactor expansion as it was written before it was unrolled: fills
+// the adjugate and returns the determinant.
+double ReferenceAdjugate(const Matrix4x4& m, double adj[16]) {
+    double a[16];
     for (int i = 0; i < 16; ++i) a[i] = m[i];
     auto e = [&](int r, int c) { return a[c * 4 + r]; };
     auto minor3 = [&](int skipRow, int skipColumn) {
@@ -72,6 +71,14 @@ Matrix4x4 ReferenceInverse(const Matrix4x4& m) {
             if (r == 0) det += e(0, c) * cofactor;
         }
     }
+    return det;
+}
+
+Matrix4x4 ReferenceInverse(const Matrix4x4& m) {
+    for (int i = 0; i < 16; ++i)
+        if (!std::isfinite(m[i])) return Matrix4x4::zero;
+    double adj[16];
+    const double det = ReferenceAdjugate(m, adj);
     if (det == 0.0 || !std::isfinite(det)) return Matrix4x4::zero;
     Matrix4x4 result;
     for (int i = 0; i < 16; ++i) {
@@ -121,6 +128,13 @@ TEST(ExactPathTest, InverseMatchesTheCofactorExpansion) {
     for (const Matrix4x4& m : AwkwardMatrices()) {
         const Matrix4x4 inverse = m.inverse(), reference = ReferenceInverse(m);
         for (int i = 0; i < 16; ++i) ASSERT_TRUE(Same(inverse[i], reference[i])) << m << " element " << i;
+    }
+}
+
+TEST(ExactPathTest, DeterminantMatchesTheCofactorExpansion) {
+    for (const Matrix4x4& m : AwkwardMatrices()) {
+        double adj[16];
+        ASSERT_TRUE(Same(m.determinant(), static_cast<float>(ReferenceAdjugate(m, adj)))) << m;
     }
 }
 
