@@ -30,11 +30,12 @@
 // "path": "Child/Grandchild" to reach into a template instance), and to other
 // assets as {"asset": "Resources/Sounds/Bell"}.
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetValue.h"
 #include "engine/base/Exceptions.h"
 
 namespace qm {
@@ -58,13 +59,13 @@ private:
 struct ComponentEntry {
     std::string type;
     std::optional<int64_t> id;
-    nlohmann::json fields = nlohmann::json::object();
+    AssetValue fields = AssetValue::EmptyObject();  // in the file's document
 };
 
 struct OverrideEntry {
     std::string path;       // object inside the instance, "" for its root
     std::string component;  // type name of the component whose fields change
-    nlohmann::json fields = nlohmann::json::object();
+    AssetValue fields = AssetValue::EmptyObject();
 };
 
 struct ObjectEntry {
@@ -83,14 +84,16 @@ struct AssetFile {
     std::string file;                  // as shown in messages: the path below assets/
     std::vector<ObjectEntry> objects;   // scene roots, or the template's one root
     std::string dataType;              // data assets
-    nlohmann::json dataFields = nlohmann::json::object();
+    AssetValue dataFields = AssetValue::EmptyObject();
+    std::shared_ptr<const AssetDocument> document;  // the parsed text the fields lie in
 };
 
 // File suffix of each kind, e.g. ".scene.json".
 const char* AssetSuffix(AssetKind kind);
 
 // Deepest nesting of arrays and objects a file may have; the readers recurse
-// along it, so a deeper file is refused before it is parsed.
+// along it, so a deeper file is refused (before any other fault of its text
+// is reported).
 constexpr int ASSET_MAX_NESTING = 256;
 
 // Throws AssetFileException (naming the file) when the JSON text nests

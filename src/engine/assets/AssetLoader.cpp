@@ -18,8 +18,6 @@
 namespace qm {
 namespace {
 
-using nlohmann::json;
-
 struct FileLoaderEntry {
     std::string suffix;
     AssetLoader::FileLoader load;
@@ -136,7 +134,7 @@ public:
                 if (!c) Fail(path, cs.type, "cannot add a " + cs.type);
             }
             Remember(cs.id, c, path, cs.type);
-            _pending.push_back({c, type, &cs.fields, path});
+            _pending.push_back({c, type, cs.fields, path});
         }
         for (const ObjectEntry& child : entry.children) Build(child, go->transform(), path);
         return go;
@@ -144,7 +142,7 @@ public:
 
     // Sets every field read in Build; then each built component hears of it.
     void SetFields() {
-        for (const Pending& p : _pending) SetComponentFields(p.component, *p.type, *p.fields, p.path);
+        for (const Pending& p : _pending) SetComponentFields(p.component, *p.type, p.fields, p.path);
         for (const Override& o : _overrides) ApplyOverride(o);
         for (const Pending& p : _pending) p.component->OnAfterDeserialize();
         for (const Override& o : _overrides) o.component->OnAfterDeserialize();
@@ -166,7 +164,7 @@ public:
         ValueContext c;
         const std::string* at = &path;
         c.fail = [this, at](const std::string& field, const std::string& problem) { Fail(*at, field, problem); };
-        c.resolve = [this, at](const json& j, const Type& wanted, const std::string& field) {
+        c.resolveValue = [this, at](const AssetValue& j, const Type& wanted, const std::string& field) {
             return Resolve(j, wanted, *at, field);
         };
         return c;
@@ -176,13 +174,13 @@ private:
     struct Pending {
         Component* component;
         const Type* type;
-        const json* fields;
+        AssetValue fields;
         std::string path;
     };
     struct Override {
         Component* component;
         const Type* type;
-        const json* fields;
+        AssetValue fields;
         std::string path;
     };
 
@@ -234,13 +232,13 @@ private:
             if (!type) Fail(path, o.component, "unknown type " + o.component);
             Component* c = target->gameObject()->GetComponent(*type);
             if (!c) Fail(Join(path, o.path), o.component, "no " + o.component + " to override");
-            _overrides.push_back({c, type, &o.fields, Join(path, o.path)});
+            _overrides.push_back({c, type, o.fields, Join(path, o.path)});
         }
         for (const ObjectEntry& child : entry.children) Build(child, root->transform(), path);
         return root;
     }
 
-    void SetComponentFields(Component* c, const Type& type, const json& fields, const std::string& path) const {
+    void SetComponentFields(Component* c, const Type& type, const AssetValue& fields, const std::string& path) const {
         ValueContext ctx = Context(path);
         if (auto t = dynamic_cast<Transform*>(c)) {
             SetTransformFields(t, fields, ctx);
@@ -250,66 +248,77 @@ private:
         ReadFields(type, self, fields, type.Name() + ".", ctx);
     }
 
-    void ApplyOverride(const Override& o) const { SetComponentFields(o.component, *o.type, *o.fields, o.path); }
+    void ApplyOverride(const Override& o) const { SetComponentFields(o.component, *o.type, o.fields, o.path); }
 
-    static void SetTransformFields(Transform* t, const json& fields, const ValueContext& ctx) {
-        json rest = json::object();
-        for (const auto& [key, value] : fields.items()) {
-            const std::string field = "Transform." + key;
+    // The transform's own keys first, then its registered fields, each in key order.
+    static void SetTransformFields(Transform* t, const AssetValue& fields, const ValueContext& ctx) {
+        bool rest = false;
+        for (size_t i = 0; i < fields.Size(); ++i) {
+            const AssetValue value = fields.At(i);
+            const std::string_view key = value.Key();
             if (key == "localPosition" || key == "localEulerAngles" || key == "localScale") {
                 Vector3 v;
-                ReadValue(ValueOf<Vector3>(), &v, value, field, ctx);
+                ReadValue(ValueOf<Vector3>(), &v, value, "Transform." + std::string(key), ctx);
                 if (key == "localPosition") t->SetLocalPosition(v);
                 else if (key == "localScale") t->SetLocalScale(v);
                 else t->SetLocalEulerAngles(v);
             } else if (key == "localRotation") {
                 Quaternion q;
-                ReadValue(ValueOf<Quaternion>(), &q, value, field, ctx);
+                ReadValue(ValueOf<Quaternion>(), &q, value, "Transform." + std::string(key), ctx);
                 t->SetLocalRotation(q);
             } else {
-                rest[key] = value;
+                rest = true;
             }
         }
-        if (!rest.empty()) ReadFields(Transform::StaticType(), Transform::StaticType().FromObject(t), rest, "Transform.", ctx);
+        if (!rest) return;
+        const Type& type = Transform::StaticType();
+        for (size_t i = 0; i < fields.Size(); ++i) {
+            const AssetValue value = fields.At(i);
+            const std::string_view key = value.Key();
+            if (key != "localPosition" && key != "localEulerAngles" && key != "localScale" && key != "localRotation")
+                ReadField(type, type.FromObject(t), key, value, "Transform.", ctx);
+        }
     }
 
-    Object* Resolve(const json& j, const Type& wanted, const std::string& path, const std::string& field) const {
-        if (j.is_null()) return nullptr;
+    Object* Resolve(const AssetValue& j, const Type& wanted, const std::string& path, const std::string& field) const {
+        if (j.IsNull()) return nullptr;
         Object* target = nullptr;
         // What the reference names, for messages only.
-        const json* idValue = nullptr;
-        const json* pathValue = nullptr;
+        AssetValue idValue, pathValue;
         auto what = [&] {
-            std::string w = "object " + idValue->dump();
-            if (pathValue) w += " path " + pathValue->dump();
+            std::string w = "object " + idValue.Dump();
+            if (pathValue.IsPresent()) w += " path " + pathValue.Dump();
             return w;
         };
-        if (j.is_object() && j.contains("ref")) {
-            for (const auto& [key, v] : j.items())
-                if (key != "ref" && key != "path") Fail(path, field, "unknown key \"" + key + "\" in a reference");
-            const json& id = j["ref"];
-            if (!id.is_number_integer()) Fail(path, field, "\"ref\" must be an integer id");
-            auto it = _ids.find(id.get<int64_t>());
-            if (it == _ids.end()) Fail(path, field, "unknown id " + id.dump());
+        if (j.IsObject() && j.Contains("ref")) {
+            for (size_t i = 0; i < j.Size(); ++i) {
+                const std::string_view key = j.At(i).Key();
+                if (key != "ref" && key != "path") Fail(path, field, "unknown key \"" + std::string(key) + "\" in a reference");
+            }
+            const AssetValue id = j.Find("ref");
+            if (!id.IsInteger()) Fail(path, field, "\"ref\" must be an integer id");
+            auto it = _ids.find(id.Int64());
+            if (it == _ids.end()) Fail(path, field, "unknown id " + id.Dump());
             target = it->second;
-            idValue = &id;
-            if (j.contains("path")) {
-                if (!j["path"].is_string()) Fail(path, field, "\"path\" must be a string");
+            idValue = id;
+            if (const AssetValue p = j.Find("path"); p.IsPresent()) {
+                if (!p.IsString()) Fail(path, field, "\"path\" must be a string");
                 GameObject* go = dynamic_cast<GameObject*>(target);
                 if (auto c = dynamic_cast<Component*>(target)) go = c->gameObject();
-                Transform* t = go ? go->transform()->Find(j["path"].get<std::string>()) : nullptr;
-                if (!t) Fail(path, field, "no object " + j["path"].dump() + " below " + what());
+                Transform* t = go ? go->transform()->Find(std::string(p.String())) : nullptr;
+                if (!t) Fail(path, field, "no object " + p.Dump() + " below " + what());
                 target = t->gameObject();
-                pathValue = &j["path"];
+                pathValue = p;
             }
-        } else if (j.is_object() && j.size() == 1 && j.contains("asset")) {
-            if (!j["asset"].is_string()) Fail(path, field, "\"asset\" must be a path");
-            const std::string assetPath = j["asset"].get<std::string>();
+        } else if (j.IsObject() && j.Size() == 1 && j.Contains("asset")) {
+            const AssetValue asset = j.Find("asset");
+            if (!asset.IsString()) Fail(path, field, "\"asset\" must be a path");
+            const std::string assetPath(asset.String());
             target = AssetLoader::Load(assetPath, wanted);
             if (!target) Fail(path, field, "no asset " + assetPath + " of type " + wanted.FullName());
             return target;
         } else {
-            Fail(path, field, "expected {\"ref\": id}, {\"asset\": path} or null, got " + j.dump());
+            Fail(path, field, "expected {\"ref\": id}, {\"asset\": path} or null, got " + j.Dump());
         }
         Object* converted = Convert(target, wanted);
         if (!converted) Fail(path, field, what() + " is not and has no " + wanted.FullName());
@@ -374,12 +383,14 @@ ScriptableObject* LoadData(const std::string& assetPath) {
         ctx.fail = [&](const std::string& field, const std::string& problem) {
             throw AssetFileException(parsed->file, "", field, problem);
         };
-        ctx.resolve = [&](const json& j, const Type& wanted, const std::string& field) -> Object* {
-            if (j.is_null()) return nullptr;
-            if (!j.is_object() || j.size() != 1 || !j.contains("asset") || !j["asset"].is_string())
-                ctx.fail(field, "a data asset refers only to assets: {\"asset\": path} or null, got " + j.dump());
-            Object* o = AssetLoader::Load(j["asset"].get<std::string>(), wanted);
-            if (!o) ctx.fail(field, "no asset " + j["asset"].get<std::string>() + " of type " + wanted.FullName());
+        ctx.resolveValue = [&](const AssetValue& j, const Type& wanted, const std::string& field) -> Object* {
+            if (j.IsNull()) return nullptr;
+            const AssetValue asset = j.Find("asset");
+            if (!j.IsObject() || j.Size() != 1 || !asset.IsString())
+                ctx.fail(field, "a data asset refers only to assets: {\"asset\": path} or null, got " + j.Dump());
+            const std::string assetPath(asset.String());
+            Object* o = AssetLoader::Load(assetPath, wanted);
+            if (!o) ctx.fail(field, "no asset " + assetPath + " of type " + wanted.FullName());
             return o;
         };
         ReadFields(*type, type->FromObject(asset), parsed->dataFields, type->Name() + ".", ctx);

@@ -11,6 +11,7 @@ namespace qm {
 namespace {
 
 using nlohmann::json;
+using Value = AssetValue;
 
 [[noreturn]] void Fail(const ValueContext& c, const std::string& field, const std::string& problem) {
     c.fail(field, problem);
@@ -21,26 +22,41 @@ std::string Shown(const json& j) {
     std::string s = j.dump();
     return s.size() > 60 ? s.substr(0, 57) + "..." : s;
 }
+std::string Shown(const Value& j) { return Shown(j.ToJson()); }
+
+// An integer as the parser holds it: unsigned when written without '-'.
+struct Integer {
+    bool isUnsigned;
+    uint64_t u;
+    int64_t i;
+    json Json() const { return isUnsigned ? json(u) : json(i); }
+};
 
 template <class I>
-void WriteInt(void* target, const json& j, const std::string& field, const ValueContext& c) {
-    if (!j.is_number_integer()) Fail(c, field, "expected an integer, got " + Shown(j));
+void WriteInt(void* target, const Integer& n, const std::string& field, const ValueContext& c) {
     bool fits;
-    if (j.is_number_unsigned()) {
-        fits = j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<I>::max());
+    if (n.isUnsigned) {
+        fits = n.u <= static_cast<uint64_t>(std::numeric_limits<I>::max());
     } else {
-        int64_t v = j.get<int64_t>();
-        fits = std::is_signed_v<I> ? v >= static_cast<int64_t>(std::numeric_limits<I>::min()) &&
-                                         v <= static_cast<int64_t>(std::numeric_limits<I>::max())
-                                   : v >= 0 && static_cast<uint64_t>(v) <= std::numeric_limits<I>::max();
+        fits = std::is_signed_v<I> ? n.i >= static_cast<int64_t>(std::numeric_limits<I>::min()) &&
+                                         n.i <= static_cast<int64_t>(std::numeric_limits<I>::max())
+                                   : n.i >= 0 && static_cast<uint64_t>(n.i) <= std::numeric_limits<I>::max();
     }
-    if (!fits) Fail(c, field, "integer out of range: " + Shown(j));
-    I v = j.is_number_unsigned() ? static_cast<I>(j.get<uint64_t>()) : static_cast<I>(j.get<int64_t>());
+    if (!fits) Fail(c, field, "integer out of range: " + Shown(n.Json()));
+    I v = n.isUnsigned ? static_cast<I>(n.u) : static_cast<I>(n.i);
     std::memcpy(target, &v, sizeof v);
 }
 
+template <class I>
+void WriteInt(void* target, const Value& j, const std::string& field, const ValueContext& c) {
+    if (!j.IsInteger()) Fail(c, field, "expected an integer, got " + Shown(j));
+    WriteInt<I>(target, Integer{j.IsUnsigned(), j.UInt64(), j.Int64()}, field, c);
+}
+
 // Writes an integer of the given kind; false when the kind is not integral.
-bool WriteIntegerKind(ValueKind k, void* target, const json& j, const std::string& field, const ValueContext& c) {
+// V is a Value (checked to be an integer) or an Integer.
+template <class V>
+bool WriteIntegerKind(ValueKind k, void* target, const V& j, const std::string& field, const ValueContext& c) {
     switch (k) {
         case ValueKind::Int8: WriteInt<int8_t>(target, j, field, c); return true;
         case ValueKind::UInt8: WriteInt<uint8_t>(target, j, field, c); return true;
@@ -54,19 +70,19 @@ bool WriteIntegerKind(ValueKind k, void* target, const json& j, const std::strin
     }
 }
 
-float ToFloat(const json& j, const std::string& field, const ValueContext& c) {
-    if (!j.is_number()) Fail(c, field, "expected a number, got " + Shown(j));
-    double d = j.get<double>();
+float ToFloat(const Value& j, const std::string& field, const ValueContext& c) {
+    if (!j.IsNumber()) Fail(c, field, "expected a number, got " + Shown(j));
+    double d = j.Double();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
         Fail(c, field, "number out of range for a float: " + Shown(j));
     return static_cast<float>(d);
 }
 
 // Element i of an array as a float; the element's name is made only for a message.
-float ElementFloat(const json& j, size_t i, const std::string& field, const ValueContext& c) {
-    const json& e = j[i];
-    if (e.is_number()) {
-        const double d = e.get<double>();
+float ElementFloat(const Value& j, size_t i, const std::string& field, const ValueContext& c) {
+    const Value e = j.At(i);
+    if (e.IsNumber()) {
+        const double d = e.Double();
         if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
     }
     return ToFloat(e, field + "[" + std::to_string(i) + "]", c);
@@ -82,48 +98,49 @@ struct FloatList {
 
 // An array of exactly n numbers (n <= 16; or, when allowShort, n - 1 with the
 // last defaulted by the caller).
-FloatList Floats(const json& j, size_t n, bool allowShort, const std::string& field, const ValueContext& c) {
-    if (!j.is_array() || !(j.size() == n || (allowShort && j.size() == n - 1)))
+FloatList Floats(const Value& j, size_t n, bool allowShort, const std::string& field, const ValueContext& c) {
+    if (!j.IsArray() || !(j.Size() == n || (allowShort && j.Size() == n - 1)))
         Fail(c, field, "expected an array of " + std::to_string(n) + (allowShort ? " (or " + std::to_string(n - 1) + ")" : "") +
                            " numbers, got " + Shown(j));
     FloatList out;
-    for (size_t i = 0; i < j.size(); ++i) out.values[out.count++] = ElementFloat(j, i, field, c);
+    for (size_t i = 0; i < j.Size(); ++i) out.values[out.count++] = ElementFloat(j, i, field, c);
     return out;
 }
 
-std::vector<int32_t> Ints(const json& j, size_t n, const std::string& field, const ValueContext& c) {
-    if (!j.is_array() || j.size() != n)
+std::vector<int32_t> Ints(const Value& j, size_t n, const std::string& field, const ValueContext& c) {
+    if (!j.IsArray() || j.Size() != n)
         Fail(c, field, "expected an array of " + std::to_string(n) + " integers, got " + Shown(j));
     std::vector<int32_t> out(n);
-    for (size_t i = 0; i < n; ++i) WriteInt<int32_t>(&out[i], j[i], field + "[" + std::to_string(i) + "]", c);
+    for (size_t i = 0; i < n; ++i) WriteInt<int32_t>(&out[i], j.At(i), field + "[" + std::to_string(i) + "]", c);
     return out;
 }
 
-Keyframe ReadKey(const json& k, const std::string& field, const ValueContext& c) {
-    if (k.is_array()) {
-        if (k.size() != 2 && k.size() != 4) Fail(c, field, "a key is [time, value] or [time, value, inTangent, outTangent]");
+Keyframe ReadKey(const Value& k, const std::string& field, const ValueContext& c) {
+    if (k.IsArray()) {
+        if (k.Size() != 2 && k.Size() != 4) Fail(c, field, "a key is [time, value] or [time, value, inTangent, outTangent]");
         std::vector<float> f;
-        for (size_t i = 0; i < k.size(); ++i) f.push_back(ToFloat(k[i], field + "[" + std::to_string(i) + "]", c));
+        for (size_t i = 0; i < k.Size(); ++i) f.push_back(ToFloat(k.At(i), field + "[" + std::to_string(i) + "]", c));
         return f.size() == 2 ? Keyframe(f[0], f[1]) : Keyframe(f[0], f[1], f[2], f[3]);
     }
-    if (!k.is_object()) Fail(c, field, "a key is an array or an object, got " + Shown(k));
+    if (!k.IsObject()) Fail(c, field, "a key is an array or an object, got " + Shown(k));
     Keyframe key;
-    for (const auto& [name, v] : k.items()) {
+    for (size_t i = 0; i < k.Size(); ++i) {
+        const Value v = k.At(i);
+        const std::string_view name = v.Key();
         float* slot = name == "time" ? &key.time : name == "value" ? &key.value
                     : name == "inTangent" ? &key.inTangent : name == "outTangent" ? &key.outTangent : nullptr;
-        if (!slot) Fail(c, field, "unknown key field \"" + name + "\"");
-        *slot = ToFloat(v, field + "." + name, c);
+        if (!slot) Fail(c, field, "unknown key field \"" + std::string(name) + "\"");
+        *slot = ToFloat(v, field + "." + std::string(name), c);
     }
-    if (!k.contains("time") || !k.contains("value")) Fail(c, field, "a key needs \"time\" and \"value\"");
+    if (!k.Contains("time") || !k.Contains("value")) Fail(c, field, "a key needs \"time\" and \"value\"");
     return key;
 }
 
-AnimationCurve ReadCurve(const json& j, const std::string& field, const ValueContext& c) {
-    if (!j.is_object() || j.size() != 1 || !j.contains("keys") || !j["keys"].is_array())
-        Fail(c, field, "expected a curve {\"keys\": [...]}, got " + Shown(j));
+AnimationCurve ReadCurve(const Value& j, const std::string& field, const ValueContext& c) {
+    const Value list = j.Find("keys");
+    if (!j.IsObject() || j.Size() != 1 || !list.IsArray()) Fail(c, field, "expected a curve {\"keys\": [...]}, got " + Shown(j));
     std::vector<Keyframe> keys;
-    const json& list = j["keys"];
-    for (size_t i = 0; i < list.size(); ++i) keys.push_back(ReadKey(list[i], field + ".keys[" + std::to_string(i) + "]", c));
+    for (size_t i = 0; i < list.Size(); ++i) keys.push_back(ReadKey(list.At(i), field + ".keys[" + std::to_string(i) + "]", c));
     return AnimationCurve(std::move(keys));
 }
 
@@ -132,7 +149,7 @@ void Store(void* target, const T& v) { *static_cast<T*>(target) = v; }
 
 }  // namespace
 
-const FieldInfo* FindSerializedField(const Type& type, const std::string& name) {
+const FieldInfo* FindSerializedField(const Type& type, std::string_view name) {
     // The order of AllFields (the type's own, then its bases'), without building the list.
     for (const Type* t = &type; t; t = t->BaseType())
         for (const FieldInfo& f : t->Fields())
@@ -140,43 +157,61 @@ const FieldInfo* FindSerializedField(const Type& type, const std::string& name) 
     return nullptr;
 }
 
-void ReadFields(const Type& type, void* self, const json& fields, const std::string& prefix, const ValueContext& c) {
-    if (!fields.is_object()) Fail(c, prefix.empty() ? type.Name() : prefix.substr(0, prefix.size() - 1),
-                                  "expected an object of fields, got " + Shown(fields));
-    for (const auto& [name, value] : fields.items()) {
-        const FieldInfo* f = FindSerializedField(type, name);
-        if (!f) Fail(c, prefix + name, "unknown field of " + type.FullName());
-        void* owner = type.Upcast(self, f->declaringType);
-        if (!owner) Fail(c, prefix + name, "field cannot be reached on " + type.FullName());
-        ReadValue(*f->value, f->address(owner), value, prefix + name, c);
+void ReadField(const Type& type, void* self, std::string_view name, const Value& value, const std::string& prefix,
+               const ValueContext& c) {
+    std::string field = prefix;
+    field += name;
+    const FieldInfo* f = FindSerializedField(type, name);
+    if (!f) Fail(c, field, "unknown field of " + type.FullName());
+    void* owner = type.Upcast(self, f->declaringType);
+    if (!owner) Fail(c, field, "field cannot be reached on " + type.FullName());
+    ReadValue(*f->value, f->address(owner), value, field, c);
+}
+
+void ReadFields(const Type& type, void* self, const Value& fields, const std::string& prefix, const ValueContext& c) {
+    if (!fields.IsObject()) Fail(c, prefix.empty() ? type.Name() : prefix.substr(0, prefix.size() - 1),
+                                 "expected an object of fields, got " + Shown(fields));
+    for (size_t i = 0; i < fields.Size(); ++i) {
+        const Value value = fields.At(i);
+        ReadField(type, self, value.Key(), value, prefix, c);
     }
 }
 
+void ReadFields(const Type& type, void* self, const json& fields, const std::string& prefix, const ValueContext& c) {
+    const auto doc = AssetDocument::FromJson(fields);
+    ReadFields(type, self, doc->Root(), prefix, c);
+}
+
 void ReadValue(const ValueDesc& d, void* target, const json& j, const std::string& field, const ValueContext& c) {
+    const auto doc = AssetDocument::FromJson(j);
+    ReadValue(d, target, doc->Root(), field, c);
+}
+
+void ReadValue(const ValueDesc& d, void* target, const Value& j, const std::string& field, const ValueContext& c) {
     if (WriteIntegerKind(d.kind, target, j, field, c)) return;
     switch (d.kind) {
         case ValueKind::Bool:
-            if (!j.is_boolean()) Fail(c, field, "expected true or false, got " + Shown(j));
-            Store(target, j.get<bool>());
+            if (!j.IsBool()) Fail(c, field, "expected true or false, got " + Shown(j));
+            Store(target, j.Bool());
             return;
         case ValueKind::Float: Store(target, ToFloat(j, field, c)); return;
         case ValueKind::Double:
-            if (!j.is_number()) Fail(c, field, "expected a number, got " + Shown(j));
-            Store(target, j.get<double>());
+            if (!j.IsNumber()) Fail(c, field, "expected a number, got " + Shown(j));
+            Store(target, j.Double());
             return;
         case ValueKind::String:
-            if (!j.is_string()) Fail(c, field, "expected a string, got " + Shown(j));
-            Store(target, j.get<std::string>());
+            if (!j.IsString()) Fail(c, field, "expected a string, got " + Shown(j));
+            Store(target, std::string(j.String()));
             return;
         case ValueKind::Enum: {
-            if (!j.is_string()) Fail(c, field, "expected a name of " + d.type->FullName() + ", got " + Shown(j));
+            if (!j.IsString()) Fail(c, field, "expected a name of " + d.type->FullName() + ", got " + Shown(j));
             int64_t v = 0;
-            if (!d.type->TryParseEnum(j.get<std::string>(), v))
+            if (!d.type->TryParseEnum(std::string(j.String()), v))
                 Fail(c, field, "no value named " + Shown(j) + " in " + d.type->FullName());
             // Values of an unsigned enum above the int64 range are held wrapped.
             const ValueKind u = d.type->EnumUnderlying();
             const bool isUnsigned = u == ValueKind::UInt8 || u == ValueKind::UInt16 || u == ValueKind::UInt32 || u == ValueKind::UInt64;
-            WriteIntegerKind(u, target, isUnsigned ? json(static_cast<uint64_t>(v)) : json(v), field, c);
+            WriteIntegerKind(u, target, Integer{isUnsigned, static_cast<uint64_t>(v), v}, field, c);
             return;
         }
         case ValueKind::Vector2: { auto f = Floats(j, 2, false, field, c); Store(target, Vector2(f[0], f[1])); return; }
@@ -193,9 +228,9 @@ void ReadValue(const ValueDesc& d, void* target, const json& j, const std::strin
             return;
         }
         case ValueKind::Color32: {
-            if (!j.is_array() || (j.size() != 3 && j.size() != 4)) Fail(c, field, "expected 3 or 4 integers 0..255, got " + Shown(j));
+            if (!j.IsArray() || (j.Size() != 3 && j.Size() != 4)) Fail(c, field, "expected 3 or 4 integers 0..255, got " + Shown(j));
             uint8_t ch[4] = {0, 0, 0, 255};
-            for (size_t i = 0; i < j.size(); ++i) WriteInt<uint8_t>(&ch[i], j[i], field + "[" + std::to_string(i) + "]", c);
+            for (size_t i = 0; i < j.Size(); ++i) WriteInt<uint8_t>(&ch[i], j.At(i), field + "[" + std::to_string(i) + "]", c);
             Store(target, Color32(ch[0], ch[1], ch[2], ch[3]));
             return;
         }
@@ -219,17 +254,17 @@ void ReadValue(const ValueDesc& d, void* target, const json& j, const std::strin
             ReadFields(*d.type, target, j, field + ".", c);
             return;
         case ValueKind::ObjectRef: {
-            Object* o = c.resolve(j, *d.type, field);
+            Object* o = c.resolveValue ? c.resolveValue(j, *d.type, field) : c.resolve(j.ToJson(), *d.type, field);
             if (!d.ref->set(target, o)) Fail(c, field, "the reference is not a " + d.type->FullName());
             return;
         }
         case ValueKind::List: {
-            if (!j.is_array()) Fail(c, field, "expected an array, got " + Shown(j));
-            if (d.list->fixedSize != 0 && j.size() != d.list->fixedSize)
+            if (!j.IsArray()) Fail(c, field, "expected an array, got " + Shown(j));
+            if (d.list->fixedSize != 0 && j.Size() != d.list->fixedSize)
                 Fail(c, field, "expected exactly " + std::to_string(d.list->fixedSize) + " elements");
-            d.list->resize(target, j.size());
-            for (size_t i = 0; i < j.size(); ++i)
-                ReadValue(*d.element, d.list->at(target, i), j[i], field + "[" + std::to_string(i) + "]", c);
+            d.list->resize(target, j.Size());
+            for (size_t i = 0; i < j.Size(); ++i)
+                ReadValue(*d.element, d.list->at(target, i), j.At(i), field + "[" + std::to_string(i) + "]", c);
             return;
         }
         default:

@@ -101,6 +101,70 @@ TEST(AssetFile, StructureErrorsNameFileObjectAndField) {
     }
 }
 
+// The flat form holds what nlohmann::json holds for the same text: the same
+// values and kinds of number, members in key order with the last of equal
+// keys kept (also past the short-object sort), and the same faults.
+TEST(AssetValue, HoldsWhatNlohmannHolds) {
+    std::string wide = "{";
+    for (int i = 40; i > 0; --i) wide += "\"k" + std::to_string(i % 25) + "\": " + std::to_string(i) + (i > 1 ? ", " : "}");
+    const std::string texts[] = {
+        R"({"b": 1, "a": [true, false, null], "c": {"z": "\u00e9\n", "y": -0, "x": 1.5e-3}})",
+        R"({"k": 1, "k": [2], "j": {"k": 3, "k": {"x": 4}}, "": 5})",
+        R"([18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809, 0.1, 1E+2, 0e0, 1e-400])",
+        "\xEF\xBB\xBF [\"\xf0\x9f\x98\x80\", \"\\ud83d\\ude00\"] ",
+        wide,
+        "[" + wide + ", " + wide + "]",
+        "{\"a\": 1, \"a\": 2",
+        "[1, 2,]",
+        "[1e999]",
+        "{\"\xff\": 1}",
+        "",
+        // Plain text (no escapes, ASCII) in every form, and faults of it.
+        " \t\r\n[[], {}, [{}], {\"a b,:]}\": [\"x y\", -0, 0.0, -1.5e-7, 1E+2, 2e-0, 123456789012345678901234567890, true, false, null]}]\n",
+        "[1]x", "[01]", "[1.]", "[-]", "[1e+]", "[tru]", "[nul]", "[\"a]", "{\"a\" 1}", "{\"a\":}", "{,}", "{\"a\":1,}", "[1 2]",
+        "{\"a\": 1}}", "[\"a\tb\"]", "[\"a\\\"b\"]", "[\"\xc3\xa9\"]", "  ", "[1, -]", "{\"a\": [1, 2], \"b\": {\"c\": [true, {}]}}",
+    };
+    for (const std::string& text : texts) {
+        AssetDocument::Result flat = AssetDocument::Parse(text, ASSET_MAX_NESTING);
+        std::string error;
+        nlohmann::json tree;
+        try {
+            tree = nlohmann::json::parse(text);
+        } catch (const nlohmann::json::exception& e) {
+            error = e.what();
+        }
+        if (!error.empty()) {
+            EXPECT_EQ(flat.document, nullptr) << text;
+            EXPECT_EQ(flat.error, error) << text;
+            continue;
+        }
+        ASSERT_NE(flat.document, nullptr) << text;
+        EXPECT_EQ(flat.document->Root().Dump(), tree.dump()) << text;
+        EXPECT_EQ(flat.document->Root().ToJson(), tree) << text;
+        // Kinds of number survive (they print alike).
+        auto same = [](auto&& self, const AssetValue& v, const nlohmann::json& j) -> void {
+            EXPECT_EQ(v.IsInteger(), j.is_number_integer());
+            EXPECT_EQ(v.IsUnsigned(), j.is_number_unsigned());
+            EXPECT_EQ(v.IsNumber(), j.is_number());
+            ASSERT_EQ(v.Size(), j.is_structured() ? j.size() : 0u);
+            size_t i = 0;
+            if (j.is_object())
+                for (const auto& [k, m] : j.items()) {
+                    EXPECT_EQ(v.At(i).Key(), k);
+                    self(self, v.At(i++), m);
+                }
+            else if (j.is_array())
+                for (const auto& m : j) self(self, v.At(i++), m);
+        };
+        same(same, flat.document->Root(), tree);
+        EXPECT_EQ(AssetDocument::FromJson(tree)->Root().Dump(), tree.dump());
+    }
+    AssetDocument::Result deep = AssetDocument::Parse(Nested(ASSET_MAX_NESTING + 1), ASSET_MAX_NESTING);
+    EXPECT_TRUE(deep.tooDeep);
+    EXPECT_EQ(deep.document, nullptr);
+    EXPECT_NE(AssetDocument::Parse(Nested(ASSET_MAX_NESTING), ASSET_MAX_NESTING).document, nullptr);
+}
+
 TEST(AssetPaths, NormalisesAndRefusesEscapes) {
     struct Case {
         const char* in;
