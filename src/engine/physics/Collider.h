@@ -3,6 +3,7 @@
 // rigid body on its object or a parent (that body's compound shape holds one
 // Bullet shape per collider, or a lone collider centred on the body is its
 // shape); without one it is static. Triggers report overlaps and never push.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -72,6 +73,8 @@ private:
     bool HierarchyChanged() const;
     Vector3 _syncedBodyPosition;
     Quaternion _syncedBodyRotation;
+    // Delivery saw no receiver on this collider's objects at this epoch (0: not known).
+    uint64_t _quietAt = 0;
 };
 
 class BoxCollider final : public Collider {

@@ -11,6 +11,9 @@ class Collision;
 
 class PhysicsMessages {
 public:
+    PhysicsMessages();
+    PhysicsMessages(const PhysicsMessages&);
+    PhysicsMessages& operator=(const PhysicsMessages&) = default;
     virtual ~PhysicsMessages() = default;
     virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
     virtual void OnCollisionStay(const Collision& collision) { (void)collision; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 
 #include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
@@ -285,11 +286,21 @@ struct DeliveryScope {
     }
 };
 
+bool Listens(const GameObject* go) {
+    const std::vector<Component*>& all = go->components();
+    return std::any_of(all.begin(), all.end(), [](Component* c) { return dynamic_cast<PhysicsMessages*>(c); });
+}
+
+// Receivers made and colliders moved between bodies, as one count.
+uint64_t s_receiverChanges = 0;
+
+uint64_t ReceiverEpoch() { return s_receiverChanges + PhysicsWorld::AttachmentChanges() + 1; }
+
 template <class F>
 void Send(GameObject* go, std::vector<Ref<Component>>& components, F&& call) {
-    const std::vector<Component*>& all = go->components();
     // Most objects have no receiver: skip taking handles to their components.
-    if (std::none_of(all.begin(), all.end(), [](Component* c) { return dynamic_cast<PhysicsMessages*>(c); })) return;
+    if (!Listens(go)) return;
+    const std::vector<Component*>& all = go->components();
     components.assign(all.begin(), all.end());
     for (const Ref<Component>& ref : components) {
         Component* c = ref.Get();
@@ -343,12 +354,39 @@ void DeliverSide(const Pending& p, const Side& me, const Side& other, std::vecto
 
 }  // namespace
 
+void PhysicsSystem::NoteReceiverChange() { ++s_receiverChanges; }
+
+// Whether a message to the collider reaches a receiver on its object or its
+// body's; a collider found without one is not looked at again until a
+// receiver is made or a collider changes body.
+bool PhysicsSystem::Heard(Collider* c, uint64_t epoch) {
+    if (c->_quietAt == epoch) return false;
+    GameObject* go = c->gameObject();
+    bool heard = Listens(go);
+    if (Rigidbody* rb = c->attachedRigidbody(); !heard && rb && rb->gameObject() != go) heard = Listens(rb->gameObject());
+    c->_quietAt = heard ? 0 : epoch;
+    return heard;
+}
+
+bool PhysicsSystem::Heard(const PhysEvent& e) {
+    auto* ca = static_cast<Collider*>(e.a->owner);
+    auto* cb = static_cast<Collider*>(e.b->owner);
+    if (!ca || !cb) return false;
+    uint64_t epoch = ReceiverEpoch();
+    return Heard(ca, epoch) || Heard(cb, epoch);
+}
+
 void PhysicsSystem::Deliver() {
     DeliveryScope scope;
     std::vector<Pending>& pending = scope.buffers.pending;
-    // Copy everything into handles first: a message may destroy anything.
+    // No message runs before the first event someone hears, so the events
+    // before it need no handles; from there on, everything is copied into
+    // handles first, as a message may destroy or move anything.
+    std::span<const PhysEvent> events = _world->Events();
+    size_t first = 0;
+    while (first < events.size() && !Heard(events[first])) ++first;
     size_t count = 0;
-    for (const PhysEvent& e : _world->Events()) {
+    for (const PhysEvent& e : events.subspan(first)) {
         auto* ca = static_cast<Collider*>(e.a->owner);
         auto* cb = static_cast<Collider*>(e.b->owner);
         if (!ca || !cb) continue;

@@ -1,6 +1,7 @@
 #pragma once
 // Ties the components to the Bullet world (internal): registries, transform
 // sync before steps and queries, the step hook, and message delivery.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
         if (autoSyncTransforms) Sync();
     }
     void Simulate(float step);
+    // A receiver of messages was made somewhere.
+    static void NoteReceiverChange();
 
     bool queriesHitTriggers = true;
     SimulationMode simulationMode = SimulationMode::FixedUpdate;
@@ -64,6 +67,8 @@ private:
     void SyncCollider(Collider* c);
     void WriteBack();
     void Deliver();
+    bool Heard(Collider* c, uint64_t epoch);
+    bool Heard(const PhysEvent& e);
 
     std::unique_ptr<PhysicsWorld> _world;
     std::vector<Collider*> _colliders;

@@ -13,6 +13,7 @@ namespace {
 // Bullet's filtering hooks are global; they consult the world being stepped
 // or queried.
 PhysicsWorld* s_active = nullptr;
+uint64_t s_attachmentChanges = 0;
 
 constexpr int KIND_BODY = PhysicsWorld::KIND_BODY;
 constexpr int KIND_COLLIDER = PhysicsWorld::KIND_COLLIDER;
@@ -44,6 +45,14 @@ const PhysCollider* SingleColliderOf(const btCollisionObject* o) {
     if (o->getUserIndex() != KIND_BODY) return nullptr;
     auto* b = static_cast<const PhysBody*>(o->getUserPointer());
     return b->direct ? b->children[0] : nullptr;
+}
+
+// The collider behind every contact point of the object, when it has one.
+PhysCollider* OnlyColliderOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == KIND_COLLIDER) return static_cast<PhysCollider*>(o->getUserPointer());
+    if (o->getUserIndex() != KIND_BODY) return nullptr;
+    auto* b = static_cast<PhysBody*>(o->getUserPointer());
+    return b->children.size() == 1 ? b->children[0] : nullptr;
 }
 
 bool ChildShapesMayCollide(const btCollisionShape* s0, const btCollisionShape* s1) {
@@ -303,6 +312,8 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Activate() { s_active = this; }
 
+uint64_t PhysicsWorld::AttachmentChanges() { return s_attachmentChanges; }
+
 // ---- settings ----
 
 void PhysicsWorld::SetSolverIterations(int iterations) {
@@ -393,8 +404,9 @@ bool PhysicsWorld::ShouldCollide(const PhysCollider* a, const PhysCollider* b) c
 }
 
 bool PhysicsWorld::BodiesMayTouch(const PhysBody* a, const PhysBody* b) const {
-    if (!a || !b || _jointPairs.empty()) return true;
-    return _jointPairs.count(PairId(a->id, b->id)) == 0;
+    if (!a || !b) return true;
+    const std::vector<PhysBody*>& joined = a->unjoinedContacts;
+    return std::find(joined.begin(), joined.end(), b) == joined.end();
 }
 
 // ---- records ----
@@ -589,6 +601,7 @@ void PhysicsWorld::AttachCollider(PhysCollider* c, PhysBody* body) {
         RefreshCollider(c);
         return;
     }
+    ++s_attachmentChanges;
     if (PhysBody* old = c->body) {
         old->colliders.erase(std::remove(old->colliders.begin(), old->colliders.end(), c), old->colliders.end());
         c->body = nullptr;
@@ -933,11 +946,11 @@ PhysJoint* PhysicsWorld::CreateJoint(void* owner, PhysBody* body, PhysBody* conn
 void PhysicsWorld::SetJointInWorld(PhysJoint* j, bool in) {
     bool want = in && !j->broken && j->body->inWorld && (!j->connected || j->connected->inWorld);
     if (want == j->inWorld) return;
-    uint64_t key = PairId(j->body->id, j->connected ? j->connected->id : 0);
     if (want) {
         _world->addConstraint(j->constraint.get(), false);
         if (!j->settings.enableCollision && j->connected) {
-            ++_jointPairs[key];
+            j->body->unjoinedContacts.push_back(j->connected);
+            j->connected->unjoinedContacts.push_back(j->body);
             CleanPair(j->body->rb.get(), j->connected->rb.get());
         }
         j->body->rb->activate(true);
@@ -945,8 +958,12 @@ void PhysicsWorld::SetJointInWorld(PhysJoint* j, bool in) {
     } else {
         _world->removeConstraint(j->constraint.get());
         if (!j->settings.enableCollision && j->connected) {
-            auto it = _jointPairs.find(key);
-            if (it != _jointPairs.end() && --it->second <= 0) _jointPairs.erase(it);
+            auto unlink = [](PhysBody* from, PhysBody* other) {
+                auto& v = from->unjoinedContacts;
+                if (auto it = std::find(v.begin(), v.end(), other); it != v.end()) v.erase(it);
+            };
+            unlink(j->body, j->connected);
+            unlink(j->connected, j->body);
         }
         if (j->body->inWorld) j->body->rb->activate(true);
         if (j->connected && j->connected->inWorld) j->connected->rb->activate(true);
@@ -1239,15 +1256,20 @@ void PhysicsWorld::CollectContacts(int subStep) {
         if (count == 0) continue;
         const btCollisionObject* o0 = pm->getBody0();
         const btCollisionObject* o1 = pm->getBody1();
+        PhysCollider* only0 = OnlyColliderOf(o0);
+        PhysCollider* only1 = OnlyColliderOf(o1);
+        // Set when one collider pair owns every point of the manifold.
+        Touch* pairTouch = nullptr;
         for (int i = 0; i < count; ++i) {
             const btManifoldPoint& p = pm->getContactPoint(i);
-            PhysCollider* c0 = ColliderOf(o0, p.m_index0);
-            PhysCollider* c1 = ColliderOf(o1, p.m_index1);
+            PhysCollider* c0 = only0 ? only0 : ColliderOf(o0, p.m_index0);
+            PhysCollider* c1 = only1 ? only1 : ColliderOf(o1, p.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             bool trigger = c0->isTrigger || c1->isTrigger;
             if (p.getDistance() > (trigger ? 0.0f : CONTACT_OFFSET)) continue;
             bool swapped = c0->id > c1->id;
-            Touch& t = TouchOf(swapped ? c1 : c0, swapped ? c0 : c1, trigger, subStep);
+            Touch& t = pairTouch ? *pairTouch : TouchOf(swapped ? c1 : c0, swapped ? c0 : c1, trigger, subStep);
+            if (only0 && only1) pairTouch = &t;
             if (trigger) continue;
             // Bullet's normal points from body1 to body0.
             btVector3 n0 = p.m_normalWorldOnB;

@@ -94,6 +94,8 @@ struct PhysBody {
     bool direct = false;  // the only child's shape is the body's shape
     std::vector<PhysCollider*> children;  // compound order
     std::vector<PhysJoint*> joints;
+    // Bodies joined to this one without collision, once per such joint in the world.
+    std::vector<PhysBody*> unjoinedContacts;
     btVector3 pendingForce{0, 0, 0}, pendingTorque{0, 0, 0};
     bool hasKinematicTarget = false;
     btTransform kinematicStart, kinematicTarget;
@@ -289,6 +291,8 @@ public:
     // The object-level filter of a broadphase pair (body or collider objects).
     bool ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) const;
     static PhysCollider* ColliderOf(const btCollisionObject* o, int index);
+    // Counts colliders moving to another body (or to none), in every world.
+    static uint64_t AttachmentChanges();
     size_t IgnoredPairCount() const { return _ignoredPairs.size(); }
 
 private:
@@ -345,7 +349,6 @@ private:
     uint32_t _layerMask[32];
     std::unordered_set<uint64_t> _ignoredPairs;
     std::unordered_map<uint64_t, std::vector<uint64_t>> _ignoresOf;  // collider id -> other ids
-    std::unordered_map<uint64_t, int> _jointPairs;  // body pairs joined without collision
     uint64_t _nextId = 1;
     std::vector<std::unique_ptr<PhysCollider>> _colliders;
     std::vector<std::unique_ptr<PhysBody>> _bodies;

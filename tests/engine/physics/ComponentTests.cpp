@@ -65,9 +65,21 @@ public:
     }
 };
 
+// On its first stay, gives another object a recorder.
+class Adder : public MonoBehaviour, public PhysicsMessages {
+    QM_OBJECT(Adder, MonoBehaviour)
+public:
+    GameObject* target = nullptr;
+    Recorder* added = nullptr;
+    void OnCollisionStay(const Collision&) override {
+        if (!added) added = target->AddComponent<Recorder>();
+    }
+};
+
 }  // namespace
 
 QM_REGISTER(Recorder) { t.Name("Recorder").Namespace("Tests"); }
+QM_REGISTER(Adder) { t.Name("Adder").Namespace("Tests"); }
 
 namespace {
 
@@ -111,6 +123,75 @@ TEST_F(PhysicsComponents, MessagesReachColliderAndBodyObjects) {
     rb->SetPosition({0, 4, 0});
     Steps(1);
     EXPECT_EQ(onChild->log.substr(onChild->log.size() - 3), "CX ");
+}
+
+TEST_F(PhysicsComponents, ReceiversMadeLaterHearTheNextMessages) {
+    // A box (its collider on a child of its body) rests on the ground with
+    // no receiver anywhere; then a receiver appears, or the collider moves
+    // to a body whose object has one.
+    struct Case {
+        const char* name;
+        bool otherListens;  // from the start
+        Recorder* (*listen)(GameObject* body, GameObject* part, GameObject* other);
+    };
+    const Case cases[] = {
+        {"on the collider's object", false, [](GameObject*, GameObject* part, GameObject*) {
+             return part->AddComponent<Recorder>();
+         }},
+        {"on the body's object", false, [](GameObject* body, GameObject*, GameObject*) {
+             return body->AddComponent<Recorder>();
+         }},
+        {"collider moved to a listening body", true, [](GameObject*, GameObject* part, GameObject* other) {
+             other->AddComponent<Rigidbody>()->SetUseGravity(false);
+             part->transform()->SetParent(other->transform(), true);
+             return other->GetComponent<Recorder>();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* ground = Ground();
+        GameObject* body = GameObject::Create("body");
+        body->transform()->SetPosition({0, 0.5f, 0});
+        body->AddComponent<Rigidbody>();
+        GameObject* part = GameObject::Create("part");
+        part->transform()->SetParent(body->transform(), false);
+        part->AddComponent<BoxCollider>();
+        // Without a collider or a body, it hears nothing yet.
+        GameObject* other = GameObject::Create("other");
+        other->transform()->SetPosition({0, 0.5f, 0});
+        if (c.otherListens) other->AddComponent<Recorder>();
+        Steps(10);
+        Recorder* rec = c.listen(body, part, other);
+        Steps(1);
+        EXPECT_NE(rec->log.find("C"), std::string::npos);
+        for (GameObject* g : {ground, body, part, other}) DestroyImmediate(g);
+    }
+}
+
+TEST_F(PhysicsComponents, MessagesKeepWhatTheStepCaptured) {
+    // Two boxes rest on the ground; a receiver the first box's message adds
+    // to the second hears the second's message of the same step, and one
+    // that destroys the other side leaves the next receiver the collision
+    // as it was captured.
+    GameObject* ground = Ground();
+    GameObject* a = Box({-2, 0.5f, 0}, true);
+    GameObject* b = Box({2, 0.5f, 0}, true);
+    Steps(10);
+    auto* adder = a->AddComponent<Adder>();
+    adder->target = b;
+    Steps(1);
+    ASSERT_NE(adder->added, nullptr);
+    EXPECT_EQ(adder->added->log, "CS ");
+
+    auto* destroyer = ground->AddComponent<Recorder>();
+    destroyer->destroyOtherOnEnter = true;
+    auto* after = ground->AddComponent<Recorder>();
+    Ref<GameObject> victim = Box({0, 2, 0}, true);
+    for (int i = 0; i < 60 && victim; ++i) Steps(1);
+    EXPECT_FALSE(victim);
+    EXPECT_EQ(after->log.substr(after->log.find("CE")), "CE ");
+    EXPECT_GT(after->contactCount, 0);
+    EXPECT_LT(after->enterNormal.y, -0.99f);  // towards the ground
 }
 
 TEST_F(PhysicsComponents, TriggerAgainstKinematicMoverAndDestroyInsideMessage) {
