@@ -153,6 +153,28 @@ void BM_PeerSlerp(benchmark::State& state) {
 }
 BENCHMARK(BM_PeerSlerp);
 
+// What the transcendental rule costs inside Slerp: acos and the three sines
+// in double, as Slerp computes its weights, beside the float functions glm's
+// slerp calls, on the same angles (the pairs' cosines, below the lerp cut-off).
+void BM_PeerSlerpTranscendentals(benchmark::State& state) {
+    const Inputs& in = TheInputs();
+    std::vector<float> cosines(COUNT);
+    for (int i = 0; i < COUNT; ++i)
+        cosines[i] = std::fmin(std::fabs(Quaternion::Dot(in.rotations[i], in.others[i])), 0.9995f);
+    Compare<float, float>(
+        state,
+        [&](int i) {
+            const double t = in.ts[i], omega = std::acos(static_cast<double>(cosines[i])), sine = std::sin(omega);
+            return static_cast<float>(std::sin((1.0 - t) * omega) / sine + std::sin(t * omega) / sine);
+        },
+        [&](int i) {
+            const float t = in.ts[i], omega = std::acos(cosines[i]);
+            return (std::sin((1.0f - t) * omega) + std::sin(t * omega)) / std::sin(omega);
+        },
+        1e-4f);
+}
+BENCHMARK(BM_PeerSlerpTranscendentals);
+
 // glm has no TRS of its own: the rotation matrix with its columns scaled and
 // the translation in column 3.
 void BM_PeerTRS(benchmark::State& state) {

@@ -110,8 +110,8 @@ constexpr RotationColumns RotationOf(const Quaternion& q) {
     const FloatLanes withW = __builtin_shufflevector(v, v, 3, 3, 3, 3) * __builtin_shufflevector(v2, v2, 2, 1, 0, 3);
     const FloatLanes sums = mixed + withW, differences = mixed - withW;
     // (1 - (yy + zz), 1 - (xx + zz), 1 - (xx + yy)).
-    const FloatLanes diagonal =
-        1.0f - (__builtin_shufflevector(squares, squares, 1, 0, 0, 3) + __builtin_shufflevector(squares, squares, 2, 2, 1, 3));
+    const FloatLanes diagonal = 1.0f - (__builtin_shufflevector(squares, squares, 1, 0, 0, 3) +
+                                        __builtin_shufflevector(squares, squares, 2, 2, 1, 3));
     // Two two-source shuffles per column.
     return {__builtin_shufflevector(__builtin_shufflevector(diagonal, sums, 0, 4, 1, 5), differences, 0, 1, 5, 5),
             __builtin_shufflevector(__builtin_shufflevector(differences, diagonal, 0, 4, 1, 5), sums, 0, 3, 6, 6),

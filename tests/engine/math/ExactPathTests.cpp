@@ -188,8 +188,9 @@ TEST(ExactPathTest, RotatingAVectorIsTheRotationMatrixForm) {
     std::uniform_real_distribution<float> angle(0.0f, 360.0f), component(-100.0f, 100.0f);
     for (int i = 0; i < 40000; ++i) {
         // Real rotations and quaternions of awkward components, each with ordinary and awkward vectors.
-        const Quaternion q = i % 4 < 2 ? Quaternion::Euler(angle(random), angle(random), angle(random))
-                                       : Quaternion(f[pick(random)], f[pick(random)], f[pick(random)], f[pick(random)]);
+        const Quaternion q =
+            i % 4 < 2 ? Quaternion::Euler(angle(random), angle(random), angle(random))
+                      : Quaternion(f[pick(random)], f[pick(random)], f[pick(random)], f[pick(random)]);
         const Vector3 v = i % 2 == 0 ? Vector3(component(random), component(random), component(random))
                                      : Vector3(f[pick(random)], f[pick(random)], f[pick(random)]);
         const Vector3 got = q * v, reference = ReferenceRotate(q, v);
