@@ -137,6 +137,8 @@ std::ostream& operator<<(std::ostream& out, const Quaternion& q);
 inline Quaternion Quaternion::normalized() const {
     const float m = Mathf::Sqrt(Dot(*this, *this));
     if (!(m >= Mathf::Epsilon) || m == Mathf::Infinity) return identity;
+    // Most rotations are unit to the last bit, and x / 1 is x.
+    if (m == 1.0f) return *this;
     const FloatLanes q = FloatLanes{x, y, z, w} / FloatLanes{m, m, m, m};
     return {q[0], q[1], q[2], q[3]};
 }

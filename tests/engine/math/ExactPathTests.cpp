@@ -144,6 +144,16 @@ std::vector<float> AwkwardFloats() {
             3.0f, 1e18f, -1e19f, 1e30f, 3.4028235e38f, INF, -INF, NaN};
 }
 
+Quaternion ReferenceNormalized(const Quaternion& q) {
+    const float m = Mathf::Sqrt(Quaternion::Dot(q, q));
+    if (!(m >= Mathf::Epsilon) || m == Mathf::Infinity) return Quaternion::identity;
+    return {q.x / m, q.y / m, q.z / m, q.w / m};
+}
+
+bool Same(const Quaternion& a, const Quaternion& b) {
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w);
+}
+
 TEST(ExactPathTest, NormalisingDividesLikeTheScalarQuotients) {
     const std::vector<float> f = AwkwardFloats();
     std::mt19937 random(3);
@@ -161,12 +171,20 @@ TEST(ExactPathTest, NormalisingDividesLikeTheScalarQuotients) {
         const Vector4 n4 = v4.normalized();
         ASSERT_TRUE(Same(n4.x, r4.x) && Same(n4.y, r4.y) && Same(n4.z, r4.z) && Same(n4.w, r4.w)) << v4;
         const Quaternion q(a, b, c, d);
-        const float mq = Mathf::Sqrt(Quaternion::Dot(q, q));
-        const Quaternion rq = !(mq >= Mathf::Epsilon) || mq == Mathf::Infinity
-                                  ? Quaternion::identity
-                                  : Quaternion(a / mq, b / mq, c / mq, d / mq);
-        const Quaternion nq = q.normalized();
-        ASSERT_TRUE(Same(nq.x, rq.x) && Same(nq.y, rq.y) && Same(nq.z, rq.z) && Same(nq.w, rq.w)) << q;
+        ASSERT_TRUE(Same(q.normalized(), ReferenceNormalized(q))) << q;
+    }
+}
+
+// Rotations whose length rounds to 1 and their neighbours a few ulps off.
+TEST(ExactPathTest, NormalisingNearUnitQuaternionsDividesLikeTheScalarQuotients) {
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> angle(0.0f, 360.0f);
+    std::uniform_int_distribution<int> ulps(-3, 3);
+    for (int i = 0; i < 20000; ++i) {
+        const Quaternion e = Quaternion::Euler(angle(random), angle(random), angle(random));
+        const float scale = 1.0f + static_cast<float>(ulps(random)) * std::numeric_limits<float>::epsilon();
+        const Quaternion q = i % 2 == 0 ? e : Quaternion(e.x * scale, e.y * scale, e.z * scale, e.w * scale);
+        ASSERT_TRUE(Same(q.normalized(), ReferenceNormalized(q))) << q;
     }
 }
 
