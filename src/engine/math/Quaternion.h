@@ -21,6 +21,7 @@
 // - == is approximate: Dot(a, b) > 0.999999 (q and -q are different).
 #include <iosfwd>
 #include <string>
+#include <type_traits>
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
@@ -101,7 +102,7 @@ struct RotationColumns {
     FloatLanes c0, c1, c2;
 };
 
-constexpr RotationColumns RotationOf(const Quaternion& q) {
+inline RotationColumns RotationOf(const Quaternion& q) {
     const FloatLanes v{q.x, q.y, q.z, q.w};
     const FloatLanes v2 = v * 2.0f;
     // (xx, yy, zz), (xy, xz, yz) and (wz, wy, wx), where xy is x * (y * 2).
@@ -119,14 +120,24 @@ constexpr RotationColumns RotationOf(const Quaternion& q) {
 }
 
 // Row r of the rotated vector is (m_r0 * x + m_r1 * y) + m_r2 * z.
-constexpr FloatLanes Rotate(const RotationColumns& m, float x, float y, float z) {
+inline FloatLanes Rotate(const RotationColumns& m, float x, float y, float z) {
     return m.c0 * x + m.c1 * y + m.c2 * z;
 }
 
 } // namespace detail
 
-// Rotates v by q (the rotation-matrix form; q is taken to be unit).
+// Rotates v by q (the rotation-matrix form; q is taken to be unit). Constant
+// evaluation takes the scalar form (not every compiler folds vector shuffles).
 constexpr Vector3 operator*(const Quaternion& q, const Vector3& v) {
+    if (std::is_constant_evaluated()) {
+        const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+        const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+        const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+        const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+        return {(1.0f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
+                (xy + wz) * v.x + (1.0f - (xx + zz)) * v.y + (yz - wx) * v.z,
+                (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z};
+    }
     const FloatLanes r = detail::Rotate(detail::RotationOf(q), v.x, v.y, v.z);
     return {r[0], r[1], r[2]};
 }
