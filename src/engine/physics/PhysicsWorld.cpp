@@ -248,9 +248,7 @@ btTransform PhysBody::ComFrame() const { return pose * btTransform(btQuaternion:
 
 // Applies the world's per-step filter, then Bullet's own narrow phase.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (s_active && !s_active->ObjectsMayTouch(o0, o1)) {
+    if (s_active && !s_active->PairMayTouch(pair)) {
         // A filtered pair keeps no manifold: its contacts would still push.
         if (pair.m_algorithm) {
             pair.m_algorithm->~btCollisionAlgorithm();
@@ -260,6 +258,17 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// The filter's answer for a pair is kept in the pair (a field Bullet leaves
+// to its users) until anything it reads changes.
+bool PhysicsWorld::PairMayTouch(btBroadphasePair& pair) const {
+    auto known = reinterpret_cast<uintptr_t>(pair.m_internalInfo1);
+    if ((known >> 1) == _filterEpoch) return (known & 1) != 0;
+    bool touch = ObjectsMayTouch(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                                 static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    pair.m_internalInfo1 = reinterpret_cast<void*>((_filterEpoch << 1) | (touch ? 1u : 0u));
+    return touch;
 }
 
 bool PhysicsWorld::ObjectsMayTouch(const btCollisionObject* o0, const btCollisionObject* o1) const {
@@ -333,6 +342,7 @@ void PhysicsWorld::SetGravity(const btVector3& g) {
 
 void PhysicsWorld::SetIgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    ++_filterEpoch;
     if (ignore) {
         _layerMask[a] &= ~(1u << b);
         _layerMask[b] &= ~(1u << a);
@@ -362,6 +372,7 @@ uint64_t PhysicsWorld::PairId(uint64_t a, uint64_t b) {
 
 void PhysicsWorld::IgnoreCollision(PhysCollider* a, PhysCollider* b, bool ignore) {
     if (!a || !b) return;
+    ++_filterEpoch;
     uint64_t key = PairId(a->id, b->id);
     if (ignore) {
         if (_ignoredPairs.insert(key).second) {
@@ -422,6 +433,7 @@ PhysCollider* PhysicsWorld::CreateCollider(void* owner) {
 void PhysicsWorld::DestroyCollider(PhysCollider* c) {
     if (!c) return;
     Activate();
+    ++_filterEpoch;
     DropTouching([&](const PhysCollider* x, const PhysCollider* y) { return x == c || y == c; });
     AttachCollider(c, nullptr);
     RemoveColliderFromWorld(c);
@@ -460,6 +472,7 @@ PhysBody* PhysicsWorld::CreateBody(void* owner) {
 void PhysicsWorld::DestroyBody(PhysBody* b) {
     if (!b) return;
     Activate();
+    ++_filterEpoch;
     while (!b->joints.empty()) DestroyJoint(b->joints.back());
     // Its colliders stay where they are, as static colliders.
     auto attached = b->colliders;
@@ -615,6 +628,7 @@ void PhysicsWorld::AttachCollider(PhysCollider* c, PhysBody* body) {
 
 void PhysicsWorld::RefreshCollider(PhysCollider* c) {
     Activate();
+    ++_filterEpoch;
     RemoveColliderFromWorld(c);
     BuildShape(c);
     bool inCompound = c->body && !c->isTrigger;
@@ -677,6 +691,7 @@ void PhysicsWorld::RefreshBody(PhysBody* b) { RebuildBody(b); }
 
 void PhysicsWorld::RebuildBody(PhysBody* b) {
     Activate();
+    ++_filterEpoch;
     btVector3 v = b->inWorld ? b->rb->getLinearVelocity() : btVector3(0, 0, 0);
     btVector3 w = b->inWorld ? b->rb->getAngularVelocity() : btVector3(0, 0, 0);
     bool wasSleeping = b->inWorld && b->rb->getActivationState() == ISLAND_SLEEPING;
@@ -946,6 +961,7 @@ PhysJoint* PhysicsWorld::CreateJoint(void* owner, PhysBody* body, PhysBody* conn
 void PhysicsWorld::SetJointInWorld(PhysJoint* j, bool in) {
     bool want = in && !j->broken && j->body->inWorld && (!j->connected || j->connected->inWorld);
     if (want == j->inWorld) return;
+    ++_filterEpoch;
     if (want) {
         _world->addConstraint(j->constraint.get(), false);
         if (!j->settings.enableCollision && j->connected) {
@@ -1004,6 +1020,7 @@ void PhysicsWorld::SetJointConnectedAnchor(PhysJoint* j, const btVector3& anchor
 }
 
 void PhysicsWorld::ApplyJointSettings(PhysJoint* j) {
+    ++_filterEpoch;
     PhysJointSettings& s = j->settings;
     btGeneric6DofSpring2Constraint* c = j->constraint.get();
     float lin = std::max(0.0f, s.linearLimit);

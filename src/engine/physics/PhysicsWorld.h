@@ -290,6 +290,8 @@ public:
     bool BodiesMayTouch(const PhysBody* a, const PhysBody* b) const;
     // The object-level filter of a broadphase pair (body or collider objects).
     bool ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) const;
+    // The same for a broadphase pair, remembered until a filter input changes.
+    bool PairMayTouch(btBroadphasePair& pair) const;
     static PhysCollider* ColliderOf(const btCollisionObject* o, int index);
     // Counts colliders moving to another body (or to none), in every world.
     static uint64_t AttachmentChanges();
@@ -350,6 +352,7 @@ private:
     std::unordered_set<uint64_t> _ignoredPairs;
     std::unordered_map<uint64_t, std::vector<uint64_t>> _ignoresOf;  // collider id -> other ids
     uint64_t _nextId = 1;
+    uintptr_t _filterEpoch = 1;  // advanced by every change the pair filter reads
     std::vector<std::unique_ptr<PhysCollider>> _colliders;
     std::vector<std::unique_ptr<PhysBody>> _bodies;
     std::vector<std::unique_ptr<PhysJoint>> _joints;

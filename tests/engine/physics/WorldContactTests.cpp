@@ -280,3 +280,49 @@ TEST_F(PhysicsContacts, EventOrderIsDeterministic) {
     }
     EXPECT_EQ(w.Events().size(), 3u);
 }
+
+TEST_F(PhysicsContacts, FilterChangesActOnPairsAlreadyTouching) {
+    // One box rests on another; a change of the filter parts them at the next step.
+    struct Case {
+        const char* name;
+        void (*change)(PhysicsWorld& w, PhysBody* lower, PhysBody* upper);
+    };
+    const Case cases[] = {
+        {"layers ignored", [](PhysicsWorld& w, PhysBody*, PhysBody*) { w.SetIgnoreLayerCollision(2, 3, true); }},
+        {"pair ignored",
+         [](PhysicsWorld& w, PhysBody* lower, PhysBody* upper) {
+             w.IgnoreCollision(lower->colliders[0], upper->colliders[0], true);
+         }},
+        {"joined without collision",
+         [](PhysicsWorld& w, PhysBody* lower, PhysBody* upper) {
+             w.CreateJoint(nullptr, upper, lower, PhysJointSettings{}, true, false);
+         }},
+        {"detection off",
+         [](PhysicsWorld& w, PhysBody*, PhysBody* upper) {
+             upper->detectCollisions = false;
+             w.RefreshBody(upper);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysBody* lower = Box({0, 0.5f, 0}, 2);
+        PhysBody* upper = Box({0, 1.5f, 0}, 3);
+        PhysCollider* a = lower->colliders[0];
+        PhysCollider* b = upper->colliders[0];
+        log.clear();
+        Run(30, a, b);
+        EXPECT_EQ(log.substr(0, 2), "Es");
+        log.clear();
+        c.change(w, lower, upper);
+        Run(10, a, b);
+        // Ignoring drops the touch without an exit.
+        EXPECT_EQ(log.find_first_not_of('X'), std::string::npos) << log;
+        EXPECT_LT(Y(upper), 1.4f);
+        while (!upper->joints.empty()) w.DestroyJoint(upper->joints.back());
+        for (PhysBody* x : {lower, upper}) {
+            w.DestroyCollider(x->colliders[0]);
+            w.DestroyBody(x);
+        }
+        w.SetIgnoreLayerCollision(2, 3, false);
+    }
+}
