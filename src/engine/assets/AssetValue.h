@@ -84,6 +84,9 @@ public:
 private:
     friend class AssetValue;
     friend class AssetDocumentBuilder;
+    struct Range {
+        uint32_t first, count;  // String: in _chars; Array, Object: in _children
+    };
     struct Node {
         Kind kind = Kind::Null;
         uint32_t keyOffset = 0, keyLength = 0;  // in _chars, for members of objects
@@ -92,9 +95,7 @@ private:
             int64_t integer;
             uint64_t unsignedInteger;
             double number;
-            struct {
-                uint32_t first, count;  // String: in _chars; Array, Object: in _children
-            } range;
+            Range range;
         };
         Node() : integer(0) {}
     };
