@@ -75,6 +75,9 @@ private:
     Quaternion _syncedBodyRotation;
     // Delivery saw no receiver on this collider's objects at this epoch (0: not known).
     uint64_t _quietAt = 0;
+    // Whether it sits on its body's own object, as of this count of attachment changes (0: not known).
+    uint64_t _onBodyAt = 0;
+    bool _onBody = false;
 };
 
 class BoxCollider final : public Collider {

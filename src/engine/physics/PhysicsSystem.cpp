@@ -175,12 +175,24 @@ void PhysicsSystem::SyncCollider(Collider* c) {
     PhysCollider* r = c->_record;
     if (!r) return;
     Transform* t = c->transform();
-    Vector3 p = t->position();
-    Quaternion q = t->rotation();
-    // A collider on the body's own object goes with the body's pose.
-    bool onBody = r->body && static_cast<Rigidbody*>(r->body->owner)->transform() == t;
-    if (!onBody && !AcceptPose(p, q, c->_badPose, c)) return;
-    if (c->gameObject()->layer() != c->_syncedLayer || t->lossyScale() != c->_syncedScale || c->HierarchyChanged()) {
+    // A collider on the body's own object goes with the body's pose. That
+    // holds until a collider changes body.
+    uint64_t attachments = PhysicsWorld::AttachmentChanges() + 1;
+    if (c->_onBodyAt != attachments) {
+        c->_onBody = r->body && static_cast<Rigidbody*>(r->body->owner)->transform() == t;
+        c->_onBodyAt = attachments;
+    }
+    bool onBody = c->_onBody;
+    Vector3 p;
+    Quaternion q;
+    if (!onBody) {
+        p = t->position();
+        q = t->rotation();
+        if (!AcceptPose(p, q, c->_badPose, c)) return;
+    }
+    // On its body's object, a collider has no ancestors up to the body.
+    bool moved = onBody ? !c->_syncedChain.empty() : c->HierarchyChanged();
+    if (c->gameObject()->layer() != c->_syncedLayer || t->lossyScale() != c->_syncedScale || moved) {
         c->Refresh();
         return;
     }
@@ -192,8 +204,8 @@ void PhysicsSystem::SyncCollider(Collider* c) {
         }
         return;
     }
+    if (onBody) return;
     Transform* bt = static_cast<Rigidbody*>(r->body->owner)->transform();
-    if (bt == t) return;
     Vector3 bp = bt->position();
     Quaternion bq = bt->rotation();
     if (!Moved(p, q, c->_syncedPosition, c->_syncedRotation) &&
