@@ -1199,7 +1199,8 @@ void PhysicsWorld::SubStep(float h, int index) {
                 b->pose = btTransform(q, p);
                 rb->setWorldTransform(b->ComFrame());
             }
-        } else if (rb->isActive()) {
+        } else if (rb->isActive() && (!b->pendingForce.isZero() || !b->pendingTorque.isZero())) {
+            // Adding zero would leave Bullet's force sums as they are.
             rb->applyCentralForce(b->pendingForce);
             rb->applyTorque(b->pendingTorque);
         }
