@@ -1,5 +1,6 @@
 // Asset loading: building a 1,000-object scene from its file, and the same
-// load beside nlohmann's parse of the same text (the peer) in the same run.
+// load (and its parse alone) beside nlohmann's parse of the same text (the
+// peer) in the same run.
 // (Copying a template is the core's BM_InstantiateTemplate30.)
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "AllocationCounter.h"
+#include "engine/assets/AssetFile.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/BuildList.h"
@@ -135,6 +138,40 @@ void BM_LoadThousandObjectSceneVsParse(benchmark::State& state) {
     state.counters["ratio"] = ours / peer;
 }
 BENCHMARK(BM_LoadThousandObjectSceneVsParse)->Unit(benchmark::kMillisecond);
+
+// The text alone into checked entries (ParseAssetFile), beside nlohmann's
+// parse into its tree, with the heap allocations each makes (freeing included).
+void BM_ParseThousandObjectSceneVsParse(benchmark::State& state) {
+    Fixture fixture;
+    const std::string& text = fixture.SceneText();
+    double ours = 0.0, peer = 0.0;
+    size_t ourAllocations = 0, peerAllocations = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        StartCountingAllocations();
+        {
+            AssetFile parsed = ParseAssetFile(text, AssetKind::Scene, "Scenes/Thousand.scene.json");
+            benchmark::DoNotOptimize(parsed);
+        }
+        ourAllocations += StopCountingAllocations();
+        ours += Seconds(start);
+        start = Clock::now();
+        StartCountingAllocations();
+        {
+            json doc = json::parse(text);
+            benchmark::DoNotOptimize(doc);
+        }
+        peerAllocations += StopCountingAllocations();
+        peer += Seconds(start);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours * 1e3 / runs;
+    state.counters["parse_ms"] = peer * 1e3 / runs;
+    state.counters["ratio"] = ours / peer;
+    state.counters["ours_allocations"] = static_cast<double>(ourAllocations) / runs;
+    state.counters["parse_allocations"] = static_cast<double>(peerAllocations) / runs;
+}
+BENCHMARK(BM_ParseThousandObjectSceneVsParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qm::bench
