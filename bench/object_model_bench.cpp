@@ -33,14 +33,21 @@ class Silent : public MonoBehaviour {
 QM_REGISTER(Ticking) { t.Name("Ticking").Namespace("ObjectModelBench"); }
 QM_REGISTER(Silent) { t.Name("Silent").Namespace("ObjectModelBench").Field<&Silent::value>("value"); }
 
-// The floor: heap objects owning heap components, a list of updatable
-// components, unlinking by stored index.
+// The floor: heap objects owning heap components, a parent/child hierarchy
+// with local position, rotation and scale, a list of updatable components
+// (unlinking by stored index), an enabled flag the frame checks and the
+// disable and destroy callbacks a component model sends.
 namespace floor_model {
 
+struct Object;
 struct Component {
     virtual ~Component() = default;
     virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    Object* owner = nullptr;
     size_t updateSlot = SIZE_MAX;
+    bool enabled = true;
 };
 struct Ticking : Component {
     int ticks = 0;
@@ -51,28 +58,40 @@ struct Silent : Component {
 };
 struct Object {
     std::vector<std::unique_ptr<Component>> components;
-    size_t slot = 0;
+    Object* parent = nullptr;
+    std::vector<Object*> children;
+    float position[3] = {0, 0, 0};
+    float rotation[4] = {0, 0, 0, 1};
+    float scale[3] = {1, 1, 1};
+    size_t slot = 0;  // place among the roots
 };
 
 struct World {
-    std::vector<std::unique_ptr<Object>> objects;
+    std::vector<std::unique_ptr<Object>> roots;
     std::vector<Component*> updating;
 
     Object* Create(bool ticking) {
         auto o = std::make_unique<Object>();
-        o->slot = objects.size();
+        o->slot = roots.size();
+        auto add = [&o](std::unique_ptr<Component> c) {
+            c->owner = o.get();
+            o->components.push_back(std::move(c));
+        };
         if (ticking) {
             auto t = std::make_unique<Ticking>();
             t->updateSlot = updating.size();
             updating.push_back(t.get());
-            o->components.push_back(std::move(t));
+            add(std::move(t));
         }
-        o->components.push_back(std::make_unique<Silent>());
-        o->components.push_back(std::make_unique<Silent>());
-        objects.push_back(std::move(o));
-        return objects.back().get();
+        add(std::make_unique<Silent>());
+        add(std::make_unique<Silent>());
+        roots.push_back(std::move(o));
+        return roots.back().get();
     }
     void Destroy(Object* o) {
+        while (!o->children.empty()) Destroy(o->children.back());
+        for (auto& c : o->components) c->OnDisable();
+        for (auto& c : o->components) c->OnDestroy();
         for (auto& c : o->components)
             if (c->updateSlot != SIZE_MAX) {
                 Component* last = updating.back();
@@ -80,13 +99,19 @@ struct World {
                 last->updateSlot = c->updateSlot;
                 updating.pop_back();
             }
+        if (Object* p = o->parent) {
+            std::erase(p->children, o);
+            delete o;
+            return;
+        }
         const size_t slot = o->slot;
-        objects[slot] = std::move(objects.back());
-        objects[slot]->slot = slot;
-        objects.pop_back();
+        roots[slot] = std::move(roots.back());
+        roots[slot]->slot = slot;
+        roots.pop_back();
     }
     void Frame() {
-        for (Component* c : updating) c->Update();
+        for (Component* c : updating)
+            if (c->enabled) c->Update();
     }
 };
 

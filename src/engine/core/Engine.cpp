@@ -57,7 +57,10 @@ void FrameLoop::Dispatch(int callback) {
     // Behaviours stopped before the pass are not in it.
     m.CompactFrameLists();
     g_frameList = m.passes[static_cast<size_t>(callback)];
-    for (MonoBehaviour* b : g_frameList) {
+    for (size_t i = 0; i < g_frameList.size(); ++i) {
+        if (i + ObjectModel::PREFETCH_AHEAD < g_frameList.size())
+            __builtin_prefetch(&g_frameList[i + ObjectModel::PREFETCH_AHEAD]->_running);
+        MonoBehaviour* b = g_frameList[i];
         // Destroyed and disabled behaviours are no longer running.
         if (!b->_running || !b->isEnabledInWorld() || (b->_emptyCallbacks & bit)) continue;
         Guard(b, [b, callback] {

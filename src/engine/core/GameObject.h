@@ -10,6 +10,7 @@
 
 #include "engine/core/ComponentBase.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectMemory.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
@@ -99,12 +100,13 @@ private:
     template <class T>
     static bool TakeAll(const GameObject* g, void* out);
 
+    // What walking and destroying read sits together, before the tag.
     Transform* _transform = nullptr;
     std::vector<Component*> _components;
-    std::string _tag = UNTAGGED;
+    int32_t _scene = 0;
     int32_t _layer = 0;
     bool _activeSelf = true;
-    int32_t _scene = 0;
+    std::string _tag = UNTAGGED;
 };
 
 }  // namespace qm
@@ -117,7 +119,7 @@ template <class T>
 T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
     static_assert(!std::is_same_v<T, Transform>, "every object already has its transform");
-    T* c = new T();
+    T* c = object_memory::Create<T>([](void* p) { return ::new (p) T(); });
     AddComponentOfType(this, c);
     return c;
 }

@@ -56,7 +56,7 @@ public:
     virtual void OnPostRender() {}
 
 protected:
-    MonoBehaviour() = default;
+    MonoBehaviour() { _script = true; }
 
 private:
     friend class FrameLoop;
@@ -77,7 +77,8 @@ private:
     bool _startQueued = false;
     bool _running = false;  // takes part in the frame loop's passes
     uint8_t _listedIn = 0;  // the passes whose lists hold it (FIXED_UPDATE, ...)
-    std::vector<std::shared_ptr<CoroutineState>> _routines;
+    // Made with the first routine: most behaviours run none.
+    std::unique_ptr<std::vector<std::shared_ptr<CoroutineState>>> _routines;
 };
 
 }  // namespace qm

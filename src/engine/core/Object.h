@@ -6,8 +6,10 @@
 // Instantiate, end them with Destroy. A destroyed object's memory lives on
 // until the end of the frame, so raw pointers held across a single call stay
 // valid; anything kept longer must be a Ref<T>.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,8 @@ QM_DECLARE_ENUM(HideFlags)
 struct ObjectAnchor {
     Object* object = nullptr;
     int32_t instanceId = 0;
-    const Type* type = nullptr;  // kept for messages about destroyed objects
+    uint32_t ownedSlot = UINT32_MAX;  // the object's place in the object model's list
+    const Type* type = nullptr;       // kept for messages about destroyed objects
 };
 
 class Object {
@@ -87,6 +90,15 @@ public:
     // copying); lets an object refresh what it derives from them.
     virtual void OnAfterDeserialize() {}
 
+    // Engine objects live in the object memory (ObjectMemory.h); over-aligned
+    // ones on the heap. Placement forms: ::new.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
+
 protected:
     Object();
 
@@ -95,10 +107,11 @@ private:
     static void QmDescribe(TypeBuilder<Object>& t);
     friend class TypeBuilder<Object>;
 
+    static constexpr uint32_t NOT_OWNED = UINT32_MAX;
+
     std::shared_ptr<ObjectAnchor> _anchor;
     std::string _name;
     HideFlags _hideFlags = HideFlags::None;
-    bool _adopted = false;        // owned by the object model
     bool _destroying = false;     // destruction under way
     bool _destroyQueued = false;  // deferred destroy requested
 };

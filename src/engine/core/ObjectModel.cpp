@@ -9,17 +9,20 @@
 #include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/base/Exceptions.h"
+#include "engine/core/ObjectMemory.h"
 #include "engine/core/Time.h"
 
 namespace qm {
 namespace {
 
 std::atomic<uint32_t> g_nextInstanceId{0};
+std::atomic<bool> g_idsWrapped{false};
 
 int32_t NextInstanceId() {
     uint32_t id = ++g_nextInstanceId;
     if (id > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) {
         g_nextInstanceId = 1;
+        g_idsWrapped = true;
         id = 1;
     }
     return static_cast<int32_t>(id);
@@ -53,7 +56,7 @@ bool ObjectActiveInWorld(const GameObject* g) { return g && g->activeInHierarchy
 
 // ---- Object ----------------------------------------------------------------
 
-Object::Object() : _anchor(std::make_shared<ObjectAnchor>()) {
+Object::Object() : _anchor(std::allocate_shared<ObjectAnchor>(object_memory::Allocator<ObjectAnchor>{})) {
     _anchor->object = this;
     _anchor->instanceId = NextInstanceId();
     (void)g_describerInstalled;
@@ -62,6 +65,9 @@ Object::Object() : _anchor(std::make_shared<ObjectAnchor>()) {
 Object::~Object() {
     if (_anchor->object == this) _anchor->object = nullptr;
 }
+
+void* Object::operator new(std::size_t size) { return object_memory::Allocate(size); }
+void Object::operator delete(void* p, std::size_t size) noexcept { object_memory::Free(p, size); }
 
 std::string Object::ToString() const { return _name + " (" + GetType().FullName() + ")"; }
 
@@ -127,18 +133,68 @@ ObjectModel& ObjectModel::Get() {
 }
 
 void ObjectModel::Adopt(Object* o) {
-    if (o->_adopted) return;
+    if (o->_anchor->ownedSlot != Object::NOT_OWNED) return;
     // Ids wrap after 2^31 objects; a new one never takes a live one's id.
-    while (owned.count(o->GetInstanceID()) != 0) o->_anchor->instanceId = NextInstanceId();
-    o->_adopted = true;
-    owned.emplace(o->GetInstanceID(), std::unique_ptr<Object>(o));
+    if (g_idsWrapped && !trackingIds) {
+        trackingIds = true;
+        for (Object* x : owned.List()) liveIds.insert(x->GetInstanceID());
+    }
+    if (trackingIds) {
+        while (liveIds.count(o->GetInstanceID()) != 0) o->_anchor->instanceId = NextInstanceId();
+        liveIds.insert(o->GetInstanceID());
+    }
+    owned.Add(o);
+}
+
+void ObjectModel::Disown(Object* o) {
+    if (o->_anchor->ownedSlot == Object::NOT_OWNED) return;
+    owned.Remove(o);
+    if (trackingIds) liveIds.erase(o->GetInstanceID());
+    graveyard.push_back(o);
+}
+
+void ObjectModel::OwnedObjects::Add(Object* o) {
+    ++_count;
+    uint32_t& slot = o->_anchor->ownedSlot;
+    if (_free.empty()) {
+        slot = static_cast<uint32_t>(_slots.size());
+        _slots.push_back(o);
+        return;
+    }
+    slot = _free.back();
+    _free.pop_back();
+    _slots[slot] = o;
+}
+
+void ObjectModel::OwnedObjects::Remove(Object* o) {
+    uint32_t& slot = o->_anchor->ownedSlot;
+    _slots[slot] = nullptr;
+    _free.push_back(slot);
+    slot = Object::NOT_OWNED;
+    --_count;
+}
+
+std::vector<Object*> ObjectModel::OwnedObjects::List() const {
+    std::vector<Object*> out;
+    out.reserve(_count);
+    for (Object* o : _slots)
+        if (o) out.push_back(o);
+    return out;
+}
+
+void ObjectModel::OwnedObjects::Clear() {
+    for (Object* o : _slots)
+        if (o) o->_anchor->ownedSlot = Object::NOT_OWNED;
+    _slots.clear();
+    _free.clear();
+    _count = 0;
 }
 
 GameObject* ObjectModel::NewGameObject(std::string name, int32_t scene) {
-    auto* g = new GameObject();
+    auto* g = object_memory::Create<GameObject>([](void* p) { return ::new (p) GameObject(); });
     Adopt(g);
     g->SetName(std::move(name));
-    auto* t = new Transform();
+    auto* t = object_memory::Create<Transform>([](void* p) { return ::new (p) Transform(); });
     Adopt(t);
     t->_gameObject = g;
     t->_sequence = ++nextSequence;
@@ -201,7 +257,7 @@ void ObjectModel::RefreshComponent(Component* c, bool active) {
         if (!c->IsAlive() || c->_destroying) return;
         active = ObjectActiveInWorld(c->gameObject());
     }
-    auto* mb = dynamic_cast<MonoBehaviour*>(c);
+    MonoBehaviour* mb = ScriptOf(c);
     bool want = active && c->_awoken && c->WantsEnabled();
     if (want && !c->_on) {
         c->_on = true;
@@ -267,11 +323,17 @@ void ObjectModel::CompactFrameLists() {
         framePassesDirty = false;
         for (size_t p = 0; p < passes.size(); ++p) {
             const uint8_t bit = PassBit(p);
-            std::erase_if(passes[p], [bit](MonoBehaviour* b) {
-                if (b->_running && !(b->_emptyCallbacks & bit)) return false;
-                b->_listedIn = static_cast<uint8_t>(b->_listedIn & ~bit);
-                return true;
-            });
+            auto& list = passes[p];
+            size_t kept = 0;
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (i + PREFETCH_AHEAD < list.size()) __builtin_prefetch(&list[i + PREFETCH_AHEAD]->_running);
+                MonoBehaviour* b = list[i];
+                if (b->_running && !(b->_emptyCallbacks & bit))
+                    list[kept++] = b;
+                else
+                    b->_listedIn = static_cast<uint8_t>(b->_listedIn & ~bit);
+            }
+            list.resize(kept);
         }
     }
     if (deadStarts) {
@@ -283,14 +345,23 @@ void ObjectModel::CompactFrameLists() {
 void ObjectModel::FlushGraveyard() {
     CompactRoots();
     CompactFrameLists();
+    // Destructors may end more objects; those wait for the next flush.
+    std::vector<Object*> dead = std::move(graveyard);
     graveyard.clear();
+    for (size_t i = 0; i < dead.size(); ++i) {
+        if (i + PREFETCH_AHEAD < dead.size()) __builtin_prefetch(dead[i + PREFETCH_AHEAD]);
+        if (i + PREFETCH_AHEAD / 2 < dead.size()) __builtin_prefetch(dead[i + PREFETCH_AHEAD / 2]->Anchor().get());
+        delete dead[i];
+    }
+    dead.clear();
+    if (graveyard.empty()) graveyard = std::move(dead);
 }
 
 // ---- destruction ---------------------------------------------------------------
 
 void ObjectModel::RequestDestroy(Object* o, float delay) {
     if (!o || !o->IsAlive() || o->_destroying) return;
-    if (dynamic_cast<Transform*>(o)) {
+    if (typeid(*o) == typeid(Transform)) {
         Debug::LogError("The transform of '" + o->name() + "' goes only with its object: destroy the object instead", o);
         return;
     }
@@ -302,19 +373,16 @@ void ObjectModel::RequestDestroy(Object* o, float delay) {
 
 namespace {
 
-void Kill(ObjectModel& m, Object* o) {
+// mb: o as a behaviour, if it is one.
+void Kill(ObjectModel& m, Object* o, MonoBehaviour* mb) {
     // Nothing may point at it once its memory goes at the end of the frame.
-    if (auto mb = dynamic_cast<MonoBehaviour*>(o)) {
+    if (mb) {
         m.RemoveRunning(mb);
         m.ForgetStart(mb);
     }
     o->Anchor()->type = &o->GetType();
     o->Anchor()->object = nullptr;
-    auto it = m.owned.find(o->GetInstanceID());
-    if (it != m.owned.end() && it->second.get() == o) {
-        m.graveyard.push_back(std::move(it->second));
-        m.owned.erase(it);
-    }
+    m.Disown(o);
 }
 
 void CollectSubtree(GameObject* g, std::vector<GameObject*>& out) {
@@ -326,11 +394,27 @@ void CollectSubtree(GameObject* g, std::vector<GameObject*>& out) {
 
 void ObjectModel::DestroyNow(Object* o) {
     if (!o || !o->IsAlive() || o->_destroying) return;
-    if (auto g = dynamic_cast<GameObject*>(o)) {
+    if (typeid(*o) == typeid(GameObject)) {
+        auto* g = static_cast<GameObject*>(o);
+        if (destroyScratch.size() <= destroyDepth) destroyScratch.push_back(std::make_unique<DestroyScratch>());
+        DestroyScratch& scratch = *destroyScratch[destroyDepth];
+        struct Nesting {
+            size_t& depth;
+            explicit Nesting(size_t& d) : depth(d) { ++depth; }
+            ~Nesting() { --depth; }
+            Nesting(const Nesting&) = delete;
+            Nesting& operator=(const Nesting&) = delete;
+        } nesting(destroyDepth);
+        std::vector<GameObject*>& subtree = scratch.subtree;
+        // A copy of the object's list: callbacks may add and remove components.
+        auto componentsOf = [&scratch](GameObject* x) -> std::vector<Component*>& {
+            scratch.components.assign(x->components().begin(), x->components().end());
+            return scratch.components;
+        };
         // Disable, then destroy, everything below; repeat for objects that
         // the callbacks attached meanwhile.
         for (int round = 0; round < 16; ++round) {
-            std::vector<GameObject*> subtree;
+            subtree.clear();
             CollectSubtree(g, subtree);
             bool fresh = false;
             for (GameObject* x : subtree) {
@@ -340,20 +424,20 @@ void ObjectModel::DestroyNow(Object* o) {
             }
             if (!fresh) break;
             for (GameObject* x : subtree)
-                for (Component* c : std::vector<Component*>(x->components()))
+                for (Component* c : componentsOf(x))
                     if (c->IsAlive() && c->_on) RefreshComponent(c, false);
             for (GameObject* x : subtree)
-                for (Component* c : std::vector<Component*>(x->components())) {
+                for (Component* c : componentsOf(x)) {
                     if (!c->IsAlive() || c->_destroying) continue;
                     c->_destroying = true;
-                    if (auto mb = dynamic_cast<MonoBehaviour*>(c)) {
+                    if (MonoBehaviour* mb = ScriptOf(c)) {
                         mb->StopAllCoroutines();
                         mb->CancelInvoke();
                     }
                     if (c->_awoken) FrameLoop::Guard(c, [c] { c->OnDestroy(); });
                 }
         }
-        std::vector<GameObject*> subtree;
+        subtree.clear();
         CollectSubtree(g, subtree);
         if (Transform* parent = g->transform()->parent()) {
             auto& sib = parent->_children;
@@ -364,15 +448,16 @@ void ObjectModel::DestroyNow(Object* o) {
         }
         for (GameObject* x : subtree) {
             for (Component* c : x->components()) {
-                if (auto mb = dynamic_cast<MonoBehaviour*>(c)) {
+                MonoBehaviour* mb = ScriptOf(c);
+                if (mb) {
                     RemoveRunning(mb);
                     mb->StopAllCoroutines();
                     mb->CancelInvoke();
                 }
                 c->_on = false;
-                Kill(*this, c);
+                Kill(*this, c, mb);
             }
-            Kill(*this, x);
+            Kill(*this, x, nullptr);
         }
         return;
     }
@@ -382,17 +467,18 @@ void ObjectModel::DestroyNow(Object* o) {
             return;
         }
         c->_destroying = true;
+        MonoBehaviour* mb = ScriptOf(c);
         if (c->_on) {
             c->_on = false;
-            if (auto mb = dynamic_cast<MonoBehaviour*>(c)) RemoveRunning(mb);
+            if (mb) RemoveRunning(mb);
             FrameLoop::Guard(c, [c] { c->OnDisable(); });
         }
-        if (auto mb = dynamic_cast<MonoBehaviour*>(c)) {
+        if (mb) {
             mb->StopAllCoroutines();
             mb->CancelInvoke();
         }
         if (c->_awoken) FrameLoop::Guard(c, [c] { c->OnDestroy(); });
-        if (auto mb = dynamic_cast<MonoBehaviour*>(c)) {
+        if (mb) {
             RemoveRunning(mb);
             mb->StopAllCoroutines();
         }
@@ -400,7 +486,7 @@ void ObjectModel::DestroyNow(Object* o) {
             auto& list = g->_components;
             list.erase(std::remove(list.begin(), list.end(), c), list.end());
         }
-        Kill(*this, c);
+        Kill(*this, c, mb);
         return;
     }
     o->_destroying = true;
@@ -412,17 +498,29 @@ void ObjectModel::DestroyNow(Object* o) {
         FrameLoop::Guard(a, [a] { a->OnDestroy(); });
         assets.erase(std::remove(assets.begin(), assets.end(), a), assets.end());
     }
-    Kill(*this, o);
+    Kill(*this, o, nullptr);
 }
 
 void ObjectModel::ProcessDestroyQueue() {
     double now = Time::timeAsDouble();
-    std::vector<PendingDestroy> due;
-    std::vector<PendingDestroy> later;
-    for (auto& p : destroyQueue) (p.time <= now ? due : later).push_back(std::move(p));
-    destroyQueue = std::move(later);
-    for (auto& p : due)
-        if (p.anchor->object) DestroyNow(p.anchor->object);
+    std::vector<PendingDestroy> due = std::move(destroyDue);
+    due.clear();
+    // The due ones leave in order; the later ones close up in order.
+    size_t kept = 0;
+    for (auto& p : destroyQueue) {
+        if (p.time <= now)
+            due.push_back(std::move(p));
+        else
+            destroyQueue[kept++] = std::move(p);
+    }
+    destroyQueue.resize(kept);
+    for (size_t i = 0; i < due.size(); ++i) {
+        if (i + PREFETCH_AHEAD < due.size()) __builtin_prefetch(due[i + PREFETCH_AHEAD].anchor.get());
+        if (i + PREFETCH_AHEAD / 2 < due.size()) __builtin_prefetch(due[i + PREFETCH_AHEAD / 2].anchor->object);
+        if (Object* o = due[i].anchor->object) DestroyNow(o);
+    }
+    due.clear();
+    destroyDue = std::move(due);
 }
 
 // ---- scenes ---------------------------------------------------------------------
@@ -469,7 +567,15 @@ void ObjectModel::RemoveRoot(GameObject* g) {
 void ObjectModel::CompactRoots() {
     if (deadRoots == 0) return;
     deadRoots = 0;
-    auto drop = [](std::vector<GameObject*>& roots) { std::erase_if(roots, [](GameObject* g) { return !g->IsAlive(); }); };
+    auto drop = [](std::vector<GameObject*>& roots) {
+        size_t kept = 0;
+        for (size_t i = 0; i < roots.size(); ++i) {
+            if (i + PREFETCH_AHEAD < roots.size()) __builtin_prefetch(roots[i + PREFETCH_AHEAD]);
+            if (i + PREFETCH_AHEAD / 2 < roots.size()) __builtin_prefetch(roots[i + PREFETCH_AHEAD / 2]->Anchor().get());
+            if (roots[i]->IsAlive()) roots[kept++] = roots[i];
+        }
+        roots.resize(kept);
+    };
     for (auto& s : scenes) drop(s->roots);
     if (persistent) drop(persistent->roots);
 }
@@ -589,16 +695,14 @@ std::vector<GameObject*> ObjectModel::AllSceneObjects(bool includeInactive) {
 }
 
 void ObjectModel::DestroyEverything() {
-    for (int round = 0; round < 16 && !owned.empty(); ++round) {
+    for (int round = 0; round < 16 && owned.size() > 0; ++round) {
         std::vector<GameObject*> roots;
-        for (auto& [id, o] : owned)
-            if (auto g = dynamic_cast<GameObject*>(o.get()); g && !g->transform()->parent()) roots.push_back(g);
+        for (Object* o : owned.List())
+            if (auto g = dynamic_cast<GameObject*>(o); g && !g->transform()->parent()) roots.push_back(g);
         std::sort(roots.begin(), roots.end(), [](auto a, auto b) { return a->GetInstanceID() < b->GetInstanceID(); });
         for (GameObject* g : roots) DestroyNow(g);
         for (ScriptableObject* a : std::vector<ScriptableObject*>(assets)) DestroyNow(a);
-        std::vector<Object*> rest;
-        for (auto& [id, o] : owned) rest.push_back(o.get());
-        for (Object* o : rest)
+        for (Object* o : owned.List())
             if (!dynamic_cast<Component*>(o)) DestroyNow(o);
         ProcessDestroyQueue();
     }
@@ -606,11 +710,12 @@ void ObjectModel::DestroyEverything() {
     for (auto& list : passes) list.clear();
     startQueue.clear();
     framePassesDirty = deadStarts = false;
-    for (auto& [id, o] : owned) {
+    for (Object* o : owned.List()) {
         o->Anchor()->object = nullptr;
-        graveyard.push_back(std::move(o));
+        graveyard.push_back(o);
     }
-    owned.clear();
+    owned.Clear();
+    liveIds.clear();
     FlushGraveyard();
 }
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/MonoBehaviour.h"
@@ -23,6 +23,9 @@ struct SceneData {
 
 class ObjectModel {
 public:
+    // Walks over lists of objects scattered in memory fetch this far ahead.
+    static constexpr size_t PREFETCH_AHEAD = 8;
+
     static ObjectModel& Get();
 
     // Ownership.
@@ -83,8 +86,30 @@ public:
     void Reset();
     void DestroyEverything();
 
-    std::unordered_map<int32_t, std::unique_ptr<Object>> owned;
-    std::vector<std::unique_ptr<Object>> graveyard;
+    static MonoBehaviour* ScriptOf(Component* c) { return c->_script ? static_cast<MonoBehaviour*>(c) : nullptr; }
+    // Hands an owned object to the graveyard (its memory goes at the next flush).
+    void Disown(Object* o);
+
+    // Owned objects, each knowing its slot (ObjectAnchor::ownedSlot); a removed
+    // one leaves its slot to the next, so removing touches no other object.
+    class OwnedObjects {
+    public:
+        size_t size() const { return _count; }
+        void Add(Object* o);
+        void Remove(Object* o);
+        std::vector<Object*> List() const;
+        void Clear();
+
+    private:
+        std::vector<Object*> _slots;
+        std::vector<uint32_t> _free;
+        size_t _count = 0;
+    };
+    OwnedObjects owned;
+    std::vector<Object*> graveyard;
+    // Ids in use, kept only once the instance ids have wrapped around.
+    std::unordered_set<int32_t> liveIds;
+    bool trackingIds = false;
     std::vector<ScriptableObject*> assets;
     std::vector<std::unique_ptr<SceneData>> scenes;  // loaded and building, in load order
     std::unique_ptr<SceneData> persistent;
@@ -100,6 +125,14 @@ public:
         double time;
     };
     std::vector<PendingDestroy> destroyQueue;
+    std::vector<PendingDestroy> destroyDue;  // kept for its storage
+    // Working lists of DestroyNow, one set per nesting level (callbacks destroy too).
+    struct DestroyScratch {
+        std::vector<GameObject*> subtree;
+        std::vector<Component*> components;
+    };
+    std::vector<std::unique_ptr<DestroyScratch>> destroyScratch;
+    size_t destroyDepth = 0;
     struct PendingLoad {
         std::string name;
         LoadSceneMode mode;

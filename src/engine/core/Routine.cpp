@@ -73,7 +73,8 @@ std::shared_ptr<CoroutineState> RoutineScheduler::Start(MonoBehaviour* owner, st
         s->ownerAnchor = owner->Anchor();
         // Known to the owner before its first step, so a first step that stops
         // all routines or destroys the owner ends this one too.
-        auto& list = owner->_routines;
+        if (!owner->_routines) owner->_routines = std::make_unique<std::vector<std::shared_ptr<CoroutineState>>>();
+        auto& list = *owner->_routines;
         if (list.size() == list.capacity()) std::erase_if(list, [](const auto& r) { return r->finished; });
         list.push_back(s);
     }
@@ -251,8 +252,9 @@ void MonoBehaviour::StopCoroutine(const Coroutine& routine) {
 }
 
 void MonoBehaviour::StopAllCoroutines() {
-    auto routines = std::move(_routines);
-    _routines.clear();
+    if (!_routines) return;
+    auto routines = std::move(*_routines);
+    _routines->clear();
     for (auto& s : routines) RoutineScheduler::Get().Stop(s);
 }
 

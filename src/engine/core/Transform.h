@@ -93,11 +93,12 @@ private:
     void Invalidate();
     void UpdateWorld() const;
 
+    // The hierarchy first: destroying and walking read it beside the component's own fields.
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
     Vector3 _localPosition;
     Quaternion _localRotation = Quaternion::identity;
     Vector3 _localScale = Vector3::one;
-    Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
     bool _hasChanged = true;
 
     mutable bool _dirty = true;
