@@ -248,15 +248,18 @@ void PhysicsSystem::WriteBack() {
 
 void PhysicsSystem::Simulate(float step) {
     if (!(step > 0) || !std::isfinite(step)) return;
-    Sync();
-    for (Collider* c : _colliders)
-        if (c->_record && c->_sharedMaterial) _world->SetMaterial(c->_record, c->_sharedMaterial->Values());
+    // The pose a body starts the step from is known once its own transform
+    // is in: syncing colliders never moves a body.
     for (Rigidbody* b : _bodies) {
+        SyncPose(b);
         if (!b->_record) continue;
         b->_previousPosition = FromBt(b->_record->pose.getOrigin());
         b->_previousRotation = FromBt(b->_record->pose.getRotation());
         b->_hasPrevious = true;
     }
+    for (Collider* c : _colliders) SyncCollider(c);
+    for (Collider* c : _colliders)
+        if (c->_record && c->_sharedMaterial) _world->SetMaterial(c->_record, c->_sharedMaterial->Values());
     _world->Step(step);
     WriteBack();
     Deliver();
