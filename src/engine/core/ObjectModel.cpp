@@ -413,16 +413,17 @@ void ObjectModel::DestroyNow(Object* o) {
         };
         // Disable, then destroy, everything below; repeat for objects that
         // the callbacks attached meanwhile.
+        bool settled = false;  // the last walk found nothing new: subtree is current
         for (int round = 0; round < 16; ++round) {
             subtree.clear();
             CollectSubtree(g, subtree);
-            bool fresh = false;
+            settled = true;
             for (GameObject* x : subtree) {
                 if (x->_destroying) continue;
-                fresh = true;
+                settled = false;
                 x->_destroying = true;
             }
-            if (!fresh) break;
+            if (settled) break;
             for (GameObject* x : subtree)
                 for (Component* c : componentsOf(x))
                     if (c->IsAlive() && c->_on) RefreshComponent(c, false);
@@ -437,8 +438,10 @@ void ObjectModel::DestroyNow(Object* o) {
                     if (c->_awoken) FrameLoop::Guard(c, [c] { c->OnDestroy(); });
                 }
         }
-        subtree.clear();
-        CollectSubtree(g, subtree);
+        if (!settled) {
+            subtree.clear();
+            CollectSubtree(g, subtree);
+        }
         if (Transform* parent = g->transform()->parent()) {
             auto& sib = parent->_children;
             sib.erase(std::remove(sib.begin(), sib.end(), g->transform()), sib.end());
