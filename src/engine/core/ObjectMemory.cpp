@@ -158,7 +158,7 @@ void Free(void* p, std::size_t size) noexcept {
     if (!p) return;
     if (size == 0) size = 1;
     if (size > LARGEST) {
-        ::operator delete(p, size);
+        ::operator delete(p);
         return;
     }
     // Every pooled block lies in a slab whose header names its pool.

@@ -31,7 +31,7 @@ T* Create(Construct&& construct) {
         try {
             return construct(p);
         } catch (...) {
-            ::operator delete(p, sizeof(T), align);
+            ::operator delete(p, align);
             throw;
         }
     } else if constexpr (sizeof(T) > LARGEST) {
@@ -39,7 +39,7 @@ T* Create(Construct&& construct) {
         try {
             return construct(p);
         } catch (...) {
-            ::operator delete(p, sizeof(T));
+            ::operator delete(p);
             throw;
         }
     } else {
