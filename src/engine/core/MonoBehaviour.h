@@ -77,6 +77,10 @@ private:
     bool _startQueued = false;
     bool _running = false;  // takes part in the frame loop's passes
     uint8_t _listedIn = 0;  // the passes whose lists hold it (FIXED_UPDATE, ...)
+    // Its delayed calls still to run; CancelInvoke() moves the epoch on, which
+    // cancels every call made under an earlier one without finding them.
+    uint32_t _pendingInvokes = 0;
+    uint32_t _invokeEpoch = 0;
     // Made with the first routine: most behaviours run none.
     std::unique_ptr<std::vector<std::shared_ptr<CoroutineState>>> _routines;
 };

@@ -211,23 +211,29 @@ void RoutineScheduler::RunInvokes() {
     double now = Time::timeAsDouble();
     size_t n = invokes.size();  // calls added by these calls wait for the next pass
     for (size_t i = 0; i < n; ++i) {
-        if (!invokes[i].ownerAnchor->object) invokes[i].cancelled = true;
-        if (invokes[i].cancelled || invokes[i].due > now) continue;
+        if (!Pending(invokes[i])) {
+            invokes[i].cancelled = true;
+            continue;
+        }
+        if (invokes[i].due > now) continue;
         InvokeEntry& e = invokes[i];
         auto action = e.action;
         MonoBehaviour* owner = e.owner;
         if (e.repeatRate > 0.0f)
             e.due += e.repeatRate;
         else
-            e.cancelled = true;
+            Retire(e);
         FrameLoop::Guard(owner, action);
     }
-    invokes.erase(std::remove_if(invokes.begin(), invokes.end(), [](const auto& e) { return e.cancelled; }), invokes.end());
+    // Calls cancelled during the pass (by epoch) go too.
+    invokes.erase(std::remove_if(invokes.begin(), invokes.end(), [](const auto& e) { return !Pending(e); }), invokes.end());
 }
 
 void RoutineScheduler::Reset() {
     for (auto& s : std::vector<std::shared_ptr<CoroutineState>>(_all)) Stop(s);
     _all.clear();
+    for (auto& e : invokes)
+        if (Pending(e)) Retire(e);
     invokes.clear();
     fixedStepCount = 0;
 }
@@ -278,8 +284,9 @@ void MonoBehaviour::AddInvoke(const std::string& methodName, std::function<void(
         }
     }
     if (!std::isfinite(delay)) delay = 0.0f;
-    RoutineScheduler::Get().invokes.push_back(
-        {this, Anchor(), methodName, std::move(action), Time::timeAsDouble() + std::max(delay, 0.0f), repeatRate});
+    RoutineScheduler::Get().invokes.push_back({this, Anchor(), methodName, std::move(action),
+                                               Time::timeAsDouble() + std::max(delay, 0.0f), repeatRate, _invokeEpoch});
+    ++_pendingInvokes;
 }
 
 void MonoBehaviour::Invoke(const std::string& methodName, float delay) { AddInvoke(methodName, {}, delay, 0.0f); }
@@ -296,24 +303,23 @@ void MonoBehaviour::InvokeRepeating(const std::string& methodName, float delay, 
 }
 
 void MonoBehaviour::CancelInvoke() {
-    for (auto& e : RoutineScheduler::Get().invokes)
-        if (e.owner == this) e.cancelled = true;
+    if (_pendingInvokes == 0) return;
+    _pendingInvokes = 0;
+    ++_invokeEpoch;
 }
 
 void MonoBehaviour::CancelInvoke(const std::string& methodName) {
+    if (_pendingInvokes == 0) return;
     for (auto& e : RoutineScheduler::Get().invokes)
-        if (e.owner == this && e.name == methodName) e.cancelled = true;
+        if (e.owner == this && e.name == methodName && RoutineScheduler::Pending(e)) RoutineScheduler::Retire(e);
 }
 
-bool MonoBehaviour::IsInvoking() const {
-    for (const auto& e : RoutineScheduler::Get().invokes)
-        if (e.owner == this && !e.cancelled) return true;
-    return false;
-}
+bool MonoBehaviour::IsInvoking() const { return _pendingInvokes > 0; }
 
 bool MonoBehaviour::IsInvoking(const std::string& methodName) const {
+    if (_pendingInvokes == 0) return false;
     for (const auto& e : RoutineScheduler::Get().invokes)
-        if (e.owner == this && !e.cancelled && e.name == methodName) return true;
+        if (e.owner == this && e.name == methodName && RoutineScheduler::Pending(e)) return true;
     return false;
 }
 

@@ -51,8 +51,18 @@ public:
         std::function<void()> action;
         double due;
         float repeatRate;  // <= 0: once
+        uint32_t epoch;    // the owner's invoke epoch when made
         bool cancelled = false;
     };
+    // Still to run: not cancelled, by one by name or by its owner's CancelInvoke().
+    static bool Pending(const InvokeEntry& e) {
+        return !e.cancelled && e.ownerAnchor->object && e.epoch == e.owner->_invokeEpoch;
+    }
+    // Marks a pending call done; its owner is alive.
+    static void Retire(InvokeEntry& e) {
+        e.cancelled = true;
+        --e.owner->_pendingInvokes;
+    }
     std::vector<InvokeEntry> invokes;
     int64_t fixedStepCount = 0;
 

@@ -426,4 +426,108 @@ TEST_F(RoutineTest, DelayedCallsFollowTheRoutineRule) {
     EXPECT_EQ(calls, 0);
 }
 
+// Notes what it is invoking (all, "Tick", "Tock") from its calls and callbacks.
+class Caller : public MonoBehaviour {
+    QM_OBJECT(Caller, MonoBehaviour)
+public:
+    void (*onTick)(Caller*) = nullptr;
+    void Tick() {
+        Note("Tick");
+        if (onTick) onTick(this);
+    }
+    void Tock() { Note("Tock"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Note(const std::string& at) const {
+        Journal().push_back(at + " " + std::to_string(IsInvoking()) + std::to_string(IsInvoking("Tick")) +
+                            std::to_string(IsInvoking("Tock")));
+    }
+};
+QM_REGISTER(Caller) { t.Name("Caller").Namespace("Tests").Method("Tick", &Caller::Tick).Method("Tock", &Caller::Tock); }
+
+// IsInvoking (all, "Tick", "Tock" as three digits) as calls fire, repeat, are
+// cancelled from inside a call or outside, and as their owner stops.
+TEST_F(RoutineTest, IsInvokingFollowsEveryWayACallEnds) {
+    struct Case {
+        const char* name;
+        void (*arm)(Caller*);
+        void (*onTick)(Caller*);
+        std::vector<std::string> expected;  // frames of 0.1 s
+    };
+    const Case cases[] = {
+        {"fires once", [](Caller* c) { c->Invoke("Tick", 0.05f); }, nullptr,
+         {"armed 110", "Tick 000", "frame1 000", "frame2 000", "frame3 000"}},
+        {"repeats", [](Caller* c) { c->InvokeRepeating("Tick", 0.05f, 0.1f); }, nullptr,
+         {"armed 110", "Tick 110", "frame1 110", "Tick 110", "frame2 110", "Tick 110", "frame3 110"}},
+        {"repeating, cancelled inside its call", [](Caller* c) { c->InvokeRepeating("Tick", 0.05f, 0.1f); },
+         [](Caller* c) {
+             c->CancelInvoke();
+             c->Note("cancelled");
+         },
+         {"armed 110", "Tick 110", "cancelled 000", "frame1 000", "frame2 000", "frame3 000"}},
+        {"repeating, cancelled by name inside its call",
+         [](Caller* c) {
+             c->InvokeRepeating("Tick", 0.05f, 0.1f);
+             c->Invoke("Tock", 0.25f);
+         },
+         [](Caller* c) {
+             c->CancelInvoke("Tick");
+             c->Note("cancelled");
+         },
+         {"armed 111", "Tick 111", "cancelled 101", "frame1 101", "frame2 101", "Tock 000", "frame3 000"}},
+        {"a call due in the same pass, cancelled by the first",
+         [](Caller* c) {
+             c->Invoke("Tick", 0.05f);
+             c->Invoke("Tock", 0.05f);
+         },
+         [](Caller* c) { c->CancelInvoke(); }, {"armed 111", "Tick 101", "frame1 000", "frame2 000", "frame3 000"}},
+        {"a call made inside a call", [](Caller* c) { c->Invoke("Tick", 0.05f); },
+         [](Caller* c) {
+             c->Invoke("Tock", 0.05f);
+             c->Note("asked");
+         },
+         {"armed 110", "Tick 000", "asked 101", "frame1 101", "Tock 000", "frame2 000", "frame3 000"}},
+        {"repeating, cancelled, then a new call",
+         [](Caller* c) {
+             c->InvokeRepeating("Tick", 0.05f, 0.1f);
+             c->CancelInvoke();
+             c->Invoke("Tock", 0.15f);
+         },
+         nullptr, {"armed 101", "frame1 101", "Tock 000", "frame2 000", "frame3 000"}},
+        {"owner destroyed", [](Caller* c) {
+             c->InvokeRepeating("Tick", 0.15f, 0.1f);
+             Destroy(c->gameObject());
+         },
+         nullptr, {"armed 110", "OnDisable 110", "OnDestroy 000", "frame1 gone", "frame2 gone", "frame3 gone"}},
+        {"owner destroyed at once", [](Caller* c) {
+             c->Invoke("Tick", 0.05f);
+             DestroyImmediate(c);
+         },
+         nullptr, {"OnDisable 110", "OnDestroy 000", "frame1 gone", "frame2 gone", "frame3 gone"}},
+        {"object deactivated and back", [](Caller* c) {
+             c->InvokeRepeating("Tick", 0.05f, 0.1f);
+             c->gameObject()->SetActive(false);
+             c->gameObject()->SetActive(true);
+         },
+         nullptr, {"OnDisable 110", "armed 000", "frame1 000", "frame2 000", "frame3 000"}},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        Ref<Caller> caller = GameObject::Create("Caller")->AddComponent<Caller>();
+        caller->onTick = c.onTick;
+        Journal().clear();
+        c.arm(caller.Get());
+        if (caller) caller->Note("armed");
+        for (int f = 1; f <= 3; ++f) {
+            host.Step(1, 0.1f);
+            std::string at = "frame" + std::to_string(f);
+            if (caller)
+                caller->Note(at);
+            else
+                Journal().push_back(at + " gone");
+        }
+        EXPECT_EQ(Journal(), c.expected) << c.name;
+    }
+}
+
 }  // namespace qm::core_test
