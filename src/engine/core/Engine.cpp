@@ -71,7 +71,7 @@ void FrameLoop::Dispatch(int callback) {
                 default: b->OnGUI(); break;
             }
         });
-        if (b->_emptyCallbacks & bit) m.framePassesDirty = true;  // leaves this pass's list
+        if (b->_emptyCallbacks & bit) m.LeavePass(b, bit);
     }
 }
 

@@ -65,6 +65,11 @@ private:
     friend class RoutineScheduler;
     static constexpr uint8_t START = 1, UPDATE = 2, LATE_UPDATE = 4, FIXED_UPDATE = 8, ON_GUI = 16;
     void MarkEmpty(uint8_t bit) { _emptyCallbacks |= bit; }
+    // Ends its routines and delayed calls; the common case (none) stays inline.
+    void EndRoutinesAndCalls() {
+        if (_routines) StopAllCoroutines();
+        if (_pendingInvokes) CancelInvoke();
+    }
     uint8_t EmptyCallbacks() const { return _emptyCallbacks; }
     void RunStart();
     // True when routines and delayed calls may start here; else logs why not.
@@ -77,6 +82,7 @@ private:
     bool _startQueued = false;
     bool _running = false;  // takes part in the frame loop's passes
     uint8_t _listedIn = 0;  // the passes whose lists hold it (FIXED_UPDATE, ...)
+    uint32_t _runSlot = UINT32_MAX;  // its entry in the object model's run states, from its first run
     // Its delayed calls still to run; CancelInvoke() moves the epoch on, which
     // cancels every call made under an earlier one without finding them.
     uint32_t _pendingInvokes = 0;

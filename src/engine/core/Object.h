@@ -61,7 +61,7 @@ public:
     std::string ToString() const;
 
     // False once Destroy has taken effect (or DestroyImmediate ran).
-    bool IsAlive() const { return _anchor->object != nullptr; }
+    bool IsAlive() const { return !_ended; }
     // True from the start of its destruction (inside OnDisable / OnDestroy).
     bool IsBeingDestroyed() const { return _destroying; }
     const std::shared_ptr<ObjectAnchor>& Anchor() const { return _anchor; }
@@ -114,6 +114,8 @@ private:
     HideFlags _hideFlags = HideFlags::None;
     bool _destroying = false;     // destruction under way
     bool _destroyQueued = false;  // deferred destroy requested
+    // Ended (its anchor cleared): read here, so liveness checks stay in the object's memory.
+    bool _ended = false;
 };
 
 template <class T>

@@ -273,10 +273,7 @@ void ObjectModel::RefreshComponent(Component* c, bool active) {
         if (mb) RemoveRunning(mb);
         FrameLoop::Guard(c, [c] { c->OnDisable(); });
     }
-    if (mb && !active && mb->IsAlive()) {
-        mb->StopAllCoroutines();
-        mb->CancelInvoke();
-    }
+    if (mb && !active && mb->IsAlive()) mb->EndRoutinesAndCalls();
 }
 
 void ObjectModel::SetScene(GameObject* root, int32_t scene) {
@@ -293,6 +290,16 @@ void ObjectModel::QueueStart(MonoBehaviour* b) {
 void ObjectModel::AddRunning(MonoBehaviour* b) {
     if (b->_running) return;
     b->_running = true;
+    if (b->_runSlot == UINT32_MAX) {
+        if (freeRunSlots.empty()) {
+            b->_runSlot = static_cast<uint32_t>(runStates.size());
+            runStates.push_back(0);
+        } else {
+            b->_runSlot = freeRunSlots.back();
+            freeRunSlots.pop_back();
+        }
+    }
+    uint8_t stays = 0;
     auto before = [](const MonoBehaviour* x, const MonoBehaviour* y) {
         int32_t ox = x->GetType().ExecutionOrder(), oy = y->GetType().ExecutionOrder();
         if (ox != oy) return ox < oy;
@@ -301,40 +308,62 @@ void ObjectModel::AddRunning(MonoBehaviour* b) {
     // A behaviour still listed keeps its place, which is where it sorts anyway.
     for (size_t p = 0; p < passes.size(); ++p) {
         const uint8_t bit = PassBit(p);
-        if ((b->_listedIn & bit) || (b->_emptyCallbacks & bit)) continue;
+        if (b->_emptyCallbacks & bit) continue;
+        stays |= bit;
+        if (b->_listedIn & bit) continue;
         auto& list = passes[p];
+        auto& slots = passSlots[p];
         // Most behaviours sort last: the newest of their execution order.
-        if (list.empty() || !before(b, list.back()))
+        if (list.empty() || !before(b, list.back())) {
             list.push_back(b);
-        else
-            list.insert(std::upper_bound(list.begin(), list.end(), b, before), b);
+            slots.push_back(b->_runSlot);
+        } else {
+            auto at = std::upper_bound(list.begin(), list.end(), b, before) - list.begin();
+            list.insert(list.begin() + at, b);
+            slots.insert(slots.begin() + at, b->_runSlot);
+        }
         b->_listedIn |= bit;
     }
+    runStates[b->_runSlot] = stays;
 }
 
 void ObjectModel::RemoveRunning(MonoBehaviour* b) {
     if (!b->_running) return;
     b->_running = false;
-    framePassesDirty = true;
+    runStates[b->_runSlot] = 0;
+    dirtyPasses |= b->_listedIn;
+}
+
+void ObjectModel::EndRun(MonoBehaviour* b) {
+    RemoveRunning(b);
+    ForgetStart(b);
+    if (b->_runSlot == UINT32_MAX) return;
+    runStates[b->_runSlot] = RUN_ENDED;
+    endedRunSlots.push_back(b->_runSlot);
 }
 
 void ObjectModel::CompactFrameLists() {
-    if (framePassesDirty) {
-        framePassesDirty = false;
+    if (dirtyPasses) {
         for (size_t p = 0; p < passes.size(); ++p) {
             const uint8_t bit = PassBit(p);
+            if (!(dirtyPasses & bit)) continue;
             auto& list = passes[p];
+            auto& slots = passSlots[p];
             size_t kept = 0;
             for (size_t i = 0; i < list.size(); ++i) {
-                if (i + PREFETCH_AHEAD < list.size()) __builtin_prefetch(&list[i + PREFETCH_AHEAD]->_running);
-                MonoBehaviour* b = list[i];
-                if (b->_running && !(b->_emptyCallbacks & bit))
-                    list[kept++] = b;
-                else
-                    b->_listedIn = static_cast<uint8_t>(b->_listedIn & ~bit);
+                const uint8_t state = runStates[slots[i]];
+                if (state & bit) {
+                    list[kept] = list[i];
+                    slots[kept++] = slots[i];
+                } else if (!(state & RUN_ENDED)) {
+                    // Still alive: it may join the pass again.
+                    list[i]->_listedIn = static_cast<uint8_t>(list[i]->_listedIn & ~bit);
+                }
             }
             list.resize(kept);
+            slots.resize(kept);
         }
+        dirtyPasses = 0;
     }
     if (deadStarts) {
         deadStarts = false;
@@ -345,6 +374,12 @@ void ObjectModel::CompactFrameLists() {
 void ObjectModel::FlushGraveyard() {
     CompactRoots();
     CompactFrameLists();
+    // No list holds the ended slots now.
+    for (uint32_t slot : endedRunSlots) {
+        runStates[slot] = 0;
+        freeRunSlots.push_back(slot);
+    }
+    endedRunSlots.clear();
     // Destructors may end more objects; those wait for the next flush.
     std::vector<Object*> dead = std::move(graveyard);
     graveyard.clear();
@@ -376,12 +411,9 @@ namespace {
 // mb: o as a behaviour, if it is one.
 void Kill(ObjectModel& m, Object* o, MonoBehaviour* mb) {
     // Nothing may point at it once its memory goes at the end of the frame.
-    if (mb) {
-        m.RemoveRunning(mb);
-        m.ForgetStart(mb);
-    }
+    if (mb) m.EndRun(mb);
     o->Anchor()->type = &o->GetType();
-    o->Anchor()->object = nullptr;
+    ObjectModel::End(o);
     m.Disown(o);
 }
 
@@ -431,10 +463,7 @@ void ObjectModel::DestroyNow(Object* o) {
                 for (Component* c : componentsOf(x)) {
                     if (!c->IsAlive() || c->_destroying) continue;
                     c->_destroying = true;
-                    if (MonoBehaviour* mb = ScriptOf(c)) {
-                        mb->StopAllCoroutines();
-                        mb->CancelInvoke();
-                    }
+                    if (MonoBehaviour* mb = ScriptOf(c)) mb->EndRoutinesAndCalls();
                     if (c->_awoken) FrameLoop::Guard(c, [c] { c->OnDestroy(); });
                 }
         }
@@ -452,11 +481,7 @@ void ObjectModel::DestroyNow(Object* o) {
         for (GameObject* x : subtree) {
             for (Component* c : x->components()) {
                 MonoBehaviour* mb = ScriptOf(c);
-                if (mb) {
-                    RemoveRunning(mb);
-                    mb->StopAllCoroutines();
-                    mb->CancelInvoke();
-                }
+                if (mb) mb->EndRoutinesAndCalls();
                 c->_on = false;
                 Kill(*this, c, mb);
             }
@@ -711,15 +736,20 @@ void ObjectModel::DestroyEverything() {
     }
     // What is left goes without its steps; nothing may keep pointing at it.
     for (auto& list : passes) list.clear();
+    for (auto& slots : passSlots) slots.clear();
     startQueue.clear();
-    framePassesDirty = deadStarts = false;
+    dirtyPasses = 0;
+    deadStarts = false;
     for (Object* o : owned.List()) {
-        o->Anchor()->object = nullptr;
+        End(o);
         graveyard.push_back(o);
     }
     owned.Clear();
     liveIds.clear();
     FlushGraveyard();
+    runStates.clear();
+    freeRunSlots.clear();
+    endedRunSlots.clear();
 }
 
 void ObjectModel::Reset() {
@@ -729,9 +759,10 @@ void ObjectModel::Reset() {
     sceneQueue.clear();
     startQueue.clear();
     for (auto& list : passes) list.clear();
+    for (auto& slots : passSlots) slots.clear();
     deadRoots = 0;
     deadStarts = false;
-    framePassesDirty = false;
+    dirtyPasses = 0;
     scenes.clear();
     retired.clear();
     suspended = 0;

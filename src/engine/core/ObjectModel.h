@@ -69,10 +69,17 @@ public:
     void QueueStart(MonoBehaviour* b);
     void AddRunning(MonoBehaviour* b);
     void RemoveRunning(MonoBehaviour* b);
+    // A destroyed behaviour leaves the frame loop for good.
+    void EndRun(MonoBehaviour* b);
     // Drops from the pass lists what no longer takes part (stopped, or found
     // to have no such callback) and dead behaviours from the start queue.
     // Each pass starts with it, so a pass sees what is running at its start.
     void CompactFrameLists();
+    // The pass of `bit` found b without that callback.
+    void LeavePass(MonoBehaviour* b, uint8_t bit) {
+        runStates[b->_runSlot] = static_cast<uint8_t>(runStates[b->_runSlot] & ~bit);
+        dirtyPasses |= bit;
+    }
     // A destroyed behaviour's start, if queued, is dropped at the next compaction.
     void ForgetStart(const MonoBehaviour* b) { deadStarts = deadStarts || b->_startQueued; }
     // The callback bit of pass p (the order of `passes`).
@@ -87,6 +94,11 @@ public:
     void DestroyEverything();
 
     static MonoBehaviour* ScriptOf(Component* c) { return c->_script ? static_cast<MonoBehaviour*>(c) : nullptr; }
+    // Clears the object's anchor: handles and liveness checks see it gone.
+    static void End(Object* o) {
+        o->_ended = true;
+        o->_anchor->object = nullptr;
+    }
     // Hands an owned object to the graveyard (its memory goes at the next flush).
     void Disown(Object* o);
 
@@ -151,9 +163,19 @@ public:
     // by (execution order, creation); a behaviour without that callback
     // leaves the list once the pass has found out.
     std::array<std::vector<MonoBehaviour*>, 4> passes;
+    // Beside each pass list: its entries' run slots. A slot's state holds the
+    // pass bits the behaviour stays listed in (running and not found empty),
+    // or RUN_ENDED once it is destroyed, so compacting a list reads these
+    // dense bytes instead of each behaviour. Ended slots are reused after the
+    // flush that compacted them away.
+    static constexpr uint8_t RUN_ENDED = 0x80;
+    std::array<std::vector<uint32_t>, 4> passSlots;
+    std::vector<uint8_t> runStates;
+    std::vector<uint32_t> freeRunSlots;
+    std::vector<uint32_t> endedRunSlots;
     size_t deadRoots = 0;
     bool deadStarts = false;
-    bool framePassesDirty = false;
+    uint8_t dirtyPasses = 0;  // pass bits of the lists that hold entries to drop
 };
 
 }  // namespace qm

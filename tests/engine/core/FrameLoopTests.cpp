@@ -66,6 +66,49 @@ TEST_F(FrameOrderTest, ComponentsRunInExecutionOrderWithCreationTies) {
     EXPECT_EQ(Journal(), Expected(false));
 }
 
+// Destroys its victim at once from Start, then joins the frame loop itself:
+// the first behaviour to do so since the victim left it.
+class StartKiller : public MonoBehaviour {
+    QM_OBJECT(StartKiller, MonoBehaviour)
+public:
+    Ref<GameObject> victim;
+    void Start() override {
+        if (victim) DestroyImmediate(victim.Get());
+    }
+    void Update() override { Journal().push_back("killer:Update"); }
+};
+QM_REGISTER(StartKiller) { t.Name("StartKiller").Namespace("Tests"); }
+
+// Update calls of one frame, in order.
+std::vector<std::string> UpdatesOf(int frames, EngineTestHost& host) {
+    Journal().clear();
+    host.Step(frames, 0.01f);
+    std::vector<std::string> out;
+    for (const auto& e : Journal())
+        if (e.ends_with(":Update")) out.push_back(e);
+    return out;
+}
+
+TEST_F(FrameLoopTest, PassesCallTheRunningBehavioursAsOthersComeAndGo) {
+    auto* a = AddOrdered<0>(GameObject::Create("A"), "a");
+    auto* b = AddOrdered<0>(GameObject::Create("B"), "b");
+    auto* c = AddOrdered<0>(GameObject::Create("C"), "c");
+    EXPECT_EQ(UpdatesOf(1, host), (std::vector<std::string>{"a:Update", "b:Update", "c:Update"}));
+
+    GameObject::Create("Killer")->AddComponent<StartKiller>()->victim = b->gameObject();
+    AddOrdered<0>(GameObject::Create("D"), "d");
+    c->SetEnabled(false);
+    EXPECT_EQ(UpdatesOf(1, host), (std::vector<std::string>{"a:Update", "killer:Update", "d:Update"}));
+
+    c->SetEnabled(true);
+    Destroy(a->gameObject());
+    EXPECT_EQ(UpdatesOf(1, host), (std::vector<std::string>{"a:Update", "c:Update", "killer:Update", "d:Update"}))
+        << "a goes at the end of the frame";
+    AddOrdered<0>(GameObject::Create("E"), "e");
+    EXPECT_EQ(UpdatesOf(2, host), (std::vector<std::string>{"c:Update", "killer:Update", "d:Update", "e:Update", "c:Update",
+                                                             "killer:Update", "d:Update", "e:Update"}));
+}
+
 TEST_F(FrameLoopTest, FixedStepsPerFrameForGivenDeltasAndNoneAtTimeScaleZero) {
     struct Case {
         float timeScale;
