@@ -383,9 +383,11 @@ void ObjectModel::FlushGraveyard() {
     // Destructors may end more objects; those wait for the next flush.
     std::vector<Object*> dead = std::move(graveyard);
     graveyard.clear();
-    for (size_t i = 0; i < dead.size(); ++i) {
-        if (i + PREFETCH_AHEAD < dead.size()) __builtin_prefetch(dead[i + PREFETCH_AHEAD]);
-        if (i + PREFETCH_AHEAD / 2 < dead.size()) __builtin_prefetch(dead[i + PREFETCH_AHEAD / 2]->Anchor().get());
+    // Newest first: the objects ended last are the likeliest still in cache,
+    // and the pools then hand their slots out again in address order.
+    for (size_t i = dead.size(); i-- > 0;) {
+        if (i >= PREFETCH_AHEAD) __builtin_prefetch(dead[i - PREFETCH_AHEAD]);
+        if (i >= PREFETCH_AHEAD / 2) __builtin_prefetch(dead[i - PREFETCH_AHEAD / 2]->Anchor().get());
         delete dead[i];
     }
     dead.clear();
