@@ -14,66 +14,20 @@
 #include <new>
 #include <vector>
 
+#include "../tests/engine/physics/ComponentRagdollScene.h"
 #include "../tests/engine/physics/RagdollScene.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "AllocationCounter.h"
-#include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsConvert.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/core/Engine.h"
 
 namespace {
 
 constexpr float DT = 0.02f;
 constexpr int SUB_STEPS = qm::PhysicsWorld::SUB_STEPS;
 constexpr float H = DT / SUB_STEPS;
-constexpr float SPEED = qm::test::RagdollScene::SPEED;
 constexpr float SPACING = qm::test::RagdollScene::COPY_SPACING;
-constexpr float COFFIN_Y = 1.2f;
 
-struct PartSpec {
-    btVector3 at, size;
-    float mass;
-    int parent;
-    btVector3 joint;
-};
-
-// The corpse of the scene, lying on its back along x at height f.
-std::vector<PartSpec> Corpse(float f) {
-    return {
-        {{-0.1f, f, 0}, {0.3f, 0.16f, 0.34f}, 3, -1, {}},
-        {{-0.38f, f, 0}, {0.24f, 0.16f, 0.32f}, 2, 0, {-0.25f, f, 0}},
-        {{-0.64f, f, 0}, {0.26f, 0.18f, 0.38f}, 3, 1, {-0.51f, f, 0}},
-        {{-0.88f, f, 0}, {0.18f, 0.18f, 0.18f}, 1, 2, {-0.78f, f, 0}},
-        {{0.18f, f, -0.09f}, {0.3f, 0.12f, 0.12f}, 1.5f, 0, {0.04f, f, -0.09f}},
-        {{0.18f, f, 0.09f}, {0.3f, 0.12f, 0.12f}, 1.5f, 0, {0.04f, f, 0.09f}},
-        {{0.5f, f, -0.09f}, {0.3f, 0.1f, 0.1f}, 1, 4, {0.34f, f, -0.09f}},
-        {{0.5f, f, 0.09f}, {0.3f, 0.1f, 0.1f}, 1, 5, {0.34f, f, 0.09f}},
-        {{-0.55f, f, -0.22f}, {0.24f, 0.09f, 0.09f}, 0.7f, 2, {-0.68f, f, -0.22f}},
-        {{-0.55f, f, 0.22f}, {0.24f, 0.09f, 0.09f}, 0.7f, 2, {-0.68f, f, 0.22f}},
-        {{-0.3f, f, -0.22f}, {0.24f, 0.08f, 0.08f}, 0.5f, 8, {-0.42f, f, -0.22f}},
-        {{-0.3f, f, 0.22f}, {0.24f, 0.08f, 0.08f}, 0.5f, 9, {-0.42f, f, 0.22f}},
-    };
-}
-
-struct BoxSpec {
-    btVector3 center, size;
-};
-const BoxSpec COFFIN[] = {{{0, 0, 0}, {2.2f, 0.1f, 0.7f}},
-                          {{-1.05f, 0.3f, 0}, {0.1f, 0.6f, 0.7f}},
-                          {{1.05f, 0.3f, 0}, {0.1f, 0.6f, 0.7f}},
-                          {{0, 0.3f, -0.3f}, {2.2f, 0.6f, 0.1f}},
-                          {{0, 0.3f, 0.3f}, {2.2f, 0.6f, 0.1f}}};
-
-// Where the kinematic hand h (0 left, 1 right) of a copy is at time t.
-btVector3 HandAt(int h, float t, float z) {
-    float start = h == 0 ? -0.9f : 0.9f;
-    float bob = 0.05f * std::sin(t * 6.0f + static_cast<float>(h));
-    return {start + SPEED * t, 1.1f + bob, z};
-}
+using Layout = qm::test::RagdollLayout;
+constexpr float COFFIN_Y = Layout::COFFIN_Y;
 
 // The same scene in plain Bullet.
 class PlainRagdoll {
@@ -104,7 +58,7 @@ public:
             for (size_t i = 0; i < _hands.size(); ++i) {
                 btRigidBody* hand = _hands[i];
                 btTransform pose(btQuaternion::getIdentity(),
-                                 HandAt(static_cast<int>(i % 2), t, hand->getWorldTransform().getOrigin().z()));
+                                 Layout::HandAt(static_cast<int>(i % 2), t, hand->getWorldTransform().getOrigin().z()));
                 hand->setWorldTransform(pose);
                 hand->getMotionState()->setWorldTransform(pose);
             }
@@ -149,8 +103,10 @@ private:
         const btVector3 dz(0, 0, z);
         auto* compound = new btCompoundShape();
         _shapes.emplace_back(compound);
-        for (const BoxSpec& b : COFFIN)
+        for (int i = 0; i < Layout::COFFIN_BOXES; ++i) {
+            const Layout::BoxSpec& b = Layout::Coffin()[i];
             compound->addChildShape(btTransform(btQuaternion::getIdentity(), b.center), Shape(b.size * 0.5f));
+        }
         btRigidBody* coffin = Body(compound, 10, btVector3(0, COFFIN_Y, 0) + dz, false);
         coffin->setLinearFactor({1, 1, 0});
         coffin->setAngularFactor({0, 0, 1});
@@ -177,8 +133,8 @@ private:
             Join(c);
         }
         std::vector<btRigidBody*> parts;
-        for (const PartSpec& p : Corpse(COFFIN_Y + 0.15f)) parts.push_back(Body(Shape(p.size * 0.5f), p.mass, p.at + dz, false));
-        std::vector<PartSpec> specs = Corpse(COFFIN_Y + 0.15f);
+        for (const Layout::PartSpec& p : Layout::Corpse(COFFIN_Y + 0.15f)) parts.push_back(Body(Shape(p.size * 0.5f), p.mass, p.at + dz, false));
+        std::vector<Layout::PartSpec> specs = Layout::Corpse(COFFIN_Y + 0.15f);
         for (size_t i = 0; i < specs.size(); ++i) {
             if (specs[i].parent < 0) continue;
             btRigidBody* a = parts[i];
@@ -213,23 +169,11 @@ private:
     float _time = 0;
 };
 
-// The same scene made of components, stepped as the engine steps it.
+// The same scene made of components, with its engine.
 class ComponentRagdoll {
 public:
-    explicit ComponentRagdoll(int copies) : _host(Options()) {
-        qm::Physics::SetSimulationMode(qm::SimulationMode::Script);
-        float depth = SPACING * static_cast<float>(copies - 1);
-        qm::GameObject* ground = Object({150, -0.5f, depth * 0.5f}, 6);
-        ground->AddComponent<qm::BoxCollider>()->SetSize({400, 1, 20 + depth});
-        for (int i = 0; i < copies; ++i) Build(SPACING * static_cast<float>(i));
-    }
-    ~ComponentRagdoll() { qm::Physics::SetSimulationMode(qm::SimulationMode::FixedUpdate); }
-    void Step() {
-        _time += DT;
-        for (size_t i = 0; i < _hands.size(); ++i)
-            _hands[i]->MovePosition(qm::FromBt(HandAt(static_cast<int>(i % 2), _time, _handZ[i])));
-        qm::Physics::Simulate(DT);
-    }
+    explicit ComponentRagdoll(int copies) : _host(Options()), _scene(copies) {}
+    void Step() { _scene.Step(); }
 
 private:
     static qm::EngineOptions Options() {
@@ -237,78 +181,8 @@ private:
         o.runLoadPhases = false;
         return o;
     }
-    static qm::GameObject* Object(btVector3 at, int layer) {
-        qm::GameObject* g = qm::GameObject::Create("part");
-        g->SetLayer(layer);
-        g->transform()->SetPosition(qm::FromBt(at));
-        return g;
-    }
-    static qm::ConfigurableJoint* Joint(qm::GameObject* g, qm::Rigidbody* to) {
-        auto* j = g->AddComponent<qm::ConfigurableJoint>();
-        j->SetConnectedBody(to);
-        return j;
-    }
-    void Build(float z) {
-        using M = qm::ConfigurableJointMotion;
-        using RC = qm::RigidbodyConstraints;
-        const btVector3 dz(0, 0, z);
-        qm::GameObject* coffin = Object(btVector3(0, COFFIN_Y, 0) + dz, 7);
-        for (const BoxSpec& b : COFFIN) {
-            auto* c = coffin->AddComponent<qm::BoxCollider>();
-            c->SetCenter(qm::FromBt(b.center));
-            c->SetSize(qm::FromBt(b.size));
-        }
-        auto* coffinBody = coffin->AddComponent<qm::Rigidbody>();
-        coffinBody->SetMass(10);
-        coffinBody->SetConstraints(RC::FreezePositionZ | RC::FreezeRotationX | RC::FreezeRotationY);
-        for (int h = 0; h < 2; ++h) {
-            float x = h == 0 ? -0.9f : 0.9f;
-            qm::GameObject* hand = Object(btVector3(x, COFFIN_Y - 0.1f, 0) + dz, 0);
-            auto* rb = hand->AddComponent<qm::Rigidbody>();
-            rb->SetIsKinematic(true);
-            rb->SetConstraints(RC::FreezePositionZ | RC::FreezeRotationX | RC::FreezeRotationY);
-            _hands.push_back(rb);
-            _handZ.push_back(z);
-            qm::ConfigurableJoint* j = Joint(hand, coffinBody);
-            j->SetXMotion(h == 0 ? M::Locked : M::Free);
-            j->SetYMotion(M::Free);
-            j->SetZMotion(M::Locked);
-            j->SetAngularXMotion(M::Locked);
-            j->SetAngularYMotion(M::Locked);
-            j->SetAngularZMotion(M::Free);
-            j->SetXDrive({500, 5, 3.4028235e38f, false});
-            j->SetYDrive({3000, 10, 3.4028235e38f, false});
-        }
-        std::vector<PartSpec> specs = Corpse(COFFIN_Y + 0.15f);
-        std::vector<qm::Rigidbody*> parts;
-        for (const PartSpec& p : specs) {
-            qm::GameObject* g = Object(p.at + dz, 9);
-            g->AddComponent<qm::BoxCollider>()->SetSize(qm::FromBt(p.size));
-            auto* rb = g->AddComponent<qm::Rigidbody>();
-            rb->SetMass(p.mass);
-            parts.push_back(rb);
-        }
-        for (size_t i = 0; i < specs.size(); ++i) {
-            if (specs[i].parent < 0) continue;
-            qm::ConfigurableJoint* j = Joint(parts[i]->gameObject(), parts[static_cast<size_t>(specs[i].parent)]);
-            j->SetAnchor(qm::FromBt(specs[i].joint - specs[i].at));
-            j->SetXMotion(M::Locked);
-            j->SetYMotion(M::Locked);
-            j->SetZMotion(M::Locked);
-            j->SetAngularXMotion(M::Limited);
-            j->SetAngularYMotion(M::Limited);
-            j->SetAngularZMotion(M::Limited);
-            j->SetLowAngularXLimit({-20, 0, 0});
-            j->SetHighAngularXLimit({20, 0, 0});
-            j->SetAngularYLimit({30, 0, 0});
-            j->SetAngularZLimit({40, 0, 0});
-        }
-    }
-
     qm::EngineTestHost _host;
-    std::vector<qm::Rigidbody*> _hands;
-    std::vector<float> _handZ;
-    float _time = 0;
+    qm::test::ComponentRagdoll _scene;
 };
 
 template <class Scene>
