@@ -44,7 +44,7 @@ const PhysCollider* SingleColliderOf(const btCollisionObject* o) {
     if (o->getUserIndex() == KIND_COLLIDER) return static_cast<const PhysCollider*>(o->getUserPointer());
     if (o->getUserIndex() != KIND_BODY) return nullptr;
     auto* b = static_cast<const PhysBody*>(o->getUserPointer());
-    return b->direct ? b->children[0] : nullptr;
+    return b->direct ? b->only : nullptr;
 }
 
 // The collider behind every contact point of the object, when it has one.
@@ -52,7 +52,7 @@ PhysCollider* OnlyColliderOf(const btCollisionObject* o) {
     if (o->getUserIndex() == KIND_COLLIDER) return static_cast<PhysCollider*>(o->getUserPointer());
     if (o->getUserIndex() != KIND_BODY) return nullptr;
     auto* b = static_cast<PhysBody*>(o->getUserPointer());
-    return b->children.size() == 1 ? b->children[0] : nullptr;
+    return b->only;
 }
 
 bool ChildShapesMayCollide(const btCollisionShape* s0, const btCollisionShape* s1) {
@@ -184,6 +184,27 @@ struct ContinuousSweep : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
+}  // namespace
+
+// Bullet's solver, handing each solved group's manifolds to the world.
+class ContactSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    explicit ContactSolver(PhysicsWorld* world) : _world(world) {}
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                        btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
+                        btIDebugDraw* draw, btDispatcher* dispatcher) override {
+        btScalar r = btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds,
+                                                                    constraints, numConstraints, info, draw, dispatcher);
+        _world->CollectSolved(manifolds, numManifolds);
+        return r;
+    }
+
+private:
+    PhysicsWorld* _world;
+};
+
+namespace {
+
 // Bullet clamps the motion of continuous bodies only for convex shapes, and
 // every body here is a compound; this clamps them the same way, with a sphere
 // swept from the start of the sub-step to where it would end.
@@ -246,6 +267,14 @@ btTransform PhysCollider::ShapeLocal() const { return btTransform(btQuaternion::
 
 btTransform PhysBody::ComFrame() const { return pose * btTransform(btQuaternion::getIdentity(), centerOfMass); }
 
+btTransform PhysicsWorld::SteppedPose(const PhysBody* b) {
+    return b->rb->getCenterOfMassTransform() * btTransform(btQuaternion::getIdentity(), -b->centerOfMass);
+}
+
+btTransform PhysicsWorld::PoseNow(const PhysBody* b) const {
+    return _posesStepped && !b->isKinematic ? SteppedPose(b) : b->pose;
+}
+
 // Applies the world's per-step filter, then Bullet's own narrow phase.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     if (s_active && !s_active->PairMayTouch(pair)) {
@@ -290,7 +319,7 @@ PhysicsWorld::PhysicsWorld() {
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _dispatcher->setNearCallback(&NearCallback);
     _broadphase = std::make_unique<btDbvtBroadphase>();
-    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _solver = std::make_unique<ContactSolver>(this);
     _world = std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _filter = std::make_unique<BroadphaseFilter>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
@@ -573,7 +602,7 @@ void PhysicsWorld::BuildShape(PhysCollider* c) {
 }
 
 btTransform PhysicsWorld::ColliderWorldTransform(const PhysCollider* c) const {
-    if (c->body) return c->body->pose * c->pose * c->ShapeLocal();
+    if (c->body) return PoseNow(c->body) * c->pose * c->ShapeLocal();
     return c->pose * c->ShapeLocal();
 }
 
@@ -701,6 +730,7 @@ void PhysicsWorld::RebuildBody(PhysBody* b) {
     for (PhysCollider* c : b->colliders)
         if (c->live && !c->isTrigger && c->shape) b->children.push_back(c);
     std::sort(b->children.begin(), b->children.end(), [](PhysCollider* x, PhysCollider* y) { return x->id < y->id; });
+    b->only = b->children.size() == 1 ? b->children[0] : nullptr;
 
     // Centre of mass: volume-weighted centre of the colliders unless set.
     float totalVolume = 0;
@@ -848,8 +878,14 @@ void PhysicsWorld::AddForce(PhysBody* b, const btVector3& f, ForceMode mode) {
     btRigidBody* rb = b->rb.get();
     float mass = std::max(b->mass, 1e-7f);
     switch (mode) {
-        case ForceMode::Force: b->pendingForce += f; break;
-        case ForceMode::Acceleration: b->pendingForce += f * mass; break;
+        case ForceMode::Force:
+            b->pendingForce += f;
+            b->hasPendingPush = true;
+            break;
+        case ForceMode::Acceleration:
+            b->pendingForce += f * mass;
+            b->hasPendingPush = true;
+            break;
         case ForceMode::Impulse: rb->setLinearVelocity(rb->getLinearVelocity() + f * rb->getLinearFactor() / mass); break;
         case ForceMode::VelocityChange: rb->setLinearVelocity(rb->getLinearVelocity() + f * rb->getLinearFactor()); break;
     }
@@ -869,8 +905,14 @@ void PhysicsWorld::AddTorque(PhysBody* b, const btVector3& t, ForceMode mode) {
         return r * local;
     };
     switch (mode) {
-        case ForceMode::Force: b->pendingTorque += t; break;
-        case ForceMode::Acceleration: b->pendingTorque += inertiaTimes(t); break;
+        case ForceMode::Force:
+            b->pendingTorque += t;
+            b->hasPendingPush = true;
+            break;
+        case ForceMode::Acceleration:
+            b->pendingTorque += inertiaTimes(t);
+            b->hasPendingPush = true;
+            break;
         case ForceMode::Impulse: rb->setAngularVelocity(rb->getAngularVelocity() + (invInertia * t) * rb->getAngularFactor()); break;
         case ForceMode::VelocityChange: rb->setAngularVelocity(rb->getAngularVelocity() + t * rb->getAngularFactor()); break;
     }
@@ -952,6 +994,7 @@ PhysJoint* PhysicsWorld::CreateJoint(void* owner, PhysBody* body, PhysBody* conn
     if (j->connected) j->connected->joints.push_back(j.get());
     PhysJoint* raw = j.get();
     _joints.push_back(std::move(j));
+    _jointsSorted = false;
     UpdateJointFrames(raw);
     ApplyJointSettings(raw);
     SetJointInWorld(raw, true);
@@ -999,6 +1042,7 @@ void PhysicsWorld::DestroyJoint(PhysJoint* j) {
     _joints.erase(std::remove_if(_joints.begin(), _joints.end(),
                                  [&](const std::unique_ptr<PhysJoint>& p) { return p.get() == j; }),
                   _joints.end());
+    _jointsSorted = false;
 }
 
 void PhysicsWorld::UpdateJointFrames(PhysJoint* j) {
@@ -1021,6 +1065,7 @@ void PhysicsWorld::SetJointConnectedAnchor(PhysJoint* j, const btVector3& anchor
 
 void PhysicsWorld::ApplyJointSettings(PhysJoint* j) {
     ++_filterEpoch;
+    _jointsSorted = false;
     PhysJointSettings& s = j->settings;
     btGeneric6DofSpring2Constraint* c = j->constraint.get();
     float lin = std::max(0.0f, s.linearLimit);
@@ -1111,38 +1156,92 @@ void PhysicsWorld::ApplyJointSettings(PhysJoint* j) {
     if (j->connected && j->connected->inWorld) j->connected->rb->activate(true);
 }
 
-void PhysicsWorld::BreakCheck() {
+void PhysicsWorld::SortJoints() {
+    if (_jointsSorted) return;
+    _breakable.clear();
+    _sprung.clear();
     for (auto& up : _joints) {
         PhysJoint* j = up.get();
-        if (!j->inWorld || j->broken) continue;
+        const PhysJointSettings& s = j->settings;
+        // Nothing exceeds an infinite or NaN threshold.
+        j->mayBreak = s.breakForce < INFINITY || s.breakTorque < INFINITY;
+        if (j->mayBreak) _breakable.push_back(j);
+        if (s.distanceSpring.enabled)
+            _sprung.push_back(j);
+        else
+            j->springForce = 0;
+    }
+    _jointsSorted = true;
+}
+
+// Bullet sums the forces of every joint it solves into the joint's feedback,
+// which is read only as the last sub-step leaves it (lastForce, the joint's
+// currentForce). A joint that cannot break and has a body sure to stay awake
+// through the step (active, and short of the sleeping time by more than the
+// step) is solved in the last sub-step, so it goes without feedback before.
+// Any other joint keeps it in every sub-step: it may break on an earlier
+// one, or its island may fall asleep and leave the feedback of the last
+// sub-step that solved it.
+void PhysicsWorld::SetJointFeedback(bool all) {
+    if (all) {
+        for (PhysJoint* j : _quiet) j->constraint->setJointFeedback(&j->feedback);
+        _quiet.clear();
+        return;
+    }
+    float h = _dt / SUB_STEPS;
+    auto awake = [&](const PhysBody* b) {
+        if (!b || b->isKinematic) return false;
+        const btRigidBody* rb = b->rb.get();
+        int state = rb->getActivationState();
+        if (state == DISABLE_DEACTIVATION) return true;
+        if (state != ACTIVE_TAG) return false;
+        return gDisableDeactivation || gDeactivationTime == 0 ||
+               rb->getDeactivationTime() + static_cast<float>(SUB_STEPS) * h < gDeactivationTime;
+    };
+    for (auto& up : _joints) {
+        PhysJoint* j = up.get();
+        if (!j->inWorld || j->mayBreak || !(awake(j->body) || awake(j->connected))) continue;
+        j->constraint->setJointFeedback(nullptr);
+        _quiet.push_back(j);
+    }
+}
+
+void PhysicsWorld::BreakCheck(bool last) {
+    auto check = [&](PhysJoint* j) {
+        if (!j->inWorld || j->broken) return;
         j->stepped = true;
         const PhysJointSettings& s = j->settings;
         btVector3 f = j->feedback.m_appliedForceBodyA;
         // Torque about the anchor, without the lever arm of the linear force.
-        btVector3 r = j->body->pose * s.anchor - j->body->rb->getCenterOfMassPosition();
+        btVector3 r = PoseNow(j->body) * s.anchor - j->body->rb->getCenterOfMassPosition();
         btVector3 t = j->feedback.m_appliedTorqueBodyA - r.cross(f);
         j->lastForce = std::max(f.length(), j->springForce);
         j->lastTorque = t.length();
-        if (j->lastForce > s.breakForce || j->lastTorque > s.breakTorque) {
+        if (j->mayBreak && (j->lastForce > s.breakForce || j->lastTorque > s.breakTorque)) {
             j->broken = true;
             SetJointInWorld(j, false);
             _broken.push_back(j);
         }
+    };
+    // Before the last sub-step only a joint that may break needs its reading.
+    if (!last) {
+        for (PhysJoint* j : _breakable) check(j);
+        return;
     }
+    for (auto& up : _joints) check(up.get());
 }
 
 // Explicit forces, once per sub-step: at 0.005 s they stay stable far above
 // the stiffness a spring joint is given.
 void PhysicsWorld::ApplyDistanceSprings() {
-    for (auto& up : _joints) {
-        PhysJoint* j = up.get();
+    for (PhysJoint* j : _sprung) {
         j->springForce = 0;
         const PhysDistanceSpring& d = j->settings.distanceSpring;
-        if (!d.enabled || !j->inWorld) continue;
+        if (!j->inWorld) continue;
         btRigidBody* a = j->body->rb.get();
         btRigidBody* b = j->connected ? j->connected->rb.get() : nullptr;
-        btVector3 pa = j->body->pose * j->settings.anchor;
-        btVector3 pb = j->connected ? j->connected->pose * j->settings.connectedAnchor : j->settings.connectedAnchor;
+        btVector3 pa = PoseNow(j->body) * j->settings.anchor;
+        btVector3 pb = j->connected ? PoseNow(j->connected) * j->settings.connectedAnchor : j->settings.connectedAnchor;
         btVector3 delta = pb - pa;
         float length = delta.length();
         float low = std::max(0.0f, d.minDistance - d.tolerance);
@@ -1178,8 +1277,8 @@ PhysCollider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int index) {
     if (o->getUserIndex() == KIND_COLLIDER) return static_cast<PhysCollider*>(o->getUserPointer());
     if (o->getUserIndex() != KIND_BODY) return nullptr;
     auto* b = static_cast<PhysBody*>(o->getUserPointer());
+    if (b->only) return b->only;
     if (index >= 0 && static_cast<size_t>(index) < b->children.size()) return b->children[index];
-    if (b->children.size() == 1) return b->children[0];
     return nullptr;
 }
 
@@ -1199,7 +1298,7 @@ void PhysicsWorld::SubStep(float h, int index) {
                 b->pose = btTransform(q, p);
                 rb->setWorldTransform(b->ComFrame());
             }
-        } else if (rb->isActive() && (!b->pendingForce.isZero() || !b->pendingTorque.isZero())) {
+        } else if (b->hasPendingPush && rb->isActive() && (!b->pendingForce.isZero() || !b->pendingTorque.isZero())) {
             // Adding zero would leave Bullet's force sums as they are.
             rb->applyCentralForce(b->pendingForce);
             rb->applyTorque(b->pendingTorque);
@@ -1207,17 +1306,23 @@ void PhysicsWorld::SubStep(float h, int index) {
     }
     ApplyDistanceSprings();
     SyncAttachedTriggers();
+    _collectingSubStep = index;
     _world->stepSimulation(h, 0, h);
+    _collectingSubStep = -1;
+    // Poses are stored after the last sub-step; before it they are worked
+    // out where read (PoseNow), the same way.
+    bool last = index == SUB_STEPS - 1;
     for (PhysBody* b : _liveBodies) {
         btRigidBody* rb = b->rb.get();
         if (b->isKinematic) continue;
         btVector3 w = rb->getAngularVelocity();
         float len = w.length();
         if (len > b->maxAngularVelocity) rb->setAngularVelocity(w * (std::max(0.0f, b->maxAngularVelocity) / len));
-        b->pose = rb->getCenterOfMassTransform() * btTransform(btQuaternion::getIdentity(), -b->centerOfMass);
+        if (last) b->pose = SteppedPose(b);
     }
+    _posesStepped = !last;
     SyncAttachedTriggers();
-    BreakCheck();
+    BreakCheck(last);
 }
 
 // The touch of a collider pair in this step, made on first sight. Storage is
@@ -1266,35 +1371,64 @@ PhysicsWorld::Touch& PhysicsWorld::TouchOf(PhysCollider* a, PhysCollider* b, boo
     return t;
 }
 
+// Manifolds the solver worked on are read right after it, while Bullet's
+// points are still in cache; the walk over all of them after the sub-step
+// takes the rest (sleeping islands, triggers). A touch's points all come from
+// the manifold of its collider pair, so the order manifolds are read in
+// changes no touch's contacts or impulse sum.
+void PhysicsWorld::CollectSolved(btPersistentManifold** manifolds, int count) {
+    if (_collectingSubStep < 0) return;
+    int n = _dispatcher->getNumManifolds();
+    if (_solvedAt.size() < static_cast<size_t>(n)) _solvedAt.resize(static_cast<size_t>(n), nullptr);
+    for (int k = 0; k < count; ++k) {
+        btPersistentManifold* pm = manifolds[k];
+        // The dispatcher's index of the manifold, confirmed.
+        int m = pm->m_index1a;
+        if (m < 0 || m >= n || _dispatcher->getManifoldByIndexInternal(m) != pm) continue;
+        _solvedAt[static_cast<size_t>(m)] = pm;
+        CollectManifold(pm, _collectingSubStep);
+    }
+}
+
 void PhysicsWorld::CollectContacts(int subStep) {
     int n = _dispatcher->getNumManifolds();
+    size_t known = std::min(_solvedAt.size(), static_cast<size_t>(n));
     for (int m = 0; m < n; ++m) {
         btPersistentManifold* pm = _dispatcher->getManifoldByIndexInternal(m);
-        int count = pm->getNumContacts();
-        if (count == 0) continue;
-        const btCollisionObject* o0 = pm->getBody0();
-        const btCollisionObject* o1 = pm->getBody1();
-        PhysCollider* only0 = OnlyColliderOf(o0);
-        PhysCollider* only1 = OnlyColliderOf(o1);
-        // Set when one collider pair owns every point of the manifold.
-        Touch* pairTouch = nullptr;
-        for (int i = 0; i < count; ++i) {
-            const btManifoldPoint& p = pm->getContactPoint(i);
-            PhysCollider* c0 = only0 ? only0 : ColliderOf(o0, p.m_index0);
-            PhysCollider* c1 = only1 ? only1 : ColliderOf(o1, p.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            bool trigger = c0->isTrigger || c1->isTrigger;
-            if (p.getDistance() > (trigger ? 0.0f : CONTACT_OFFSET)) continue;
-            bool swapped = c0->id > c1->id;
-            Touch& t = pairTouch ? *pairTouch : TouchOf(swapped ? c1 : c0, swapped ? c0 : c1, trigger, subStep);
-            if (only0 && only1) pairTouch = &t;
-            if (trigger) continue;
-            // Bullet's normal points from body1 to body0.
-            btVector3 n0 = p.m_normalWorldOnB;
-            btVector3 na = swapped ? -n0 : n0;
-            t.contacts.push_back({(p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f, na, p.getDistance()});
-            t.impulse += na * p.getAppliedImpulse();
+        if (static_cast<size_t>(m) < known) {
+            bool solved = _solvedAt[static_cast<size_t>(m)] == pm;
+            _solvedAt[static_cast<size_t>(m)] = nullptr;
+            if (solved) continue;
         }
+        CollectManifold(pm, subStep);
+    }
+}
+
+void PhysicsWorld::CollectManifold(const btPersistentManifold* pm, int subStep) {
+    int count = pm->getNumContacts();
+    if (count == 0) return;
+    const btCollisionObject* o0 = pm->getBody0();
+    const btCollisionObject* o1 = pm->getBody1();
+    PhysCollider* only0 = OnlyColliderOf(o0);
+    PhysCollider* only1 = OnlyColliderOf(o1);
+    // Set when one collider pair owns every point of the manifold.
+    Touch* pairTouch = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const btManifoldPoint& p = pm->getContactPoint(i);
+        PhysCollider* c0 = only0 ? only0 : ColliderOf(o0, p.m_index0);
+        PhysCollider* c1 = only1 ? only1 : ColliderOf(o1, p.m_index1);
+        if (!c0 || !c1 || c0 == c1) continue;
+        bool trigger = c0->isTrigger || c1->isTrigger;
+        if (p.getDistance() > (trigger ? 0.0f : CONTACT_OFFSET)) continue;
+        bool swapped = c0->id > c1->id;
+        Touch& t = pairTouch ? *pairTouch : TouchOf(swapped ? c1 : c0, swapped ? c0 : c1, trigger, subStep);
+        if (only0 && only1) pairTouch = &t;
+        if (trigger) continue;
+        // Bullet's normal points from body1 to body0.
+        btVector3 n0 = p.m_normalWorldOnB;
+        btVector3 na = swapped ? -n0 : n0;
+        t.contacts.push_back({(p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f, na, p.getDistance()});
+        t.impulse += na * p.getAppliedImpulse();
     }
 }
 
@@ -1324,13 +1458,19 @@ void PhysicsWorld::Step(float dt) {
     _stepCount = 0;
     if (_touchSlots.empty()) _touchSlots.resize(64, -1);
     std::fill(_touchSlots.begin(), _touchSlots.end(), -1);
+    SortJoints();
+    SetJointFeedback(false);
     for (int i = 0; i < SUB_STEPS; ++i) {
+        if (i == SUB_STEPS - 1) SetJointFeedback(true);
         SubStep(h, i);
         CollectContacts(i);
     }
     for (PhysBody* b : _liveBodies) {
-        b->pendingForce.setZero();
-        b->pendingTorque.setZero();
+        if (b->hasPendingPush) {
+            b->pendingForce.setZero();
+            b->pendingTorque.setZero();
+            b->hasPendingPush = false;
+        }
         if (b->hasKinematicTarget) {
             b->pose = b->kinematicTarget;
             b->hasKinematicTarget = false;

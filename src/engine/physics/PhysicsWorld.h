@@ -34,10 +34,12 @@ enum class PhysShapeKind { Box, Sphere, Capsule, ConvexMesh, TriangleMesh };
 
 struct PhysBody;
 
-// One collider: one Bullet shape of its own, never shared.
-struct PhysCollider {
-    void* owner = nullptr;  // the component
-    uint64_t id = 0;        // creation order; orders pairs deterministically
+// One collider: one Bullet shape of its own, never shared. What the step
+// reads of it (filters, contacts, materials) fills its first cache line.
+struct alignas(64) PhysCollider {
+    PhysBody* body = nullptr;  // attached body, if any
+    void* owner = nullptr;     // the component
+    uint64_t id = 0;           // creation order; orders pairs deterministically
     int layer = 0;
     bool isTrigger = false;
     bool live = false;  // in the world (enabled and active)
@@ -55,7 +57,6 @@ struct PhysCollider {
     // to the body's object for colliders of a body.
     btTransform pose = btTransform::getIdentity();
 
-    PhysBody* body = nullptr;  // attached body, if any
     // Internal.
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
@@ -68,38 +69,44 @@ struct PhysCollider {
 
 struct PhysJoint;
 
-struct PhysBody {
+// A body. What every sub-step reads of it comes first: the first cache line
+// holds what the passes before and after Bullet's step and the contact
+// bookkeeping read, the next two the forces, centre of mass and pose.
+struct alignas(64) PhysBody {
+    std::unique_ptr<btRigidBody> rb;  // internal
+    PhysCollider* only = nullptr;     // internal: the one child, when there is one
+    float maxAngularVelocity = 7.0f;
+    uint32_t includeLayers = 0;
+    uint32_t excludeLayers = 0;
+    bool isKinematic = false;
+    bool detectCollisions = true;
+    bool hasKinematicTarget = false;  // internal
+    bool direct = false;  // internal: the only child's shape is the body's shape
+    bool hasPendingPush = false;  // internal: forces or torques added since the last step
+    btVector3 preStepVelocity{0, 0, 0};                       // internal
+    btVector3 pendingForce{0, 0, 0}, pendingTorque{0, 0, 0};  // internal
+    btVector3 centerOfMass{0, 0, 0};  // in the object's frame
+    btTransform pose = btTransform::getIdentity();  // the object's world pose
+
     void* owner = nullptr;
     uint64_t id = 0;
     float mass = 1.0f;
     float linearDamping = 0.0f;
     float angularDamping = 0.05f;
     bool useGravity = true;
-    bool isKinematic = false;
-    bool detectCollisions = true;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    float maxAngularVelocity = 7.0f;
     bool continuous = false;
-    uint32_t includeLayers = 0;
-    uint32_t excludeLayers = 0;
     bool autoCenterOfMass = true;
-    btVector3 centerOfMass{0, 0, 0};  // in the object's frame
-    btTransform pose = btTransform::getIdentity();  // the object's world pose
     bool live = false;
 
     std::vector<PhysCollider*> colliders;  // attached, live or not
     // Internal.
-    std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
-    bool direct = false;  // the only child's shape is the body's shape
     std::vector<PhysCollider*> children;  // compound order
     std::vector<PhysJoint*> joints;
     // Bodies joined to this one without collision, once per such joint in the world.
     std::vector<PhysBody*> unjoinedContacts;
-    btVector3 pendingForce{0, 0, 0}, pendingTorque{0, 0, 0};
-    bool hasKinematicTarget = false;
     btTransform kinematicStart, kinematicTarget;
-    btVector3 preStepVelocity{0, 0, 0};
     bool inWorld = false;
 
     btTransform ComFrame() const;  // world frame of the centre of mass
@@ -150,27 +157,31 @@ struct PhysJointSettings {
     PhysDistanceSpring distanceSpring;
 };
 
-struct PhysJoint {
-    void* owner = nullptr;
+// A joint; what the step reads of it comes first.
+struct alignas(64) PhysJoint {
     PhysBody* body = nullptr;
     PhysBody* connected = nullptr;  // none = the world
+    // Internal.
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    bool inWorld = false;
+    bool broken = false;
+    bool mayBreak = false;  // a finite break force or torque
+    bool stepped = false;
+    float lastForce = 0, lastTorque = 0;
+    float springForce = 0;  // of the distance spring, in the last sub-step
+    // The forces of the last sub-step in which Bullet solved the joint.
+    btJointFeedback feedback;
+
+    void* owner = nullptr;
     PhysJointSettings settings;
     // Joint frame orientation relative to each object, fixed at creation.
     btQuaternion frameRotA = btQuaternion::getIdentity();
     btQuaternion frameRotB = btQuaternion::getIdentity();
-    // Internal.
-    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
-    btJointFeedback feedback;
-    bool inWorld = false;
-    bool broken = false;
-    float lastForce = 0, lastTorque = 0;
-    float springForce = 0;  // of the distance spring, in the last sub-step
     // A motion locked once the joint has been stepped (on its current frames)
     // holds the offset or angle it had then; locked before, it holds 0.
     PhysMotion appliedMotion[6] = {PhysMotion::Free, PhysMotion::Free, PhysMotion::Free,
                                    PhysMotion::Free, PhysMotion::Free, PhysMotion::Free};
     float lockedAt[6] = {0, 0, 0, 0, 0, 0};
-    bool stepped = false;
 };
 
 struct PhysContact {
@@ -190,6 +201,8 @@ struct PhysEvent {
     btVector3 impulse{0, 0, 0};          // on a
     btVector3 relativeVelocity{0, 0, 0};  // b's velocity minus a's, at first touch for Enter
 };
+
+class ContactSolver;
 
 struct PhysHit {
     PhysCollider* collider = nullptr;
@@ -332,9 +345,18 @@ private:
     void SubStep(float h, int index);
     Touch& TouchOf(PhysCollider* a, PhysCollider* b, bool trigger, int subStep);
     void CollectContacts(int subStep);
+    void CollectManifold(const btPersistentManifold* pm, int subStep);
+    friend class ContactSolver;
+    void CollectSolved(btPersistentManifold** manifolds, int count);
     PhysEvent& NextEvent(PhysEventKind kind, bool trigger, PhysCollider* a, PhysCollider* b);
     void SyncAttachedTriggers();
-    void BreakCheck();
+    // A dynamic body's pose from Bullet's, and the pose of a body in the
+    // world as of now (within a step too).
+    static btTransform SteppedPose(const PhysBody* b);
+    btTransform PoseNow(const PhysBody* b) const;
+    void SortJoints();
+    void SetJointFeedback(bool all);
+    void BreakCheck(bool last);
     void ApplyDistanceSprings();
     static uint64_t PairId(uint64_t a, uint64_t b);
 
@@ -356,6 +378,16 @@ private:
     std::vector<std::unique_ptr<PhysCollider>> _colliders;
     std::vector<std::unique_ptr<PhysBody>> _bodies;
     std::vector<std::unique_ptr<PhysJoint>> _joints;
+    // Joints with a break force or torque, and with a distance spring, in
+    // _joints order (which orders breaks and force sums); remade when a
+    // joint is made, destroyed or given settings.
+    std::vector<PhysJoint*> _breakable;
+    std::vector<PhysJoint*> _sprung;
+    bool _jointsSorted = false;
+    // Joints whose feedback Bullet skips in this step's first sub-steps.
+    std::vector<PhysJoint*> _quiet;
+    // Between the sub-steps of a step: dynamic bodies' poses are not stored.
+    bool _posesStepped = false;
     std::vector<PhysBody*> _liveBodies;
     std::vector<PhysCollider*> _attachedTriggers;
 
@@ -366,6 +398,10 @@ private:
     std::vector<int> _touchSlots;
     std::vector<uint32_t> _stepOrder;
     std::vector<Kept> _touching;  // between steps, in pair order
+    // The sub-step being stepped (-1 outside), and the manifolds whose
+    // contacts the solver's groups gave this sub-step, at their dispatcher index.
+    int _collectingSubStep = -1;
+    std::vector<const btPersistentManifold*> _solvedAt;
     std::vector<PhysEvent> _events;  // the first _eventCount entries are this step's
     size_t _eventCount = 0;
     std::vector<PhysJoint*> _broken;

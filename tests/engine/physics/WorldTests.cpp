@@ -163,6 +163,39 @@ TEST_F(PhysicsBodies, ForceModes) {
     }
 }
 
+TEST_F(PhysicsBodies, AForceOrATorqueAloneActs) {
+    // The same sphere given only a force, or only a torque, in the modes that
+    // wait for the step; nothing is left over for the step after.
+    struct Case {
+        ForceMode mode;
+        bool torque;
+        float velocity, spin;
+    };
+    const Case cases[] = {{ForceMode::Force, false, 10 / 2.0f * DT, 0},
+                          {ForceMode::Force, true, 0, 10 / 0.2f * DT},
+                          {ForceMode::Acceleration, false, 10 * DT, 0},
+                          {ForceMode::Acceleration, true, 0, 10 * DT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 2 + (c.torque ? 1 : 0));
+        PhysBody* b = Body({0, 0, 0}, PhysShapeKind::Sphere);
+        b->mass = 2;
+        b->useGravity = false;
+        b->angularDamping = 0;
+        b->maxAngularVelocity = 1000;
+        w.RefreshBody(b);
+        if (c.torque)
+            w.AddTorque(b, {0, 10, 0}, c.mode);
+        else
+            w.AddForce(b, {10, 0, 0}, c.mode);
+        for (int i = 0; i < 2; ++i) {
+            w.Step(DT);
+            EXPECT_NEAR(w.GetVelocity(b).x(), c.velocity, 1e-4f);
+            EXPECT_NEAR(w.GetAngularVelocity(b).y(), c.spin, 1e-3f);
+        }
+        Kill(b);
+    }
+}
+
 TEST_F(PhysicsBodies, TorqueAndForceAtPosition) {
     PhysBody* b = Body({0, 0, 0}, PhysShapeKind::Sphere);
     b->useGravity = false;
