@@ -58,8 +58,12 @@ void FrameLoop::Dispatch(int callback) {
     m.CompactFrameLists();
     g_frameList = m.passes[static_cast<size_t>(callback)];
     for (size_t i = 0; i < g_frameList.size(); ++i) {
-        if (i + ObjectModel::PREFETCH_AHEAD < g_frameList.size())
-            __builtin_prefetch(&g_frameList[i + ObjectModel::PREFETCH_AHEAD]->_running);
+        // Its flags and its vtable pointer may lie on two cache lines.
+        if (i + ObjectModel::PREFETCH_AHEAD < g_frameList.size()) {
+            const MonoBehaviour* ahead = g_frameList[i + ObjectModel::PREFETCH_AHEAD];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->_running);
+        }
         MonoBehaviour* b = g_frameList[i];
         // Destroyed and disabled behaviours are no longer running.
         if (!b->_running || !b->isEnabledInWorld() || (b->_emptyCallbacks & bit)) continue;

@@ -24,7 +24,7 @@ struct SceneData {
 class ObjectModel {
 public:
     // Walks over lists of objects scattered in memory fetch this far ahead.
-    static constexpr size_t PREFETCH_AHEAD = 8;
+    static constexpr size_t PREFETCH_AHEAD = 16;
 
     static ObjectModel& Get();
 
