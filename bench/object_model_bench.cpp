@@ -145,12 +145,17 @@ GameObject* MakeObject(bool ticking) {
     return g;
 }
 
-// Destroy of n objects with three components each, then the frame that ends them.
-void BM_DestroyObjects(benchmark::State& state) {
+// Destroy of n objects with three components each, then the frame that ends
+// them; with pendingInvokes, another object's delayed calls wait meanwhile.
+void RunDestroy(benchmark::State& state, int pendingInvokes) {
     const int n = static_cast<int>(state.range(0));
     double engine = 0, floorSeconds = 0;
     for (auto _ : state) {
         EngineTestHost host;
+        if (pendingInvokes > 0) {
+            auto* caller = GameObject::Create("Caller")->AddComponent<Silent>();
+            for (int i = 0; i < pendingInvokes; ++i) caller->Invoke([] {}, 1e6f);
+        }
         std::vector<GameObject*> made;
         for (int i = 0; i < n; ++i) made.push_back(MakeObject(true));
         host.Step(1);
@@ -167,32 +172,13 @@ void BM_DestroyObjects(benchmark::State& state) {
     state.counters["floor_ns_per_object"] = floorSeconds / iterations / n * 1e9;
     state.counters["vs_floor"] = engine / floorSeconds;
 }
+
+void BM_DestroyObjects(benchmark::State& state) { RunDestroy(state, 0); }
 BENCHMARK(BM_DestroyObjects)->Arg(1000)->Arg(10000)->Arg(30000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// As above, while n delayed calls of another object are pending: a destroyed
-// behaviour without calls of its own should not pay for them.
-void BM_DestroyBesidePendingInvokes(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    double engine = 0, floorSeconds = 0;
-    for (auto _ : state) {
-        EngineTestHost host;
-        auto* caller = GameObject::Create("Caller")->AddComponent<Silent>();
-        for (int i = 0; i < n; ++i) caller->Invoke([] {}, 1e6f);
-        std::vector<GameObject*> made;
-        for (int i = 0; i < n; ++i) made.push_back(MakeObject(true));
-        host.Step(1);
-        auto start = Clock::now();
-        for (GameObject* g : made) Destroy(g);
-        host.Step(1, 0.0f);
-        const double s = Seconds(start);
-        state.SetIterationTime(s);
-        engine += s;
-        floorSeconds += floor_model::DestroySeconds(n);
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["ns_per_object"] = engine / iterations / n * 1e9;
-    state.counters["vs_floor"] = engine / floorSeconds;
-}
+// A destroyed behaviour without delayed calls of its own should not pay for
+// the n calls another object has pending.
+void BM_DestroyBesidePendingInvokes(benchmark::State& state) { RunDestroy(state, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_DestroyBesidePendingInvokes)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A 30-object template copied into a scene of n roots.

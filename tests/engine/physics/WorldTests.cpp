@@ -39,6 +39,16 @@ struct PhysicsBodies : ::testing::Test {
         w.SetBodyLive(b, true);
         return b;
     }
+    // A 2 kg unit sphere at the origin, free of gravity and damping (inertia 0.2).
+    PhysBody* FreeSphere() {
+        PhysBody* b = Body({0, 0, 0}, PhysShapeKind::Sphere);
+        b->mass = 2;
+        b->useGravity = false;
+        b->angularDamping = 0;
+        b->maxAngularVelocity = 1000;
+        w.RefreshBody(b);
+        return b;
+    }
     void Kill(PhysBody* b) {
         while (!b->colliders.empty()) w.DestroyCollider(b->colliders.back());
         w.DestroyBody(b);
@@ -143,12 +153,7 @@ TEST_F(PhysicsBodies, ForceModes) {
                           {ForceMode::VelocityChange, 10, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
-        PhysBody* b = Body({0, 0, 0}, PhysShapeKind::Sphere);
-        b->mass = 2;
-        b->useGravity = false;
-        b->angularDamping = 0;
-        b->maxAngularVelocity = 1000;
-        w.RefreshBody(b);
+        PhysBody* b = FreeSphere();
         EXPECT_NEAR(w.InertiaTensor(b).y(), 0.2f, 1e-4f);
         w.AddForce(b, {10, 0, 0}, c.mode);
         w.AddTorque(b, {0, 10, 0}, c.mode);
@@ -177,12 +182,7 @@ TEST_F(PhysicsBodies, AForceOrATorqueAloneActs) {
                           {ForceMode::Acceleration, true, 0, 10 * DT}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode) * 2 + (c.torque ? 1 : 0));
-        PhysBody* b = Body({0, 0, 0}, PhysShapeKind::Sphere);
-        b->mass = 2;
-        b->useGravity = false;
-        b->angularDamping = 0;
-        b->maxAngularVelocity = 1000;
-        w.RefreshBody(b);
+        PhysBody* b = FreeSphere();
         if (c.torque)
             w.AddTorque(b, {0, 10, 0}, c.mode);
         else
