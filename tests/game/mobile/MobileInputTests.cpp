@@ -310,7 +310,7 @@ TEST_F(MobileInputTest, ARemoteBaselineAdoptsTheCounterWithoutAJump) {
 }  // namespace
 }  // namespace qm
 
-QM_MODULE(game_mobile_tests) { qm::RegisterTypes<qm::FrameStarter, qm::JumpReader>(); }
+void RegisterMobileInputTestTypes() { qm::RegisterTypes<qm::FrameStarter, qm::JumpReader>(); }
 
 namespace qm {
 QM_REGISTER(FrameStarter) { t.Name("MobileTestFrameStarter").ExecutionOrder(-1000); }
