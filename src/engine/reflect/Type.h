@@ -428,6 +428,7 @@ const Type& QmTypeOf(uint64_t*);
 const Type& QmTypeOf(float*);
 const Type& QmTypeOf(double*);
 const Type& QmTypeOf(std::string*);
+const Type& QmTypeOf(char16_t*);  // a UTF-16 code unit, stored as a 16-bit unsigned value
 
 template <class T>
 const Type& TypeOf() {
@@ -463,7 +464,7 @@ ValueKind ScalarKind() {
     else return std::is_signed_v<T> ? ValueKind::Int64 : ValueKind::UInt64;
 }
 template <class T>
-using Canonical = std::conditional_t<std::is_same_v<T, bool>, bool,
+using Canonical = std::conditional_t<std::is_same_v<T, bool> || std::is_same_v<T, char16_t>, T,
     std::conditional_t<std::is_floating_point_v<T>, T,
     std::conditional_t<sizeof(T) == 1, std::conditional_t<std::is_signed_v<T>, int8_t, uint8_t>,
     std::conditional_t<sizeof(T) == 2, std::conditional_t<std::is_signed_v<T>, int16_t, uint16_t>,
