@@ -21,17 +21,8 @@ static_assert(static_cast<int32_t>(KeyCode::Home) == SDLK_HOME);
 
 QM_REGISTER_ENUM(TouchScreenKeyboardType) {
     e.Name("TouchScreenKeyboardType")
-        .Value("Default", TouchScreenKeyboardType::Default)
-        .Value("ASCIICapable", TouchScreenKeyboardType::ASCIICapable)
-        .Value("NumbersAndPunctuation", TouchScreenKeyboardType::NumbersAndPunctuation)
-        .Value("URL", TouchScreenKeyboardType::URL)
-        .Value("NumberPad", TouchScreenKeyboardType::NumberPad)
-        .Value("PhonePad", TouchScreenKeyboardType::PhonePad)
-        .Value("NamePhonePad", TouchScreenKeyboardType::NamePhonePad)
-        .Value("EmailAddress", TouchScreenKeyboardType::EmailAddress)
-        .Value("Social", TouchScreenKeyboardType::Social)
-        .Value("Search", TouchScreenKeyboardType::Search)
-        .Value("DecimalPad", TouchScreenKeyboardType::DecimalPad);
+        .Values(QM_ENUMERATORS(TouchScreenKeyboardType, Default, ASCIICapable, NumbersAndPunctuation, URL,
+                               NumberPad, PhonePad, NamePhonePad, EmailAddress, Social, Search, DecimalPad));
 }
 
 EngineEvent<InputDevice*, bool> InputSystem::deviceChanged;

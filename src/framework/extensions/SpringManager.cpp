@@ -13,11 +13,8 @@ namespace qm {
 
 QM_REGISTER_ENUM(SpringManager::TransformSpringMode) {
     e.Name("SpringManager.TransformSpringMode")
-        .Value("Position", SpringManager::TransformSpringMode::Position)
-        .Value("LocalPosition", SpringManager::TransformSpringMode::LocalPosition)
-        .Value("Rotation", SpringManager::TransformSpringMode::Rotation)
-        .Value("LocalRotation", SpringManager::TransformSpringMode::LocalRotation)
-        .Value("LocalScale", SpringManager::TransformSpringMode::LocalScale);
+        .Values(QM_ENUMERATORS(SpringManager::TransformSpringMode, Position, LocalPosition, Rotation, LocalRotation,
+                               LocalScale));
 }
 
 using Mode = SpringManager::TransformSpringMode;
