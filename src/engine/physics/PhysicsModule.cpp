@@ -4,6 +4,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Module.h"
 
@@ -13,4 +14,5 @@ QM_MODULE(engine_physics) {
     RegisterTypes<LayerMask, PhysicMaterial, JointDrive, SoftJointLimit, JointLimits, JointSpring, JointMotor>();
     RegisterTypes<Rigidbody, Collider, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider>();
     RegisterTypes<Joint, FixedJoint, HingeJoint, SpringJoint, ConfigurableJoint>();
+    PhysicsSystem::Install();
 }
