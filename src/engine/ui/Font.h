@@ -47,7 +47,7 @@ public:
     static constexpr uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
     // Face files or names ("DejaVuSans", "wqy-microhei", a path), tried in order.
-    std::vector<std::string> m_FontNames;
+    std::vector<std::string> fontNames;
 
     // A font resource by path (Resources, then the built-in names
     // "Default", "Latin" and "Chinese"); an unknown path logs a warning and

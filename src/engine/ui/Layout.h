@@ -133,7 +133,7 @@ protected:
     // Anchors the child to the group's top-left corner and places it pos
     // from the left edge (axis 0) or down from the top edge (axis 1),
     // keeping or setting its size along the axis.
-    // Records the driven properties in m_Tracker.
+    // Records the driven properties in _tracker.
     void SetChildAlongAxis(RectTransform* rect, int axis, float pos);
     void SetChildAlongAxis(RectTransform* rect, int axis, float pos, float size);
     void SetChildAlongAxisWithScale(RectTransform* rect, int axis, float pos, float scaleFactor);
@@ -144,7 +144,7 @@ protected:
     void OnRectTransformDimensionsChange() override;
     void OnTransformParentChanged() override { SetDirty(); }
 
-    DrivenRectTransformTracker m_Tracker;
+    DrivenRectTransformTracker _tracker;
     int32_t _paddingLeft = 0;
     int32_t _paddingRight = 0;
     int32_t _paddingTop = 0;
