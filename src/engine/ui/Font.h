@@ -5,6 +5,8 @@
 // the fallback faces (DejaVu Sans for Latin, WenQuanYi Micro Hei for
 // Chinese), and one missing from every face draws the first face's box glyph.
 // Glyphs are rendered once at BASE_SIZE pixels and scaled for every size.
+//   FontStyle, GlyphInfo   a glyph's place in the atlas and its metrics
+//   Font
 #include <cstdint>
 #include <memory>
 #include <string>

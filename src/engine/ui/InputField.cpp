@@ -4,8 +4,16 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextGenerator.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace qm {
 

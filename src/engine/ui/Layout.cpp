@@ -7,6 +7,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroups.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIBehaviour.h"
+#include "engine/ui/UITypes.h"
 
 namespace qm {
 

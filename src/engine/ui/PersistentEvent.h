@@ -6,6 +6,11 @@
 // may invoke the event again or add and remove listeners; changes take effect
 // at the next invoke. A call whose target is gone is skipped; an exception in
 // one listener is logged and the others still run.
+//   PersistentCall (with PersistentListenerMode, PersistentCallState,
+//     ArgumentCache)        one stored call
+//   PersistentEventBase     the stored calls
+//   PersistentEventT<A...>  with the code listeners
+//   PersistentEvent, PersistentEventBool, ...Int, ...Float, ...String, ...Vector2
 #include <any>
 #include <cstdint>
 #include <functional>

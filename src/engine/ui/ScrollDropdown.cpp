@@ -1,4 +1,3 @@
-#include "engine/ui/ScrollDropdown.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +5,19 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UITypes.h"
 
 namespace qm {
 

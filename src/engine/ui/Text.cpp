@@ -4,7 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextGenerator.h"
+#include "engine/ui/UITypes.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace qm {
 

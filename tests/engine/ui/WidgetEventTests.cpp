@@ -4,15 +4,28 @@
 #include <cmath>
 
 #include "UiTestSupport.h"
-#include "engine/base/Debug.h"
-#include "engine/reflect/Module.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPaths.h"
+#include "engine/base/Debug.h"
 #include "engine/core/Instantiate.h"
+#include "engine/reflect/Module.h"
 
 #include <filesystem>
 #include <fstream>
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PersistentEvent.h"
+#include "engine/ui/Raycasters.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 
 namespace qm {
 namespace {
