@@ -11,7 +11,6 @@
 
 namespace qm {
 
-
 class GroundTile : public MonoBehaviour {
     QM_OBJECT(GroundTile, MonoBehaviour)
 public:
