@@ -1,9 +1,11 @@
+#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Module.h"
@@ -14,4 +16,6 @@ QM_MODULE(engine_physics) {
     RegisterTypes<LayerMask, PhysicMaterial, PhysicsMesh, JointDrive, SoftJointLimit, JointLimits, JointSpring, JointMotor>();
     RegisterTypes<Rigidbody, Collider, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, PolygonCollider2D>();
     RegisterTypes<Joint, FixedJoint, HingeJoint, SpringJoint, ConfigurableJoint>();
+    LoadPhases::Add(RuntimeInitializeLoadType::SubsystemRegistration, &PhysicsSettings::LoadProjectSettings,
+                    "PhysicsSettings::LoadProjectSettings");
 }
