@@ -9,7 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/physics/PhysicsSettings.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "engine/reflect/Module.h"
 #include "game/mobile/MobileInput.h"
 #include "game/play/session/Checkpoint.h"
@@ -25,9 +26,12 @@ protected:
     static constexpr float FRAME = 0.02f;
 
     void SetUp() override {
-        host = std::make_unique<EngineTestHost>();
-        ASSERT_TRUE(PhysicsSettings::ApplyProjectSettings());
-        PlayerManager::Init();
+        PlayerManager::RestartCheckpointIndex = 5;
+        // The program's own start-up: the load phases install the scene
+        // loader, apply the physics settings and reset the players' state.
+        host = std::make_unique<EngineTestHost>(EngineOptions{.runLoadPhases = true});
+        ASSERT_EQ(PlayerManager::RestartCheckpointIndex, -1);
+        ASSERT_TRUE(Physics::GetIgnoreLayerCollision(8, 6)) << "the project's layer matrix";
         MobileInput::Enabled = false;
         presentation.Install();
         teamTemplate = GameObject::CreateTemplate("Team");
