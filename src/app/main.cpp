@@ -12,6 +12,7 @@
 #include "engine/reflect/Module.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/RenderPipeline.h"
+#include "game/play/session/GameManager.h"
 
 namespace {
 
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
     }
 
     EngineOptions eo;
+    // The phone edition never shows the splash screen: play starts in the
+    // level scene, where the main menu shows.
+    eo.firstScene = GameManager::GetLevelSceneName();
     if (opt.fixedDt) eo.fixedFrameDelta = static_cast<float>(*opt.fixedDt);
     if (opt.frames) eo.maxFrames = static_cast<int>(std::min<long>(*opt.frames, INT_MAX));
     const int exitCode = Engine::Run(eo);

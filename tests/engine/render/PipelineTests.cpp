@@ -32,6 +32,17 @@ TEST_F(PipelineTest, BuiltAtlasesGiveSpritesByNameAndBySourcePath) {
     EXPECT_EQ(AssetLoader::Load("sprites/pallbearer/face-normal", Sprite::StaticType()), face);
 }
 
+// Sprites are engine objects of one run; a later run (a test after a test,
+// say) finds them afresh rather than the ended run's.
+TEST_F(PipelineTest, ALaterEngineRunFindsLiveSpritesAgain) {
+    ASSERT_NE(Sprite::Find("panel"), nullptr);
+    EngineTestHost next;  // ends this run and starts a new one
+    Sprite* panel = Sprite::Find("panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsAlive());
+    EXPECT_EQ(AssetLoader::Load("sprites/level/panel", Sprite::StaticType()), panel);
+}
+
 TEST_F(PipelineTest, RendererFieldsAreRegisteredAndCopiedByInstantiate) {
     Sprite* s = MakeSprite("hat");
     SpriteRenderer* r = MakeSpriteObject("Hat", s);
