@@ -60,7 +60,7 @@ public:
     Ref<GameObject> target;
 };
 
-QM_REGISTER_ENUM(Mood) { e.Name("Mood").Value("Calm", Mood::Calm).Value("Grim", Mood::Grim); }
+QM_REGISTER_ENUM(Mood) { e.Name("Mood").Values(QM_ENUMERATORS(Mood, Calm, Grim)); }
 QM_REGISTER(Inner) { t.Name("Inner").Namespace("IOTests").Field<&Inner::label>("label").Field<&Inner::cells>("cells"); }
 QM_REGISTER(Record) {
     t.Name("Record").Namespace("IOTests")
