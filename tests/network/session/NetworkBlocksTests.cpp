@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ReferenceTestTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/netcode/NetworkManager.h"
@@ -36,7 +37,7 @@ QM_REGISTER(Referee) { t.Name("Referee"); }
 
 }  // namespace qm
 
-QM_MODULE(network_session_tests) { RegisterTypes<Mover, Other, Referee>(); }
+QM_MODULE(network_session_tests) { RegisterTypes<Mover, Other, Referee, Holder, Stranger>(); }
 
 namespace qm {
 namespace {
