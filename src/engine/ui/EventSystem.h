@@ -18,7 +18,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/UIBehaviour.h"
-#include "engine/ui/UnityEvent.h"
+#include "engine/ui/PersistentEvent.h"
 
 namespace qm {
 
@@ -254,8 +254,8 @@ enum class EventTriggerType {
 QM_DECLARE_ENUM(EventTriggerType)
 
 // Event of an EventTrigger entry; its listeners get the event's data.
-struct TriggerEvent : UnityEventT<BaseEventData*> {
-    QM_TYPE(TriggerEvent, UnityEventBase)
+struct TriggerEvent : PersistentEventT<BaseEventData*> {
+    QM_TYPE(TriggerEvent, PersistentEventBase)
 };
 
 // Forwards every event it receives to the entries of that type (entries can

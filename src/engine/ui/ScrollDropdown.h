@@ -27,7 +27,7 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;
     float scrollSensitivity = 1.0f;
-    UnityEventVector2& onValueChanged() { return _onValueChanged; }
+    PersistentEventVector2& onValueChanged() { return _onValueChanged; }
 
     // 0 at the bottom (left), 1 at the top (right); content no larger than
     // the view reads 0 or 1 by which edge it is past.
@@ -55,7 +55,7 @@ private:
 
     Ref<RectTransform> _content;
     Ref<RectTransform> _viewport;
-    UnityEventVector2 _onValueChanged;
+    PersistentEventVector2 _onValueChanged;
     Vector2 _velocity;
     bool _dragging = false;
     Vector2 _pointerStart;
@@ -88,7 +88,7 @@ public:
     void SetTemplate(RectTransform* t) { _template = t; }
     Font* itemFont = nullptr;
     float itemHeight = 40.0f;
-    UnityEventInt& onValueChanged() { return _onValueChanged; }
+    PersistentEventInt& onValueChanged() { return _onValueChanged; }
     void RefreshShownValue();
     void Show();
     void Hide();
@@ -106,7 +106,7 @@ private:
     int _value = 0;
     Ref<Text> _captionText;
     Ref<RectTransform> _template;
-    UnityEventInt _onValueChanged;
+    PersistentEventInt _onValueChanged;
     Ref<GameObject> _list;
     Ref<GameObject> _blocker;
 };

@@ -10,7 +10,7 @@
 #include "engine/math/ColorBlock.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UnityEvent.h"
+#include "engine/ui/PersistentEvent.h"
 
 namespace qm {
 
@@ -112,13 +112,13 @@ private:
 class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
     QM_OBJECT(Button, Selectable)
 public:
-    UnityEvent& onClick() { return _onClick; }
+    PersistentEvent& onClick() { return _onClick; }
     void OnPointerClick(PointerEventData& e) override;
     void OnSubmit(BaseEventData& e) override;
 
 private:
     void Press();
-    UnityEvent _onClick;
+    PersistentEvent _onClick;
 };
 
 class Toggle;
@@ -159,7 +159,7 @@ public:
     Graphic* graphic() const { return _graphic.Get(); }
     void SetGraphic(Graphic* g) { _graphic = g; PlayEffect(true); }
     ToggleTransition toggleTransition = ToggleTransition::Fade;
-    UnityEventBool& onValueChanged() { return _onValueChanged; }
+    PersistentEventBool& onValueChanged() { return _onValueChanged; }
 
     void OnPointerClick(PointerEventData& e) override;
     void OnSubmit(BaseEventData& e) override;
@@ -175,7 +175,7 @@ private:
     bool _isOn = false;
     Ref<ToggleGroup> _group;
     Ref<Graphic> _graphic;
-    UnityEventBool _onValueChanged;
+    PersistentEventBool _onValueChanged;
 };
 
 class Slider final : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
@@ -203,7 +203,7 @@ public:
     void SetValueWithoutNotify(float v) { Set(v, false); }
     float normalizedValue() const;
     void SetNormalizedValue(float v);
-    UnityEventFloat& onValueChanged() { return _onValueChanged; }
+    PersistentEventFloat& onValueChanged() { return _onValueChanged; }
 
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
@@ -233,7 +233,7 @@ private:
     float _maxValue = 1.0f;
     bool _wholeNumbers = false;
     float _value = 0.0f;
-    UnityEventFloat _onValueChanged;
+    PersistentEventFloat _onValueChanged;
     Vector2 _offset;
 };
 

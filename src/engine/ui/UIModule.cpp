@@ -11,7 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
-#include "engine/ui/UnityEvent.h"
+#include "engine/ui/PersistentEvent.h"
 
 QM_MODULE(engine_ui) {
     RegisterTypes<RectTransform, RectTransform::Axis, RectTransform::Edge, UIBehaviour, TextAnchor>();
@@ -23,8 +23,8 @@ QM_MODULE(engine_ui) {
     RegisterTypes<Graphic, BaseMeshEffect, Shadow, Outline, Image, Image::Type, Image::FillMethod, RawImage, Mask,
                   RectMask2D>();
     RegisterTypes<FontStyle, Font, HorizontalWrapMode, VerticalWrapMode, Text>();
-    RegisterTypes<PersistentListenerMode, UnityEventCallState, ArgumentCache, PersistentCall, UnityEventBase, UnityEvent,
-                  UnityEventBool, UnityEventInt, UnityEventFloat, UnityEventString, UnityEventVector2>();
+    RegisterTypes<PersistentListenerMode, PersistentCallState, ArgumentCache, PersistentCall, PersistentEventBase, PersistentEvent,
+                  PersistentEventBool, PersistentEventInt, PersistentEventFloat, PersistentEventString, PersistentEventVector2>();
     RegisterTypes<MoveDirection, PointerButton, EventTriggerType, BaseRaycaster, GraphicRaycaster, BaseInputModule,
                   InputSystemUIInputModule, EventSystem, TriggerEvent, EventTrigger::Entry, EventTrigger>();
     RegisterTypes<Navigation, Navigation::Mode, Selectable, Selectable::Transition, Selectable::SelectionState, Button,

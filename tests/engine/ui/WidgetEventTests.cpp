@@ -367,9 +367,11 @@ public:
     int lastLevel = -1;
     void OnStartClicked() { ++starts; }
     void OnLevel(int n) { lastLevel = n; }
+    void OnFail() { throw std::runtime_error("menu handler failed"); }
 };
 QM_REGISTER(MenuHandler) {
-    t.Name("UiTestMenuHandler").Method("OnStartClicked", &MenuHandler::OnStartClicked).Method("OnLevel", &MenuHandler::OnLevel);
+    t.Name("UiTestMenuHandler").Method("OnStartClicked", &MenuHandler::OnStartClicked).Method("OnLevel", &MenuHandler::OnLevel)
+        .Method("OnFail", &MenuHandler::OnFail);
 }
 
 TEST_F(ButtonTest, PersistentCallsNameARegisteredMethod) {
@@ -400,6 +402,40 @@ TEST_F(ButtonTest, PersistentCallsNameARegisteredMethod) {
     Object::DestroyImmediate(h->gameObject());
     b->onClick().Invoke();
     EXPECT_EQ(runtime, 2);
+}
+
+TEST_F(ButtonTest, ListenersThatThrowOrChangeTheListDuringAnInvoke) {
+    Canvas* canvas = MakeCanvas();
+    Button* b = MakeButton(canvas->transform(), "Start", {0, 0});
+    auto* h = GameObject::Create("Menu")->AddComponent<MenuHandler>();
+    b->onClick().AddPersistentListener(h, "OnFail");
+    b->onClick().AddPersistentListener(h, "OnStartClicked");
+    std::vector<std::string> order;
+    uint64_t late = 0;
+    b->onClick().AddListener([&] {
+        order.push_back("first after " + std::to_string(h->starts));  // the stored calls run first
+        throw std::runtime_error("listener failed");
+    });
+    uint64_t second = 0;
+    second = b->onClick().AddListener([&] {
+        order.push_back("second");
+        // Both changes take effect at the next invoke.
+        b->onClick().RemoveListener(second);
+        late = b->onClick().AddListener([&] { order.push_back("late"); });
+    });
+    LogCapture log;
+    b->onClick().Invoke();
+    EXPECT_EQ(h->starts, 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"first after 1", "second"}));
+    EXPECT_EQ(log.Count(LogType::Exception), 2u);
+    EXPECT_TRUE(log.Contains(LogType::Exception, "menu handler failed"));
+    EXPECT_TRUE(log.Contains(LogType::Exception, "listener failed"));
+    EXPECT_EQ(b->onClick().listenerCount(), 2u);
+    order.clear();
+    b->onClick().RemoveListener(late);
+    b->onClick().Invoke();
+    EXPECT_EQ(h->starts, 2);
+    EXPECT_EQ(order, (std::vector<std::string>{"first after 2"}));
 }
 
 TEST_F(ButtonTest, MenusWiredInTemplateFiles) {

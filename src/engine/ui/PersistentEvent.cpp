@@ -1,9 +1,23 @@
-#include "engine/ui/UnityEvent.h"
+#include "engine/ui/PersistentEvent.h"
 
 #include "engine/base/Debug.h"
 #include "engine/reflect/Type.h"
 
 namespace qm {
+
+namespace {
+
+void InvokeGuarded(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    } catch (...) {
+        Debug::Write(LogType::Exception, "unknown exception in a UI event listener");
+    }
+}
+
+}  // namespace
 
 QM_REGISTER_ENUM(PersistentListenerMode) {
     e.Name("PersistentListenerMode")
@@ -12,10 +26,10 @@ QM_REGISTER_ENUM(PersistentListenerMode) {
         .Value("Float", PersistentListenerMode::Float).Value("String", PersistentListenerMode::String)
         .Value("Bool", PersistentListenerMode::Bool);
 }
-QM_REGISTER_ENUM(UnityEventCallState) {
-    e.Name("UnityEventCallState")
-        .Value("Off", UnityEventCallState::Off).Value("EditorAndRuntime", UnityEventCallState::EditorAndRuntime)
-        .Value("RuntimeOnly", UnityEventCallState::RuntimeOnly);
+QM_REGISTER_ENUM(PersistentCallState) {
+    e.Name("PersistentCallState")
+        .Value("Off", PersistentCallState::Off).Value("EditorAndRuntime", PersistentCallState::EditorAndRuntime)
+        .Value("RuntimeOnly", PersistentCallState::RuntimeOnly);
 }
 
 QM_REGISTER(ArgumentCache) {
@@ -36,35 +50,25 @@ QM_REGISTER(PersistentCall) {
         .Field<&PersistentCall::m_CallState>("m_CallState");
 }
 
-QM_REGISTER(UnityEventBase) { t.Name("UnityEventBase").Field<&UnityEventBase::m_PersistentCalls>("m_PersistentCalls"); }
-QM_REGISTER(UnityEvent) { t.Name("UnityEvent"); }
-QM_REGISTER(UnityEventBool) { t.Name("UnityEvent<bool>"); }
-QM_REGISTER(UnityEventInt) { t.Name("UnityEvent<int>"); }
-QM_REGISTER(UnityEventFloat) { t.Name("UnityEvent<float>"); }
-QM_REGISTER(UnityEventString) { t.Name("UnityEvent<string>"); }
-QM_REGISTER(UnityEventVector2) { t.Name("UnityEvent<Vector2>"); }
+QM_REGISTER(PersistentEventBase) { t.Name("PersistentEventBase").Field<&PersistentEventBase::m_PersistentCalls>("m_PersistentCalls"); }
+QM_REGISTER(PersistentEvent) { t.Name("PersistentEvent"); }
+QM_REGISTER(PersistentEventBool) { t.Name("PersistentEvent<bool>"); }
+QM_REGISTER(PersistentEventInt) { t.Name("PersistentEvent<int>"); }
+QM_REGISTER(PersistentEventFloat) { t.Name("PersistentEvent<float>"); }
+QM_REGISTER(PersistentEventString) { t.Name("PersistentEvent<string>"); }
+QM_REGISTER(PersistentEventVector2) { t.Name("PersistentEvent<Vector2>"); }
 
-void InvokeGuarded(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogException(e);
-    } catch (...) {
-        Debug::Write(LogType::Exception, "unknown exception in a UI event listener");
-    }
-}
-
-Object* UnityEventBase::GetPersistentTarget(int index) const {
+Object* PersistentEventBase::GetPersistentTarget(int index) const {
     if (index < 0 || index >= GetPersistentEventCount()) return nullptr;
     return m_PersistentCalls[static_cast<size_t>(index)].m_Target.Get();
 }
 
-std::string UnityEventBase::GetPersistentMethodName(int index) const {
+std::string PersistentEventBase::GetPersistentMethodName(int index) const {
     if (index < 0 || index >= GetPersistentEventCount()) return {};
     return m_PersistentCalls[static_cast<size_t>(index)].m_MethodName;
 }
 
-void UnityEventBase::AddPersistentListener(Object* target, std::string methodName, PersistentListenerMode mode) {
+void PersistentEventBase::AddPersistentListener(Object* target, std::string methodName, PersistentListenerMode mode) {
     PersistentCall c;
     c.m_Target = target;
     c.m_MethodName = std::move(methodName);
@@ -72,11 +76,11 @@ void UnityEventBase::AddPersistentListener(Object* target, std::string methodNam
     m_PersistentCalls.push_back(std::move(c));
 }
 
-void UnityEventBase::InvokePersistent(const std::vector<std::any>& dynamic) const {
+void PersistentEventBase::InvokePersistent(const std::vector<std::any>& dynamic) const {
     if (m_PersistentCalls.empty()) return;
     auto calls = m_PersistentCalls;
     for (const PersistentCall& c : calls) {
-        if (c.m_CallState == UnityEventCallState::Off) continue;
+        if (c.m_CallState == PersistentCallState::Off) continue;
         Object* target = c.m_Target.Get();
         if (!target) continue;
         const MethodInfo* m = target->GetType().FindMethod(c.m_MethodName);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
@@ -20,8 +21,8 @@ namespace qm {
 
 enum class PersistentListenerMode { EventDefined = 0, Void = 1, Object = 2, Int = 3, Float = 4, String = 5, Bool = 6 };
 QM_DECLARE_ENUM(PersistentListenerMode)
-enum class UnityEventCallState { Off = 0, EditorAndRuntime = 1, RuntimeOnly = 2 };
-QM_DECLARE_ENUM(UnityEventCallState)
+enum class PersistentCallState { Off = 0, EditorAndRuntime = 1, RuntimeOnly = 2 };
+QM_DECLARE_ENUM(PersistentCallState)
 
 struct ArgumentCache {
     QM_TYPE(ArgumentCache, NoBase)
@@ -38,11 +39,11 @@ struct PersistentCall {
     std::string m_MethodName;
     PersistentListenerMode m_Mode = PersistentListenerMode::Void;
     ArgumentCache m_Arguments;
-    UnityEventCallState m_CallState = UnityEventCallState::RuntimeOnly;
+    PersistentCallState m_CallState = PersistentCallState::RuntimeOnly;
 };
 
-class UnityEventBase {
-    QM_TYPE(UnityEventBase, NoBase)
+class PersistentEventBase {
+    QM_TYPE(PersistentEventBase, NoBase)
 public:
     std::vector<PersistentCall> m_PersistentCalls;
 
@@ -58,63 +59,43 @@ protected:
     void InvokePersistent(const std::vector<std::any>& dynamic) const;
 };
 
+// Code listeners are an engine event; the persistent calls run first.
 template <class... A>
-class UnityEventT : public UnityEventBase {
+class PersistentEventT : public PersistentEventBase {
 public:
     using Listener = std::function<void(A...)>;
     // Returns a token for RemoveListener.
-    uint64_t AddListener(Listener l) {
-        _listeners.push_back({++_next, std::move(l)});
-        return _next;
-    }
-    void RemoveListener(uint64_t token) {
-        for (auto it = _listeners.begin(); it != _listeners.end(); ++it)
-            if (it->token == token) {
-                _listeners.erase(it);
-                return;
-            }
-    }
-    void RemoveAllListeners() { _listeners.clear(); }
-    size_t listenerCount() const { return _listeners.size(); }
+    uint64_t AddListener(Listener l) { return _listeners.Subscribe(std::move(l)); }
+    void RemoveListener(uint64_t token) { _listeners.Unsubscribe(token); }
+    void RemoveAllListeners() { _listeners.Clear(); }
+    size_t listenerCount() const { return _listeners.Count(); }
 
     void Invoke(A... args) const {
         InvokePersistent({std::any(args)...});
-        auto snapshot = _listeners;
-        for (const auto& e : snapshot) Guarded([&] { e.fn(args...); });
+        _listeners.Invoke(args...);
     }
 
 private:
-    static void Guarded(const std::function<void()>& f);
-    struct Entry {
-        uint64_t token;
-        Listener fn;
-    };
-    std::vector<Entry> _listeners;
-    uint64_t _next = 0;
+    EngineEvent<A...> _listeners;
 };
 
-void InvokeGuarded(const std::function<void()>& f);
-
-template <class... A>
-void UnityEventT<A...>::Guarded(const std::function<void()>& f) { InvokeGuarded(f); }
-
-struct UnityEvent : UnityEventT<> {
-    QM_TYPE(UnityEvent, UnityEventBase)
+struct PersistentEvent : PersistentEventT<> {
+    QM_TYPE(PersistentEvent, PersistentEventBase)
 };
-struct UnityEventBool : UnityEventT<bool> {
-    QM_TYPE(UnityEventBool, UnityEventBase)
+struct PersistentEventBool : PersistentEventT<bool> {
+    QM_TYPE(PersistentEventBool, PersistentEventBase)
 };
-struct UnityEventInt : UnityEventT<int> {
-    QM_TYPE(UnityEventInt, UnityEventBase)
+struct PersistentEventInt : PersistentEventT<int> {
+    QM_TYPE(PersistentEventInt, PersistentEventBase)
 };
-struct UnityEventFloat : UnityEventT<float> {
-    QM_TYPE(UnityEventFloat, UnityEventBase)
+struct PersistentEventFloat : PersistentEventT<float> {
+    QM_TYPE(PersistentEventFloat, PersistentEventBase)
 };
-struct UnityEventString : UnityEventT<std::string> {
-    QM_TYPE(UnityEventString, UnityEventBase)
+struct PersistentEventString : PersistentEventT<std::string> {
+    QM_TYPE(PersistentEventString, PersistentEventBase)
 };
-struct UnityEventVector2 : UnityEventT<Vector2> {
-    QM_TYPE(UnityEventVector2, UnityEventBase)
+struct PersistentEventVector2 : PersistentEventT<Vector2> {
+    QM_TYPE(PersistentEventVector2, PersistentEventBase)
 };
 
 }  // namespace qm
