@@ -12,8 +12,8 @@
 #include <map>
 #include <memory>
 #include <regex>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +44,19 @@ std::vector<Registration> RegistrationsInSources() {
         std::smatch m;
         while (std::getline(in, line))
             if (std::regex_search(line, m, block)) found.push_back({entry.path().string(), m[1].str()});
+    }
+    return found;
+}
+
+// "FullName: Name=value, ..." per registered enumeration, by full name.
+std::map<std::string, std::string> RegisteredEnumerations() {
+    std::map<std::string, std::string> found;
+    for (const qm::Type* t : qm::TypeRegistry::All()) {
+        if (!t->IsEnum()) continue;
+        std::string values;
+        for (const qm::EnumValue& v : t->EnumValues())
+            values += (values.empty() ? "" : ", ") + v.name + "=" + std::to_string(v.value);
+        found[t->FullName()] = values;
     }
     return found;
 }
@@ -106,6 +119,36 @@ std::string Lowered(std::string s) {
 }
 
 }  // namespace
+
+// The registered names of every enumeration, their values and their order are
+// those the scene, template and data files were written with.
+// QM_UPDATE_REFERENCE=1 rewrites the list (for a new or renamed enumeration).
+TEST(Registration, EnumerationsKeepTheirNamesValuesAndOrder) {
+    const std::string file = std::string(QM_SOURCE_DIR) + "/tests/app/data/enumerations.txt";
+    const std::map<std::string, std::string> registered = RegisteredEnumerations();
+    if (const char* update = std::getenv("QM_UPDATE_REFERENCE"); update && std::string(update) == "1") {
+        std::ofstream out(file);
+        for (const auto& [name, values] : registered) out << name << ": " << values << "\n";
+        GTEST_SKIP() << "rewrote " << file;
+    }
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << file;
+    size_t listed = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t colon = line.find(": ");
+        ASSERT_NE(colon, std::string::npos) << line;
+        ++listed;
+        const std::string name = line.substr(0, colon);
+        const auto it = registered.find(name);
+        if (it == registered.end()) {
+            ADD_FAILURE() << name << " is no longer registered";
+            continue;
+        }
+        EXPECT_EQ(it->second, line.substr(colon + 2)) << name;
+    }
+    EXPECT_GT(listed, 80u) << "the list holds the enumerations";
+}
 
 TEST(Registration, SerializedFieldKeysFollowTheKeyRule) {
     // Engine keys are camelCase; the other layers' classes keep the field names their

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/base/Exceptions.h"
+#include "engine/core/Ref.h"
 #include "engine/input/InputSystem.h"
 
 namespace qm {
@@ -436,6 +437,20 @@ std::vector<InputBinding> Join(std::initializer_list<std::vector<InputBinding>> 
 }
 
 }  // namespace
+
+namespace {
+Ref<InputActionAsset>& ProjectWide() {
+    static Ref<InputActionAsset> asset;
+    return asset;
+}
+}  // namespace
+
+InputActionAsset* InputActionAsset::projectWide() {
+    if (!ProjectWide()) ProjectWide() = CreateProjectWideDefault();
+    return ProjectWide().Get();
+}
+
+void InputActionAsset::SetProjectWide(InputActionAsset* asset) { ProjectWide() = asset; }
 
 InputActionAsset* InputActionAsset::CreateProjectWideDefault() {
     auto* a = ScriptableObject::CreateInstance<InputActionAsset>();

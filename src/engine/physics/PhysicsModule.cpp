@@ -4,13 +4,14 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Module.h"
 
 QM_MODULE(engine_physics) {
     RegisterTypes<QueryTriggerInteraction, SimulationMode, ForceMode, RigidbodyConstraints, RigidbodyInterpolation,
                   CollisionDetectionMode, PhysicMaterialCombine, ConfigurableJointMotion, RotationDriveMode>();
-    RegisterTypes<LayerMask, PhysicMaterial, JointDrive, SoftJointLimit, JointLimits, JointSpring, JointMotor>();
-    RegisterTypes<Rigidbody, Collider, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider>();
+    RegisterTypes<LayerMask, PhysicMaterial, PhysicsMesh, JointDrive, SoftJointLimit, JointLimits, JointSpring, JointMotor>();
+    RegisterTypes<Rigidbody, Collider, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, PolygonCollider2D>();
     RegisterTypes<Joint, FixedJoint, HingeJoint, SpringJoint, ConfigurableJoint>();
 }

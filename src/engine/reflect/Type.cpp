@@ -299,6 +299,7 @@ const Type& QmTypeOf(uint64_t*) { return Builtin<uint64_t>("UInt64"); }
 const Type& QmTypeOf(float*) { return Builtin<float>("Single"); }
 const Type& QmTypeOf(double*) { return Builtin<double>("Double"); }
 const Type& QmTypeOf(std::string*) { return Builtin<std::string>("String"); }
+const Type& QmTypeOf(char16_t*) { return Builtin<char16_t>("Char"); }
 
 }  // namespace qm
 

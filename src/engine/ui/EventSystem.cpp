@@ -278,7 +278,7 @@ void BaseInputModule::OnDisable() {}
 
 InputActionAsset* InputSystemUIInputModule::actionsAsset() const {
     InputActionAsset* a = _actions.Get();
-    return a ? a : InputSystem::projectWideActions();
+    return a ? a : InputActionAsset::projectWide();
 }
 
 void InputSystemUIInputModule::OnDisable() { DeactivateModule(); }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/base/Exceptions.h"
-#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "framework/extensions/CameraExtensions.h"
 #include "framework/math/MiscExtensions.h"
@@ -91,7 +90,7 @@ bool InputExtensions::Raycast(const Mouse& mouse, RaycastHit& hit, float maxDist
 }
 
 void InputExtensions::EnableExclusive(const InputActionMap* actionMap) {
-    InputActionAsset* asset = InputSystem::projectWideActions();
+    InputActionAsset* asset = InputActionAsset::projectWide();
     if (!asset) return;
     for (InputActionMap& map : asset->maps) {
         if (&map == actionMap)

@@ -295,7 +295,7 @@ float MathUtils::BisectionMethod(const std::function<float(float)>& function, fl
         } else if (p > 0.0f) {
             s = m;
         } else if (p == 0.0f) {
-            return fs == 0.0f ? s : e;
+            return fs == 0.0f ? s : m;  // otherwise the midpoint is the root
         }
         if (!(std::fabs(fe - fs) > tolerance)) return e;
     }

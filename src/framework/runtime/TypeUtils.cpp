@@ -1,18 +1,21 @@
 #include "framework/runtime/TypeUtils.h"
 
 #include "engine/base/Exceptions.h"
+#include "engine/core/Object.h"
 
 namespace qm {
 
 std::unordered_map<std::string, const Type*>& TypeUtils::TypeNameCache() {
-    // The keywords of types the registry has; the others ("decimal",
-    // "object", "delegate", ...) have no counterpart here.
+    // The keywords of types the registry has: "object" and "dynamic" are the
+    // root object type. There is no 128-bit decimal type and no common base
+    // of callbacks, so "decimal" and "delegate" are not found.
     static std::unordered_map<std::string, const Type*> cache = {
-        {"bool", &TypeOf<bool>()},      {"byte", &TypeOf<uint8_t>()},    {"sbyte", &TypeOf<int8_t>()},
-        {"double", &TypeOf<double>()},  {"float", &TypeOf<float>()},     {"int", &TypeOf<int32_t>()},
-        {"uint", &TypeOf<uint32_t>()},  {"nint", &TypeOf<int64_t>()},    {"nuint", &TypeOf<uint64_t>()},
-        {"long", &TypeOf<int64_t>()},   {"ulong", &TypeOf<uint64_t>()},  {"short", &TypeOf<int16_t>()},
-        {"ushort", &TypeOf<uint16_t>()}, {"string", &TypeOf<std::string>()}};
+        {"bool", &TypeOf<bool>()},       {"byte", &TypeOf<uint8_t>()},    {"sbyte", &TypeOf<int8_t>()},
+        {"char", &TypeOf<char16_t>()},   {"double", &TypeOf<double>()},   {"float", &TypeOf<float>()},
+        {"int", &TypeOf<int32_t>()},     {"uint", &TypeOf<uint32_t>()},   {"nint", &TypeOf<int64_t>()},
+        {"nuint", &TypeOf<uint64_t>()},  {"long", &TypeOf<int64_t>()},    {"ulong", &TypeOf<uint64_t>()},
+        {"short", &TypeOf<int16_t>()},   {"ushort", &TypeOf<uint16_t>()}, {"object", &TypeOf<Object>()},
+        {"string", &TypeOf<std::string>()}, {"dynamic", &TypeOf<Object>()}};
     return cache;
 }
 

@@ -96,8 +96,19 @@ void SingleSoundBank::SetClips(const std::vector<AudioClip*>& clips) {
 }
 
 AudioClip* SingleSoundBank::GetNextClip() {
-    const bool anySet = std::any_of(_audioClips.begin(), _audioClips.end(), [](const Ref<AudioClip>& c) { return c; });
-    if (!anySet) return nullptr;
+    const auto isSet = [](const Ref<AudioClip>& c) { return static_cast<bool>(c); };
+    if (std::none_of(_audioClips.begin(), _audioClips.end(), isSet)) return nullptr;
+    // Random draws and a shuffle bag holding a set clip give one sooner or later.
+    // (A bag built before SetClips keeps its own clips, which may all be empty.)
+    const bool drawsUntilSet =
+        _clipSelection == ClipSelectionMode::Random ||
+        (_clipSelection == ClipSelectionMode::Shuffle &&
+         (!_shuffleBag || std::any_of(_shuffleBag->Choices().begin(), _shuffleBag->Choices().end(), isSet)));
+    if (drawsUntilSet)
+        for (;;)
+            if (AudioClip* clip = ChooseClip(_audioClips)) return clip;
+    // A sequence meets every entry within one round; a clamped one resting on
+    // an empty last entry gives none.
     for (size_t attempt = 0; attempt < _audioClips.size(); ++attempt)
         if (AudioClip* clip = ChooseClip(_audioClips)) return clip;
     return nullptr;

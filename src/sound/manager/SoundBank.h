@@ -110,9 +110,10 @@ public:
     // A shuffle bag already built keeps its clips; the sequence goes on.
     void SetClips(const std::vector<AudioClip*>& clips);
 
-    // The next set clip, or null when the bank has none. Asks the selection
-    // at most once per entry, so empty entries are skipped and a sequence
-    // that has come to rest on an empty entry gives null.
+    // The next set clip, or null when the bank has none. Empty entries are
+    // skipped: Random and Shuffle draw until a set clip comes; a sequence is
+    // asked at most once per entry, so one that has come to rest on an empty
+    // entry gives null.
     virtual AudioClip* GetNextClip();
 
     // Authoring and tests.

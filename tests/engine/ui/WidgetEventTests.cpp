@@ -103,16 +103,16 @@ TEST_F(SliderTest, DraggingTheTrackSetsTheValue) {
     Slider* s = MakeSlider(canvas->transform());
     Frame();
     // The travel spans x 700..900 on the 1600x900 screen, y at 450.
-    InputSystem::InjectTouchDown(1, {750, 450});
+    InputInjection::InjectTouchDown(1, {750, 450});
     Frame();
     EXPECT_NEAR(s->value(), 0.25f, 1e-4f);
-    InputSystem::InjectTouchMove(1, {2000, 600});  // far outside: still captured, clamped
+    InputInjection::InjectTouchMove(1, {2000, 600});  // far outside: still captured, clamped
     Frame();
     EXPECT_FLOAT_EQ(s->value(), 1.0f);
-    InputSystem::InjectTouchUp(1, {2000, 600});
+    InputInjection::InjectTouchUp(1, {2000, 600});
     Frame();
     s->SetInteractable(false);
-    InputSystem::InjectTouchDown(2, {700, 450});
+    InputInjection::InjectTouchDown(2, {700, 450});
     Frame();
     EXPECT_FLOAT_EQ(s->value(), 1.0f);
 }
@@ -193,26 +193,26 @@ TEST_F(PointerTest, TwoFingersOnTwoSticksStayCaptured) {
     auto* sl = left->gameObject()->AddComponent<Stick>();
     auto* sr = right->gameObject()->AddComponent<Stick>();
     Frame();
-    InputSystem::InjectTouchDown(10, {300, 450});
-    InputSystem::InjectTouchDown(11, {1300, 450});
+    InputInjection::InjectTouchDown(10, {300, 450});
+    InputInjection::InjectTouchDown(11, {1300, 450});
     Frame();
     EXPECT_NE(sl->pointer, INT_MIN);
     EXPECT_NE(sr->pointer, INT_MIN);
     EXPECT_NE(sl->pointer, sr->pointer);
     // Both fingers slide far outside their sticks, even across each other.
-    InputSystem::InjectTouchMove(10, {1500, 100});
-    InputSystem::InjectTouchMove(11, {100, 800});
+    InputInjection::InjectTouchMove(10, {1500, 100});
+    InputInjection::InjectTouchMove(11, {100, 800});
     Frame();
     EXPECT_EQ(sl->last, Vector2(1500, 100));
     EXPECT_EQ(sr->last, Vector2(100, 800));
     // A third finger on a captured stick changes nothing.
-    InputSystem::InjectTouchDown(12, {300, 450});
+    InputInjection::InjectTouchDown(12, {300, 450});
     Frame();
     EXPECT_EQ(sl->last, Vector2(1500, 100));
-    InputSystem::InjectTouchUp(12, {300, 450});
+    InputInjection::InjectTouchUp(12, {300, 450});
     Frame();
     EXPECT_NE(sl->pointer, INT_MIN);
-    InputSystem::InjectTouchUp(10, {1500, 100});
+    InputInjection::InjectTouchUp(10, {1500, 100});
     Frame();
     EXPECT_EQ(sl->pointer, INT_MIN);
     EXPECT_EQ(sl->ups, 1);
@@ -227,16 +227,16 @@ TEST_F(PointerTest, ClickNeedsDownAndUpOnTheSameObject) {
     auto* ca = a->gameObject()->AddComponent<ClickCounter>();
     auto* cb = b->gameObject()->AddComponent<ClickCounter>();
     Frame();
-    InputSystem::InjectMouseMove({600, 450});
-    InputSystem::InjectMouseButton(MouseButton::Left, true);
+    InputInjection::InjectMouseMove({600, 450});
+    InputInjection::InjectMouseButton(MouseButton::Left, true);
     Frame();
-    InputSystem::InjectMouseButton(MouseButton::Left, false);
+    InputInjection::InjectMouseButton(MouseButton::Left, false);
     Frame();
     EXPECT_EQ(ca->clicks, 1);
-    InputSystem::InjectMouseButton(MouseButton::Left, true);
+    InputInjection::InjectMouseButton(MouseButton::Left, true);
     Frame();
-    InputSystem::InjectMouseMove({1000, 450});
-    InputSystem::InjectMouseButton(MouseButton::Left, false);
+    InputInjection::InjectMouseMove({1000, 450});
+    InputInjection::InjectMouseButton(MouseButton::Left, false);
     Frame();
     EXPECT_EQ(ca->clicks, 1);
     EXPECT_EQ(cb->clicks, 0);
@@ -251,16 +251,16 @@ TEST_F(PointerTest, OneEventSystemAtATime) {
     Image* a = MakeImage("A", canvas->transform(), {0, 0}, {100, 100});
     auto* counter = a->gameObject()->AddComponent<ClickCounter>();
     Frame();
-    InputSystem::InjectTouchDown(0, {800, 450});
-    InputSystem::InjectTouchUp(0, {800, 450});
+    InputInjection::InjectTouchDown(0, {800, 450});
+    InputInjection::InjectTouchUp(0, {800, 450});
     Frame();
     EXPECT_EQ(counter->clicks, 1);  // delivered once, not once per system
     first->SetEnabled(false);
     EXPECT_EQ(EventSystem::current(), second);
     second->SetEnabled(false);
     EXPECT_EQ(EventSystem::current(), nullptr);
-    InputSystem::InjectTouchDown(0, {800, 450});
-    InputSystem::InjectTouchUp(0, {800, 450});
+    InputInjection::InjectTouchDown(0, {800, 450});
+    InputInjection::InjectTouchUp(0, {800, 450});
     Frame();
     EXPECT_EQ(counter->clicks, 1);  // with every system off nothing is delivered
 }
@@ -271,12 +271,12 @@ TEST_F(PointerTest, DestroyedPressTargetIsDroppedSafely) {
     Image* a = MakeImage("A", canvas->transform(), {0, 0}, {100, 100});
     a->gameObject()->AddComponent<Stick>();
     Frame();
-    InputSystem::InjectTouchDown(1, {800, 450});
+    InputInjection::InjectTouchDown(1, {800, 450});
     Frame();
     Object::Destroy(a->gameObject());
-    InputSystem::InjectTouchMove(1, {820, 450});
+    InputInjection::InjectTouchMove(1, {820, 450});
     Frame();
-    InputSystem::InjectTouchUp(1, {820, 450});
+    InputInjection::InjectTouchUp(1, {820, 450});
     Frame();
     SUCCEED();
 }
@@ -297,20 +297,20 @@ TEST_F(NavigationTest, KeysMoveTheSelectionAndSubmitClicks) {
     mid->onClick().AddListener([&] { ++midClicks; });
     Frame();
     es->SetSelectedGameObject(top->gameObject());
-    InputSystem::InjectKey(KeyCode::DownArrow, true);
+    InputInjection::InjectKey(KeyCode::DownArrow, true);
     Frame();
     EXPECT_EQ(es->currentSelectedGameObject(), mid->gameObject());
-    InputSystem::InjectKey(KeyCode::DownArrow, false);
+    InputInjection::InjectKey(KeyCode::DownArrow, false);
     Frame();
-    InputSystem::InjectKey(KeyCode::RightArrow, true);
+    InputInjection::InjectKey(KeyCode::RightArrow, true);
     Frame();
     EXPECT_EQ(es->currentSelectedGameObject(), side->gameObject());
-    InputSystem::InjectKey(KeyCode::RightArrow, false);
-    InputSystem::InjectKey(KeyCode::LeftArrow, true);
+    InputInjection::InjectKey(KeyCode::RightArrow, false);
+    InputInjection::InjectKey(KeyCode::LeftArrow, true);
     Frame();
     EXPECT_EQ(es->currentSelectedGameObject(), mid->gameObject());
-    InputSystem::InjectKey(KeyCode::LeftArrow, false);
-    InputSystem::InjectKey(KeyCode::Return, true);
+    InputInjection::InjectKey(KeyCode::LeftArrow, false);
+    InputInjection::InjectKey(KeyCode::Return, true);
     Frame();
     EXPECT_EQ(midClicks, 1);
     // Explicit navigation and none.
@@ -337,7 +337,7 @@ TEST_F(NavigationTest, FirstMoveWithoutSelectionSelectsTheFirstSelection) {
     es->SetFirstSelectedGameObject(a->gameObject());
     Frame();
     es->SetSelectedGameObject(nullptr);
-    InputSystem::InjectKey(KeyCode::DownArrow, true);
+    InputInjection::InjectKey(KeyCode::DownArrow, true);
     Frame();
     EXPECT_EQ(es->currentSelectedGameObject(), a->gameObject());
 }
@@ -349,7 +349,7 @@ TEST_F(NavigationTest, HeldDirectionRepeatsAfterTheDelay) {
     for (int i = 0; i < 6; ++i) column.push_back(MakeButton(canvas->transform(), "B", {0, 250.0f - 100.0f * i}));
     Frame();
     es->SetSelectedGameObject(column[0]->gameObject());
-    InputSystem::InjectKey(KeyCode::S, true);
+    InputInjection::InjectKey(KeyCode::S, true);
     Frame();  // first move at once
     EXPECT_EQ(es->currentSelectedGameObject(), column[1]->gameObject());
     host.Step(20, 0.02f);  // 0.4 s: inside the repeat delay
@@ -402,9 +402,9 @@ TEST_F(ButtonTest, PersistentCallsNameARegisteredMethod) {
     int runtime = 0;
     b->onClick().AddListener([&] { ++runtime; });
     Frame();
-    InputSystem::InjectTouchDown(0, {800, 450});
+    InputInjection::InjectTouchDown(0, {800, 450});
     Frame();
-    InputSystem::InjectTouchUp(0, {800, 450});
+    InputInjection::InjectTouchUp(0, {800, 450});
     Frame();
     EXPECT_EQ(h->starts, 1);
     EXPECT_EQ(h->lastLevel, 3);
@@ -481,8 +481,8 @@ TEST_F(ButtonTest, MenusWiredInTemplateFiles) {
     EXPECT_EQ(button->navigation().mode, Navigation::Mode::None);
     // The copy's call points at the copy's handler, not the template's.
     EXPECT_EQ(button->onClick().GetPersistentTarget(0), handler);
-    InputSystem::InjectTouchDown(0, {800, 450});
-    InputSystem::InjectTouchUp(0, {800, 450});
+    InputInjection::InjectTouchDown(0, {800, 450});
+    InputInjection::InjectTouchUp(0, {800, 450});
     Frame();
     EXPECT_EQ(handler->starts, 1);
     EXPECT_EQ(handler->lastLevel, 4);
@@ -525,12 +525,12 @@ TEST_F(ButtonTest, EventTriggerEntriesAddedAtRunTime) {
         ids.push_back(static_cast<PointerEventData*>(e)->pointerId);
     });
     Frame();
-    InputSystem::InjectTouchDown(4, {800, 450});
+    InputInjection::InjectTouchDown(4, {800, 450});
     Frame();
     ASSERT_EQ(ids.size(), 1u);
     EXPECT_EQ(ids[0], 0);
     trigger->Add(EventTriggerType::PointerUp).AddListener([&](BaseEventData*) { ids.push_back(-100); });
-    InputSystem::InjectTouchUp(4, {800, 450});
+    InputInjection::InjectTouchUp(4, {800, 450});
     Frame();
     EXPECT_EQ(ids.back(), -100);
 }

@@ -163,6 +163,8 @@ TEST(RootFinders, SettleOrReportNaN) {
 
     EXPECT_NEAR(MU::BisectionMethod([](float x) { return x * x - 2; }, 0.0f, 2.0f), 1.41421f, 0.001f);
     EXPECT_EQ(MU::BisectionMethod([](float x) { return x; }, 0.0f, 2.0f), 0.0f);
+    EXPECT_EQ(MU::BisectionMethod([](float x) { return x - 0.5f; }, 0.0f, 1.0f), 0.5f);  // the first midpoint
+    EXPECT_EQ(MU::BisectionMethod([](float x) { return x - 0.75f; }, 0.0f, 1.0f), 0.75f);  // a later one
     // A jump never closes the gap between its two sides.
     EXPECT_TRUE(std::isnan(MU::BisectionMethod([](float x) { return x < 1.0f ? -1.0f : 1.0f; }, 0.0f, 2.0f)));
 }

@@ -1,5 +1,6 @@
 #include "RuntimeTestSupport.h"
 #include "engine/base/Exceptions.h"
+#include "engine/core/Object.h"
 #include "engine/math/Random.h"
 #include "framework/runtime/ScopedState.h"
 #include "framework/runtime/TypeInstanceCollection.h"
@@ -133,6 +134,15 @@ TEST(TypeUtilsTest, LookupsByName) {
     } catch (const ArgumentException& e) {
         EXPECT_STREQ(e.what(), "Type not found: NoSuchType");
     }
+    // The keywords of the character and the root object type; no decimal or
+    // callback base type exists.
+    EXPECT_EQ(&TypeUtils::GetTypeFromName("char"), &TypeOf<char16_t>());
+    EXPECT_EQ(TypeOf<char16_t>().FullName(), "System.Char");
+    EXPECT_EQ(static_cast<const Type*>(ValueOf<char16_t>().type), &TypeOf<char16_t>()) << "not a 16-bit number";
+    EXPECT_EQ(&TypeUtils::GetTypeFromName("object"), &TypeOf<Object>());
+    EXPECT_EQ(&TypeUtils::GetTypeFromName("dynamic"), &TypeOf<Object>());
+    for (const char* missing : {"decimal", "delegate"})
+        EXPECT_THROW(TypeUtils::GetTypeFromName(missing), ArgumentException) << missing;
     const std::string moduleName = TypeOf<Impact>().GetModule().Name();
     EXPECT_EQ(TypeUtils::GetTypeFromFullName(moduleName + " RuntimeTests.Impact"), &TypeOf<Impact>());
     EXPECT_EQ(TypeUtils::GetTypeFromFullName(moduleName + " RuntimeTests.Nothing"), nullptr);

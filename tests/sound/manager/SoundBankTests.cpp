@@ -82,6 +82,18 @@ TEST_F(SoundBanks, SequencesSkipEmptyEntriesAndNeverAskWithoutEnd) {
     }
 }
 
+TEST_F(SoundBanks, RandomAndShuffleAlwaysGiveASetClipWhenOneExists) {
+    AudioClip* a = Clip("A", 1.0f);
+    AudioClip* b = Clip("B", 1.0f);
+    for (ClipSelectionMode mode : {ClipSelectionMode::Random, ClipSelectionMode::Shuffle}) {
+        auto* bank = EffectBank("Gappy", {a, nullptr, b, nullptr, nullptr});
+        bank->SetClipSelection(mode);
+        std::set<AudioClip*> seen;
+        for (int i = 0; i < 300; ++i) seen.insert(bank->GetNextClip());
+        EXPECT_EQ(seen, (std::set<AudioClip*>{a, b})) << static_cast<int>(mode);
+    }
+}
+
 TEST_F(SoundBanks, ShuffleRepeatsNoClipWithinACycle) {
     auto* bank = EffectBank("Steps", {Clip("1", 1), Clip("2", 1), Clip("3", 1), Clip("4", 1)});
     bank->SetClipSelection(ClipSelectionMode::Shuffle);
