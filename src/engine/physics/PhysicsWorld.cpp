@@ -1,3 +1,17 @@
+// The physics world over Bullet. Sections, in order:
+//   helpers and Bullet hooks   record lookups, joint frames, shape measures,
+//                              the broadphase filter, material combining on
+//                              contact, the continuous sweep, ContactSolver,
+//                              DynamicsWorld
+//   the world                  poses, the near callback and the pair filter's
+//                              cached answer, construction
+//   settings                   solver iterations, gravity, layer and pair ignores
+//   records                    creating and destroying bodies and colliders
+//   shapes and colliders       building shapes, adding colliders, attaching, materials
+//   bodies                     rebuilding bodies, poses, velocities, forces, sleep
+//   joints                     creating and configuring joints, solve order,
+//                              feedback, breaking, distance springs
+//   stepping                   sub-steps, touches and their events, Step, bounds
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -7,6 +21,8 @@
 #include <cmath>
 
 namespace qm {
+
+// ---- helpers and Bullet hooks ----
 
 namespace {
 
@@ -249,6 +265,8 @@ private:
 };
 
 }  // namespace
+
+// ---- the world ----
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
