@@ -117,3 +117,37 @@ TEST_F(PipelineTest, MasksDrawFirstIntoTheStencil) {
 
 }  // namespace
 }  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+class ScreenClearTest : public RenderFixture {
+protected:
+    void TearDown() override {
+        RenderPipeline::SetScreenClearColor(std::nullopt);
+        RenderFixture::TearDown();
+    }
+    Color32 Pixel(int x, int y) const { return backend->ReadPixels(x, y, 1, 1)[0]; }
+};
+
+// The screen clear is the pipeline's frame start: a camera drawing into the
+// left half paints over it, and the right half keeps it.
+TEST_F(ScreenClearTest, TheScreenIsClearedBeforeTheCamerasDraw) {
+    const Color sky{0.18f, 0.20f, 0.26f, 1.0f};
+    RenderPipeline::SetScreenClearColor(sky);
+    Camera* left = MakeCamera();
+    left->SetRect(Rect(0, 0, 0.5f, 1));
+    left->SetBackgroundColor(Color(1, 0, 0, 1));
+    host.Step();
+    EXPECT_EQ(Pixel(100, 300), Color32(255, 0, 0, 255));
+    EXPECT_EQ(Pixel(700, 300), Color32(sky));
+    EXPECT_EQ(backend->clearCount(), 2);
+    // Without a colour the screen is left to the cameras.
+    RenderPipeline::SetScreenClearColor(std::nullopt);
+    host.Step();
+    EXPECT_EQ(backend->clearCount(), 1);
+    EXPECT_NE(Pixel(700, 300), Color32(sky));
+}
+
+}  // namespace
+}  // namespace qm::test
