@@ -149,6 +149,10 @@ function(qm_module_tests t)
       set(own ENTRIES ${t}_tests)
     endif()
   endforeach()
+  # Tests of game modules that read the input paths get the scripted players.
+  if(t MATCHES "^game_" AND "game_mobile" IN_LIST mods AND "engine_input" IN_LIST mods)
+    target_sources(${t}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ScriptedPlayers.cpp)
+  endif()
   qm_register_modules(${t}_tests ${mods} ${own})
   target_include_directories(${t}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${t}_tests PRIVATE

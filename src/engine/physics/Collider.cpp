@@ -271,6 +271,12 @@ void CapsuleCollider::FillShape(PhysCollider& r, const Vector3& scale) const {
 }
 
 void MeshCollider::SetSharedMesh(PhysicsMesh mesh) {
+    for (const Vector3& v : mesh.vertices) {
+        if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) continue;
+        Debug::LogWarning("MeshCollider: a vertex is not finite; the triangles are left out, a hull keeps the other points",
+                          this);
+        break;
+    }
     _mesh = std::move(mesh);
     Refresh();
 }

@@ -144,7 +144,8 @@ public:
     const PhysicsMesh& sharedMesh() const { return _mesh; }
     void SetSharedMesh(PhysicsMesh mesh);
     // Convex: a hull (always used on triggers and dynamic bodies); otherwise
-    // the triangles, for static ground.
+    // the triangles, for static ground. A vertex that is not finite (logged)
+    // leaves the triangles out and is left out of a hull.
     bool convex() const { return _convex; }
     void SetConvex(bool value);
 

@@ -542,6 +542,10 @@ void PhysicsWorld::DropTouching(Pred pred) {
 
 // ---- shapes and colliders ----
 
+static bool Finite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
 void PhysicsWorld::BuildShape(PhysCollider* c) {
     // A concave mesh serves only static ground; on a body or as a trigger it is
     // replaced by its convex hull.
@@ -575,8 +579,9 @@ void PhysicsWorld::BuildShape(PhysCollider* c) {
         }
         case PhysShapeKind::ConvexMesh: {
             auto hull = std::make_unique<btConvexHullShape>();
-            for (const auto& v : c->vertices) hull->addPoint(v, false);
-            if (c->vertices.empty()) hull->addPoint(btVector3(0, 0, 0), false);
+            for (const auto& v : c->vertices)
+                if (Finite(v)) hull->addPoint(v, false);
+            if (hull->getNumPoints() == 0) hull->addPoint(btVector3(0, 0, 0), false);
             hull->recalcLocalAabb();
             hull->setMargin(0.005f);
             c->shape = std::move(hull);
@@ -586,6 +591,8 @@ void PhysicsWorld::BuildShape(PhysCollider* c) {
             size_t tris = c->indices.size() / 3;
             bool valid = tris > 0 && !c->vertices.empty();
             for (int i : c->indices) valid = valid && i >= 0 && static_cast<size_t>(i) < c->vertices.size();
+            // Bullet's tree quantises the vertices: a point that is not finite has no place in it.
+            for (const auto& v : c->vertices) valid = valid && Finite(v);
             if (!valid) {
                 c->shape = std::make_unique<btEmptyShape>();
                 break;
