@@ -115,7 +115,7 @@ TEST_F(ScriptedPlayersTest, KeyboardHalvesAndAGamepadReachTheActionsFrameByFrame
 
 TEST_F(ScriptedPlayersTest, TouchAndRemotePlayersReachThePhoneStateFrameByFrame) {
     ScriptedPlayers players;
-    players.Add(InputRoute::Touch, 0).Walk(3, 1).Hold(4, {0.59f, -0.59f}, true).Walk(2, -1).Tap(0.1f).Wait(3);
+    players.Add(InputRoute::Touch, 0).Walk(3, 1).Hold(4, {0.59f, -0.59f}, true).Walk(2, -1).Tap(0.1f).Wait(8);
     players.Add(InputRoute::Remote).Jump(1).Wait(2).Walk(4, -0.59f).Jump(2, 1).Wait(4);
     Reader(players);
     const int frames = players.length() + 2;
@@ -125,6 +125,7 @@ TEST_F(ScriptedPlayersTest, TouchAndRemotePlayersReachThePhoneStateFrameByFrame)
     // A one-frame tap still lifts for the hold window: seven frames of 1/60 s.
     const int tapFrame = 9;
     ASSERT_TRUE(players[0].At(tapFrame).jump && !players[0].At(tapFrame + 1).jump);
+    ASSERT_GT(readings()[0].size(), static_cast<size_t>(tapFrame + 7));
     for (int f = tapFrame; f < tapFrame + 7; ++f) EXPECT_TRUE(readings()[0][f].held) << f;
     EXPECT_FALSE(readings()[0][tapFrame + 7].held);
 }
