@@ -32,6 +32,7 @@ Hierarchy MakeHierarchy(GameObject* outside, bool asTemplate) {
     h.rootRec->target = outside;
     h.rootRec->list = {h.root->transform(), outside->transform()};
     h.childRec->links = {Link{h.rootRec, 0.5f}, Link{outside->GetComponent<Recorder>(), 2.0f}};
+    h.childRec->queue = {Link{h.childRec, 1.0f}};
     return h;
 }
 
@@ -64,6 +65,8 @@ TEST_F(InstantiateTest, CopiesRemapInsideReferencesAndKeepOutsideOnes) {
         EXPECT_EQ(c->links[0].to.Get(), r) << "references inside values in lists are remapped";
         EXPECT_EQ(c->links[0].weight, 0.5f);
         EXPECT_EQ(c->links[1].to.Get(), outside->GetComponent<Recorder>());
+        ASSERT_EQ(c->queue.size(), 1u);
+        EXPECT_EQ(c->queue[0].to.Get(), c) << "and in queues";
         EXPECT_EQ(h.rootRec->peer.Get(), h.childRec) << "the original is untouched";
         // Awake and OnEnable ran inside the call, with the copied fields.
         EXPECT_EQ(Journal(), (std::vector<std::string>{"root:Awake", "root:OnEnable", "child:Awake", "child:OnEnable"}));
