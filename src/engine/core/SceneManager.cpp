@@ -10,7 +10,7 @@ EngineEvent<Scene> SceneManager::sceneUnloaded;
 EngineEvent<Scene, Scene> SceneManager::activeSceneChanged;
 
 QM_REGISTER_ENUM(LoadSceneMode) {
-    e.Name("LoadSceneMode").Value("Single", LoadSceneMode::Single).Value("Additive", LoadSceneMode::Additive);
+    e.Name("LoadSceneMode").Values(QM_ENUMERATORS(LoadSceneMode, Single, Additive));
 }
 
 namespace {

@@ -4,15 +4,13 @@
 #include <cctype>
 
 #include "engine/base/Exceptions.h"
+#include "engine/core/Ref.h"
 #include "engine/input/InputSystem.h"
 
 namespace qm {
 
 QM_REGISTER_ENUM(InputActionType) {
-    e.Name("InputActionType")
-        .Value("Button", InputActionType::Button)
-        .Value("Value", InputActionType::Value)
-        .Value("PassThrough", InputActionType::PassThrough);
+    e.Name("InputActionType").Values(QM_ENUMERATORS(InputActionType, Button, Value, PassThrough));
 }
 
 QM_REGISTER(InputBinding) {
@@ -436,6 +434,20 @@ std::vector<InputBinding> Join(std::initializer_list<std::vector<InputBinding>> 
 }
 
 }  // namespace
+
+namespace {
+Ref<InputActionAsset>& ProjectWide() {
+    static Ref<InputActionAsset> asset;
+    return asset;
+}
+}  // namespace
+
+InputActionAsset* InputActionAsset::projectWide() {
+    if (!ProjectWide()) ProjectWide() = CreateProjectWideDefault();
+    return ProjectWide().Get();
+}
+
+void InputActionAsset::SetProjectWide(InputActionAsset* asset) { ProjectWide() = asset; }
 
 InputActionAsset* InputActionAsset::CreateProjectWideDefault() {
     auto* a = ScriptableObject::CreateInstance<InputActionAsset>();

@@ -128,6 +128,11 @@ public:
     void SetDevices(const std::vector<const InputDevice*>& devices);
     const std::vector<int32_t>& deviceIds() const { return _deviceIds; }
 
+    // The project-wide actions, made from CreateProjectWideDefault on first
+    // use. The handle is weak: the engine's shutdown destroys assets, and the
+    // next use makes a new one.
+    static InputActionAsset* projectWide();
+    static void SetProjectWide(InputActionAsset* asset);
     // Maps "Player" and "UI" with the standard actions.
     static InputActionAsset* CreateProjectWideDefault();
     // Maps "Player", "Player Left" and "Player Right", each with "Move" and

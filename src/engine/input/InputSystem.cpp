@@ -8,8 +8,6 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Ref.h"
-#include "engine/input/InputActions.h"
 #include "engine/math/Mathf.h"
 
 namespace qm {
@@ -23,17 +21,8 @@ static_assert(static_cast<int32_t>(KeyCode::Home) == SDLK_HOME);
 
 QM_REGISTER_ENUM(TouchScreenKeyboardType) {
     e.Name("TouchScreenKeyboardType")
-        .Value("Default", TouchScreenKeyboardType::Default)
-        .Value("ASCIICapable", TouchScreenKeyboardType::ASCIICapable)
-        .Value("NumbersAndPunctuation", TouchScreenKeyboardType::NumbersAndPunctuation)
-        .Value("URL", TouchScreenKeyboardType::URL)
-        .Value("NumberPad", TouchScreenKeyboardType::NumberPad)
-        .Value("PhonePad", TouchScreenKeyboardType::PhonePad)
-        .Value("NamePhonePad", TouchScreenKeyboardType::NamePhonePad)
-        .Value("EmailAddress", TouchScreenKeyboardType::EmailAddress)
-        .Value("Social", TouchScreenKeyboardType::Social)
-        .Value("Search", TouchScreenKeyboardType::Search)
-        .Value("DecimalPad", TouchScreenKeyboardType::DecimalPad);
+        .Values(QM_ENUMERATORS(TouchScreenKeyboardType, Default, ASCIICapable, NumbersAndPunctuation, URL,
+                               NumberPad, PhonePad, NamePhonePad, EmailAddress, Social, Search, DecimalPad));
 }
 
 EngineEvent<InputDevice*, bool> InputSystem::deviceChanged;
@@ -45,10 +34,6 @@ void InputSystem::SetDisplaySize(int width, int height) {
 }
 
 namespace {
-
-// Touch device id of injected fingers (SDL's own ids are non-negative).
-constexpr SDL_TouchID INJECTED_TOUCH = -77;
-constexpr Uint32 INJECTED_MOUSE = 0x7fff0000u;
 
 struct Pending {
     SDL_Event event;
@@ -63,10 +48,8 @@ struct State {
     Touchscreen touchscreen;
     std::vector<std::unique_ptr<Gamepad>> gamepads;
     std::vector<Pending> pending;
-    Ref<InputActionAsset> projectWide;  // a weak handle: the engine's shutdown destroys assets
     int32_t nextDeviceId = 4;
     float pixelScale = 1.0f;  // drawable pixels per window unit
-    bool installed = false;
     bool padsStarted = false;
 };
 
@@ -92,12 +75,6 @@ int GamepadButtonFromSdl(int b) {
     }
 }
 
-int SdlFromGamepadButton(GamepadButton b) {
-    for (int i = 0; i < SDL_CONTROLLER_BUTTON_MAX; ++i)
-        if (GamepadButtonFromSdl(i) == static_cast<int>(b)) return i;
-    return -1;
-}
-
 KeyModifiers ModsFromSdl(Uint16 mod) {
     KeyModifiers m = KeyModifiers::None;
     if (mod & KMOD_SHIFT) m = m | KeyModifiers::Shift;
@@ -105,15 +82,6 @@ KeyModifiers ModsFromSdl(Uint16 mod) {
     if (mod & KMOD_ALT) m = m | KeyModifiers::Alt;
     if (mod & KMOD_GUI) m = m | KeyModifiers::Command;
     return m;
-}
-
-Uint16 SdlFromMods(KeyModifiers m) {
-    Uint16 out = 0;
-    if (HasFlag(m, KeyModifiers::Shift)) out |= KMOD_LSHIFT;
-    if (HasFlag(m, KeyModifiers::Control)) out |= KMOD_LCTRL;
-    if (HasFlag(m, KeyModifiers::Alt)) out |= KMOD_LALT;
-    if (HasFlag(m, KeyModifiers::Command)) out |= KMOD_LGUI;
-    return out;
 }
 
 Gamepad* PadBySdlInstance(SDL_JoystickID id);
@@ -385,21 +353,34 @@ void Apply(const SDL_Event& e, const Pending* exact) {
     }
 }
 
-void Queue(const SDL_Event& e) { S().pending.push_back({e, false, {}, 0.0f}); }
-void QueueExact(const SDL_Event& e, Vector2 p, float v = 0.0f) { S().pending.push_back({e, true, p, v}); }
-
 }  // namespace
 
+void InputSystem::Queue(const SDL_Event& e) { S().pending.push_back({e, false, {}, 0.0f}); }
+void InputSystem::QueueExact(const SDL_Event& e, Vector2 position, float value) {
+    S().pending.push_back({e, true, position, value});
+}
+
+int InputSystem::SdlFromGamepadButton(GamepadButton button) {
+    for (int i = 0; i < SDL_CONTROLLER_BUTTON_MAX; ++i)
+        if (GamepadButtonFromSdl(i) == static_cast<int>(button)) return i;
+    return -1;
+}
+
+Gamepad* InputSystem::AddVirtualGamepad(const std::string& displayName) {
+    return InputSystemAccess::AddVirtual(displayName);
+}
+
+void InputSystem::RemoveVirtualGamepad(int32_t deviceId) {
+    Gamepad* p = FindGamepad(deviceId);
+    if (p && InputSystemAccess::IsVirtual(p)) InputSystemAccess::PadRemoved(p);
+}
+
 void InputSystem::Install() {
-    State& s = S();
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    EngineHooks::frameStart.Unsubscribe(&InputSystem::OnFrameStart);
-    EngineHooks::frameStart.Subscribe(&InputSystem::OnFrameStart);
-    EngineHooks::shutdown.Unsubscribe(&InputSystem::OnShutdown);
-    EngineHooks::shutdown.Subscribe(&InputSystem::OnShutdown);
-    s.installed = true;
+    EngineHooks::frameStart.EnsureSubscribed(&InputSystem::OnFrameStart, EngineHooks::INPUT_PUMP_PLACE);
+    EngineHooks::shutdown.EnsureSubscribed(&InputSystem::OnShutdown);
 }
 
 void InputSystem::OnFrameStart() { Update(); }
@@ -522,122 +503,6 @@ std::string InputSystem::clipboard() {
 void InputSystem::SetClipboard(const std::string& text) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText(text.c_str());
     FallbackClipboard() = text;
-}
-
-InputActionAsset* InputSystem::projectWideActions() {
-    if (!S().projectWide) S().projectWide = InputActionAsset::CreateProjectWideDefault();
-    return S().projectWide.Get();
-}
-
-void InputSystem::SetProjectWideActions(InputActionAsset* asset) { S().projectWide = asset; }
-
-void InputSystem::InjectKey(KeyCode key, bool down, KeyModifiers mods) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = static_cast<SDL_Keycode>(key);
-    e.key.keysym.mod = SdlFromMods(mods);
-    Queue(e);
-}
-
-void InputSystem::InjectText(const std::string& utf8) {
-    // SDL splits long text into events of at most 31 bytes; keep whole characters.
-    size_t i = 0;
-    while (i < utf8.size()) {
-        size_t n = std::min<size_t>(SDL_TEXTINPUTEVENT_TEXT_SIZE - 1, utf8.size() - i);
-        while (n > 0 && i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) --n;
-        if (n == 0) n = 1;
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::copy(utf8.begin() + static_cast<std::ptrdiff_t>(i), utf8.begin() + static_cast<std::ptrdiff_t>(i + n), e.text.text);
-        e.text.text[n] = '\0';
-        Queue(e);
-        i += n;
-    }
-}
-
-void InputSystem::InjectMouseMove(Vector2 position) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.which = INJECTED_MOUSE;
-    QueueExact(e, position);
-}
-
-void InputSystem::InjectMouseButton(MouseButton button, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.which = INJECTED_MOUSE;
-    e.button.button = button == MouseButton::Left ? SDL_BUTTON_LEFT : button == MouseButton::Right ? SDL_BUTTON_RIGHT : SDL_BUTTON_MIDDLE;
-    QueueExact(e, S().mouse.position());
-}
-
-void InputSystem::InjectScroll(Vector2 delta) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.which = INJECTED_MOUSE;
-    QueueExact(e, delta);
-}
-
-namespace {
-void QueueFinger(Uint32 type, int finger, Vector2 position, float value) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = INJECTED_TOUCH;
-    e.tfinger.fingerId = finger;
-    e.tfinger.pressure = 1.0f;
-    QueueExact(e, position, value);
-}
-}  // namespace
-
-void InputSystem::InjectTouchDown(int finger, Vector2 position) { QueueFinger(SDL_FINGERDOWN, finger, position, 0.0f); }
-void InputSystem::InjectTouchMove(int finger, Vector2 position) { QueueFinger(SDL_FINGERMOTION, finger, position, 0.0f); }
-void InputSystem::InjectTouchUp(int finger, Vector2 position) { QueueFinger(SDL_FINGERUP, finger, position, 0.0f); }
-void InputSystem::InjectTouchCancel(int finger) { QueueFinger(SDL_FINGERUP, finger, {}, -1.0f); }
-
-int32_t InputSystem::AddVirtualGamepad(const std::string& displayName) {
-    return InputSystemAccess::AddVirtual(displayName)->deviceId();
-}
-
-void InputSystem::RemoveVirtualGamepad(int32_t deviceId) {
-    Gamepad* p = FindGamepad(deviceId);
-    if (p && InputSystemAccess::IsVirtual(p)) InputSystemAccess::PadRemoved(p);
-}
-
-void InputSystem::InjectGamepadButton(int32_t deviceId, GamepadButton button, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.which = deviceId;
-    e.cbutton.button = static_cast<Uint8>(SdlFromGamepadButton(button));
-    Queue(e);
-}
-
-void InputSystem::InjectGamepadAxis(int32_t deviceId, GamepadAxis axis, float value) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.which = deviceId;
-    static constexpr Uint8 AXES[] = {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_RIGHTX,
-                                     SDL_CONTROLLER_AXIS_RIGHTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
-    e.caxis.axis = AXES[static_cast<int>(axis)];
-    QueueExact(e, {}, value);
-}
-
-void InputSystem::InjectGamepadState(int32_t deviceId, const GamepadState& state) {
-    for (int b = 0; b < GAMEPAD_BUTTON_COUNT; ++b) {
-        auto button = static_cast<GamepadButton>(b);
-        if (button == GamepadButton::LeftTrigger || button == GamepadButton::RightTrigger) continue;
-        InjectGamepadButton(deviceId, button, state.buttons[static_cast<size_t>(b)]);
-    }
-    InjectGamepadAxis(deviceId, GamepadAxis::LeftX, state.leftStick.x);
-    InjectGamepadAxis(deviceId, GamepadAxis::LeftY, state.leftStick.y);
-    InjectGamepadAxis(deviceId, GamepadAxis::RightX, state.rightStick.x);
-    InjectGamepadAxis(deviceId, GamepadAxis::RightY, state.rightStick.y);
-    InjectGamepadAxis(deviceId, GamepadAxis::LeftTrigger, state.leftTrigger);
-    InjectGamepadAxis(deviceId, GamepadAxis::RightTrigger, state.rightTrigger);
-}
-
-void InputSystem::InjectQuit() {
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    Queue(e);
 }
 
 void InputSystem::Reset() {

@@ -1,13 +1,13 @@
 #pragma once
-// The input pump and the device list. Once installed, InputSystem::Update runs
-// at every frame start (EngineHooks::frameStart, before Start and Update): it
+// The input pump and the device list. InputSystem::Update runs at every frame
+// start (EngineHooks::frameStart, first, before Start and Update): it
 // reads every pending SDL event in order, then the events injected by tests.
 // It is the only reader of SDL events;
-// window events go on to listeners (see windowEvent).
+// window events go on to listeners (see windowEvent). Scripted input for
+// tests is queued through InputInjection (engine/input/InputInjection.h).
 //
 // Touch: synthetic mouse events made from touches are dropped, so one finger
 // is one pointer; fingers keep small ids while down.
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,25 +22,15 @@ union SDL_Event;
 
 namespace qm {
 
-class InputActionAsset;
-
-// A whole gamepad state for scripted input.
-struct GamepadState {
-    std::array<bool, GAMEPAD_BUTTON_COUNT> buttons{};  // trigger buttons follow the trigger values
-    Vector2 leftStick;
-    Vector2 rightStick;
-    float leftTrigger = 0.0f;
-    float rightTrigger = 0.0f;
-};
-
 // Platform keyboard shown for text entry.
 enum class TouchScreenKeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad, EmailAddress, Social, Search, DecimalPad };
 QM_DECLARE_ENUM(TouchScreenKeyboardType)
 
 class InputSystem {
 public:
-    // Subscribes the pump to the frame start (idempotent). Also switches off
-    // SDL's touch-to-mouse and mouse-to-touch emulation.
+    // Subscribes the pump to the frame start (idempotent; the module entry
+    // calls it). Also switches off SDL's touch-to-mouse and mouse-to-touch
+    // emulation.
     static void Install();
     // One pump: new frame stamp, SDL events, injected events.
     static void Update();
@@ -76,37 +66,22 @@ public:
     static std::string clipboard();
     static void SetClipboard(const std::string& text);
 
-    // The project-wide actions (maps "Player" and "UI").
-    static InputActionAsset* projectWideActions();
-    static void SetProjectWideActions(InputActionAsset* asset);
-
     // Feeds one SDL event to the devices (the pump calls it for every event).
     static void ProcessEvent(const SDL_Event& e);
 
-    // Headless injection: queued now, applied in order at the next pump.
-    static void InjectKey(KeyCode key, bool down, KeyModifiers mods = KeyModifiers::None);
-    static void InjectText(const std::string& utf8);
-    static void InjectMouseMove(Vector2 position);
-    static void InjectMouseButton(MouseButton button, bool down);
-    static void InjectScroll(Vector2 delta);
-    // Touches by finger number, positions in pixels (bottom-left origin).
-    static void InjectTouchDown(int finger, Vector2 position);
-    static void InjectTouchMove(int finger, Vector2 position);
-    static void InjectTouchUp(int finger, Vector2 position);
-    static void InjectTouchCancel(int finger);
-    // A gamepad without hardware; returns its device id.
-    static int32_t AddVirtualGamepad(const std::string& displayName);
-    static void RemoveVirtualGamepad(int32_t deviceId);
-    static void InjectGamepadButton(int32_t deviceId, GamepadButton button, bool down);
-    static void InjectGamepadAxis(int32_t deviceId, GamepadAxis axis, float value);
-    // Every button and axis of the pad set to the state at the next pump.
-    static void InjectGamepadState(int32_t deviceId, const GamepadState& state);
-    static void InjectQuit();
     // Forgets devices, queued events and state (tests).
     static void Reset();
 
 private:
     friend class InputSystemAccess;
+    friend class InputInjection;
+    // The injection queue, applied after SDL's events at the next pump; an
+    // exact event carries its position or axis value as floats.
+    static void Queue(const SDL_Event& e);
+    static void QueueExact(const SDL_Event& e, Vector2 position, float value = 0.0f);
+    static int SdlFromGamepadButton(GamepadButton button);
+    static Gamepad* AddVirtualGamepad(const std::string& displayName);
+    static void RemoveVirtualGamepad(int32_t deviceId);
     static void OnFrameStart();
     static void OnShutdown();
     static void FollowWindow();

@@ -40,8 +40,18 @@ QM_REGISTER(CapsuleCollider) {
         .PrivateField<&CapsuleCollider::_height>("height", SerializeField{})
         .PrivateField<&CapsuleCollider::_direction>("direction", SerializeField{});
 }
+QM_REGISTER(PhysicsMesh) {
+    t.Name("PhysicsMesh")
+        .Namespace("")
+        .ValueType()
+        .Field<&PhysicsMesh::vertices>("vertices")
+        .Field<&PhysicsMesh::triangles>("triangles");
+}
 QM_REGISTER(MeshCollider) {
-    t.Name("MeshCollider").Namespace("").PrivateField<&MeshCollider::_convex>("convex", SerializeField{});
+    t.Name("MeshCollider")
+        .Namespace("")
+        .PrivateField<&MeshCollider::_mesh>("sharedMesh", SerializeField{})
+        .PrivateField<&MeshCollider::_convex>("convex", SerializeField{});
 }
 
 namespace {

@@ -131,7 +131,9 @@ private:
 };
 
 // Triangle data of a mesh collider (the render mesh's positions and indices).
+// Serialised with its collider, so copies and scene files keep the shape.
 struct PhysicsMesh {
+    QM_TYPE(PhysicsMesh, ::qm::NoBase)
     std::vector<Vector3> vertices;
     std::vector<int> triangles;
 };

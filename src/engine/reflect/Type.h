@@ -25,8 +25,13 @@
 //   enum class ForceMode { Force, Acceleration };
 //   QM_DECLARE_ENUM(ForceMode)                           // header
 //   QM_REGISTER_ENUM(ForceMode) {                        // source
-//       e.Name("ForceMode").Value("Force", ForceMode::Force).Value("Acceleration", ForceMode::Acceleration);
+//       e.Name("ForceMode").Values(QM_ENUMERATORS(ForceMode, Force, Acceleration));
 //   }
+//
+// QM_ENUMERATORS registers each enumerator under its own name, in the order
+// written; a value whose name differs from its enumerator takes .Value, in
+// line with the others: .Values(QM_ENUMERATORS(KeyCode, None, Tab))
+// .Value("Enter", KeyCode::Return).Values(QM_ENUMERATORS(KeyCode, Escape)).
 //
 // A class template registers each instance inline, with its generic name:
 //
@@ -846,6 +851,45 @@ std::any TypeBuilder<C>::Call(Self* self, M m, const std::vector<std::any>& args
     }
 }
 
+namespace reflect_detail {
+constexpr bool IsIdentifier(std::string_view s) {
+    if (s.empty() || (s[0] >= '0' && s[0] <= '9')) return false;
+    for (char c : s)
+        if (!(c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+// Calls f with each name of a stringised list "A, B, C"; false (having called
+// f for the names before it) at the first piece that is no plain identifier.
+template <class F>
+constexpr bool ForEachEnumeratorName(std::string_view list, F&& f) {
+    for (size_t start = 0;;) {
+        const size_t end = list.find(',', start);
+        std::string_view piece = list.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
+        while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+        if (!IsIdentifier(piece)) return false;
+        f(piece);
+        if (end == std::string_view::npos) return true;
+        start = end + 1;
+    }
+}
+// The number of names in a QM_ENUMERATORS list; fails to compile on anything
+// but plain enumerator names.
+consteval size_t EnumeratorCount(std::string_view list) {
+    size_t n = 0;
+    if (!ForEachEnumeratorName(list, [&](std::string_view) { ++n; }))
+        throw "QM_ENUMERATORS takes plain enumerator names, separated by commas";
+    return n;
+}
+}  // namespace reflect_detail
+
+// Enumerators with the names they are written with (made by QM_ENUMERATORS).
+template <class E, size_t N>
+struct EnumeratorList {
+    std::string_view names;  // "A, B, C"
+    std::array<E, N> values;
+};
+
 template <class E>
 class EnumBuilder {
 public:
@@ -857,6 +901,13 @@ public:
     EnumBuilder& Attributes(A... attrs) { (_t._attributes.push_back(std::make_shared<const A>(attrs)), ...); return *this; }
     EnumBuilder& Value(std::string name, E v) {
         _t._enumValues.push_back({std::move(name), static_cast<int64_t>(static_cast<std::underlying_type_t<E>>(v))});
+        return *this;
+    }
+    // Each enumerator under its own name, in the order listed.
+    template <size_t N>
+    EnumBuilder& Values(const EnumeratorList<E, N>& list) {
+        size_t i = 0;
+        reflect_detail::ForEachEnumeratorName(list.names, [&](std::string_view name) { Value(std::string(name), list.values[i++]); });
         return *this;
     }
     static const Type& Build(void (*describe)(EnumBuilder&)) {

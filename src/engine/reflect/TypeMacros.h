@@ -65,5 +65,15 @@ public:                                                                         
     }                                                                                                 \
     static void QM_CONCAT(qmDescribeEnum_, __LINE__)(::qm::EnumBuilder<E> & e)
 
+// The enumerators of E, each to be registered under its own name:
+// e.Values(QM_ENUMERATORS(ForceMode, Force, Impulse)).
+#define QM_ENUMERATORS(E, ...)                                                               \
+    ::qm::EnumeratorList<E, ::qm::reflect_detail::EnumeratorCount(#__VA_ARGS__)> {          \
+        #__VA_ARGS__, [] {                                                                   \
+            using enum E;                                                                    \
+            return std::array<E, ::qm::reflect_detail::EnumeratorCount(#__VA_ARGS__)>{__VA_ARGS__}; \
+        }()                                                                                  \
+    }
+
 // For an enumeration nested in a class: inside that class.
 #define QM_DECLARE_NESTED_ENUM(E) friend const ::qm::Type& QmTypeOf(E*);

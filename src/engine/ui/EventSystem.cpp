@@ -8,7 +8,13 @@
 #include "engine/input/InputActions.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputModules.h"
+#include "engine/ui/Raycasters.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -38,27 +44,27 @@ QM_REGISTER_ENUM(EventTriggerType) {
 
 QM_REGISTER(BaseRaycaster) { t.Name("BaseRaycaster"); }
 QM_REGISTER(GraphicRaycaster) {
-    t.Name("GraphicRaycaster").Field<&GraphicRaycaster::ignoreReversedGraphics>("m_IgnoreReversedGraphics");
+    t.Name("GraphicRaycaster").Field<&GraphicRaycaster::ignoreReversedGraphics>("ignoreReversedGraphics");
 }
 QM_REGISTER(BaseInputModule) { t.Name("BaseInputModule"); }
 QM_REGISTER(InputSystemUIInputModule) {
     t.Name("InputSystemUIInputModule")
-        .Field<&InputSystemUIInputModule::moveRepeatDelay>("m_MoveRepeatDelay")
-        .Field<&InputSystemUIInputModule::moveRepeatRate>("m_MoveRepeatRate")
-        .Field<&InputSystemUIInputModule::deselectOnBackgroundClick>("m_DeselectOnBackgroundClick")
-        .PrivateField<&InputSystemUIInputModule::_actions>("m_ActionsAsset", SerializeField{});
+        .Field<&InputSystemUIInputModule::moveRepeatDelay>("moveRepeatDelay")
+        .Field<&InputSystemUIInputModule::moveRepeatRate>("moveRepeatRate")
+        .Field<&InputSystemUIInputModule::deselectOnBackgroundClick>("deselectOnBackgroundClick")
+        .PrivateField<&InputSystemUIInputModule::_actions>("actions", SerializeField{});
 }
 QM_REGISTER(EventSystem) {
     t.Name("EventSystem")
-        .PrivateField<&EventSystem::_firstSelected>("m_FirstSelected", SerializeField{})
-        .Field<&EventSystem::sendNavigationEvents>("m_sendNavigationEvents")
-        .Field<&EventSystem::pixelDragThreshold>("m_DragThreshold");
+        .PrivateField<&EventSystem::_firstSelected>("firstSelected", SerializeField{})
+        .Field<&EventSystem::sendNavigationEvents>("sendNavigationEvents")
+        .Field<&EventSystem::pixelDragThreshold>("pixelDragThreshold");
 }
 QM_REGISTER(TriggerEvent) { t.Name("EventTrigger.TriggerEvent"); }
 QM_REGISTER(EventTrigger::Entry) {
     t.Name("EventTrigger.Entry").Field<&EventTrigger::Entry::eventID>("eventID").Field<&EventTrigger::Entry::callback>("callback");
 }
-QM_REGISTER(EventTrigger) { t.Name("EventTrigger").Field<&EventTrigger::triggers>("m_Delegates"); }
+QM_REGISTER(EventTrigger) { t.Name("EventTrigger").Field<&EventTrigger::triggers>("triggers"); }
 
 namespace ui_detail {
 bool HandlerLive(const Component* c) {
@@ -272,7 +278,7 @@ void BaseInputModule::OnDisable() {}
 
 InputActionAsset* InputSystemUIInputModule::actionsAsset() const {
     InputActionAsset* a = _actions.Get();
-    return a ? a : InputSystem::projectWideActions();
+    return a ? a : InputActionAsset::projectWide();
 }
 
 void InputSystemUIInputModule::OnDisable() { DeactivateModule(); }

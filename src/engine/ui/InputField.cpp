@@ -4,8 +4,16 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextGenerator.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace qm {
 
@@ -35,21 +43,21 @@ QM_REGISTER_ENUM(InputField::LineType) {
 }
 QM_REGISTER(InputField) {
     t.Name("InputField")
-        .PrivateField<&InputField::_textComponent>("m_TextComponent", SerializeField{})
-        .PrivateField<&InputField::_placeholder>("m_Placeholder", SerializeField{})
-        .PrivateField<&InputField::_contentType>("m_ContentType", SerializeField{})
-        .PrivateField<&InputField::_inputType>("m_InputType", SerializeField{})
-        .PrivateField<&InputField::_keyboardType>("m_KeyboardType", SerializeField{})
-        .PrivateField<&InputField::_lineType>("m_LineType", SerializeField{})
-        .PrivateField<&InputField::_characterValidation>("m_CharacterValidation", SerializeField{})
-        .PrivateField<&InputField::_characterLimit>("m_CharacterLimit", SerializeField{})
-        .PrivateField<&InputField::_onSubmit>("m_OnSubmit", SerializeField{})
-        .PrivateField<&InputField::_onEndEdit>("m_OnDidEndEdit", SerializeField{})
-        .PrivateField<&InputField::_onValueChanged>("m_OnValueChanged", SerializeField{})
-        .Field<&InputField::caretBlinkRate>("m_CaretBlinkRate")
-        .Field<&InputField::selectionColor>("m_SelectionColor")
-        .PrivateField<&InputField::_text>("m_Text", SerializeField{})
-        .PrivateField<&InputField::_readOnly>("m_ReadOnly", SerializeField{});
+        .PrivateField<&InputField::_textComponent>("textComponent", SerializeField{})
+        .PrivateField<&InputField::_placeholder>("placeholder", SerializeField{})
+        .PrivateField<&InputField::_contentType>("contentType", SerializeField{})
+        .PrivateField<&InputField::_inputType>("inputType", SerializeField{})
+        .PrivateField<&InputField::_keyboardType>("keyboardType", SerializeField{})
+        .PrivateField<&InputField::_lineType>("lineType", SerializeField{})
+        .PrivateField<&InputField::_characterValidation>("characterValidation", SerializeField{})
+        .PrivateField<&InputField::_characterLimit>("characterLimit", SerializeField{})
+        .PrivateField<&InputField::_onSubmit>("onSubmit", SerializeField{})
+        .PrivateField<&InputField::_onEndEdit>("onEndEdit", SerializeField{})
+        .PrivateField<&InputField::_onValueChanged>("onValueChanged", SerializeField{})
+        .Field<&InputField::caretBlinkRate>("caretBlinkRate")
+        .Field<&InputField::selectionColor>("selectionColor")
+        .PrivateField<&InputField::_text>("text", SerializeField{})
+        .PrivateField<&InputField::_readOnly>("readOnly", SerializeField{});
 }
 QM_REGISTER(InputFieldCaret) { t.Name("InputFieldCaret"); }
 

@@ -7,13 +7,19 @@
 // passes the per-character validation: the content type's rule, or
 // onValidateInput when set (return 0 to drop the character). The character
 // limit counts code points; 0 means none.
+//   InputField
+//   InputFieldCaret   draws its field's caret and selection
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/input/InputSystem.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PersistentEvent.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace qm {
 
@@ -57,9 +63,9 @@ public:
     bool readOnly() const { return _readOnly; }
     void SetReadOnly(bool v) { _readOnly = v; }
     Validator onValidateInput;
-    UnityEventString& onValueChanged() { return _onValueChanged; }
-    UnityEventString& onEndEdit() { return _onEndEdit; }
-    UnityEventString& onSubmit() { return _onSubmit; }
+    PersistentEventString& onValueChanged() { return _onValueChanged; }
+    PersistentEventString& onEndEdit() { return _onEndEdit; }
+    PersistentEventString& onSubmit() { return _onSubmit; }
     float caretBlinkRate = 0.85f;
     Color selectionColor{168.0f / 255.0f, 206.0f / 255.0f, 1.0f, 192.0f / 255.0f};
 
@@ -118,9 +124,9 @@ private:
     int _characterLimit = 0;
     bool _readOnly = false;
     std::string _text;
-    UnityEventString _onValueChanged;
-    UnityEventString _onEndEdit;
-    UnityEventString _onSubmit;
+    PersistentEventString _onValueChanged;
+    PersistentEventString _onEndEdit;
+    PersistentEventString _onSubmit;
 
     std::vector<uint32_t> _cps;  // the text as code points, kept in step with _text
     bool _focused = false;

@@ -20,11 +20,11 @@ QM_REGISTER_ENUM(RectTransform::Edge) {
 
 QM_REGISTER(RectTransform) {
     t.Name("RectTransform")
-        .PrivateField<&RectTransform::_anchorMin>("m_AnchorMin", SerializeField{})
-        .PrivateField<&RectTransform::_anchorMax>("m_AnchorMax", SerializeField{})
-        .PrivateField<&RectTransform::_anchoredPosition>("m_AnchoredPosition", SerializeField{})
-        .PrivateField<&RectTransform::_sizeDelta>("m_SizeDelta", SerializeField{})
-        .PrivateField<&RectTransform::_pivot>("m_Pivot", SerializeField{});
+        .PrivateField<&RectTransform::_anchorMin>("anchorMin", SerializeField{})
+        .PrivateField<&RectTransform::_anchorMax>("anchorMax", SerializeField{})
+        .PrivateField<&RectTransform::_anchoredPosition>("anchoredPosition", SerializeField{})
+        .PrivateField<&RectTransform::_sizeDelta>("sizeDelta", SerializeField{})
+        .PrivateField<&RectTransform::_pivot>("pivot", SerializeField{});
 }
 
 RectTransform* UIBehaviour::rectTransform() const { return GetComponent<RectTransform>(); }

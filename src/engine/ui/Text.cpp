@@ -4,7 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextGenerator.h"
+#include "engine/ui/UITypes.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace qm {
 
@@ -16,17 +21,17 @@ QM_REGISTER_ENUM(VerticalWrapMode) {
 }
 QM_REGISTER(Text) {
     t.Name("Text")
-        .PrivateField<&Text::_font>("m_Font", SerializeField{})
-        .PrivateField<&Text::_fontSize>("m_FontSize", SerializeField{})
-        .PrivateField<&Text::_fontStyle>("m_FontStyle", SerializeField{})
-        .PrivateField<&Text::_bestFit>("m_BestFit", SerializeField{})
-        .PrivateField<&Text::_minSize>("m_MinSize", SerializeField{})
-        .PrivateField<&Text::_maxSize>("m_MaxSize", SerializeField{})
-        .PrivateField<&Text::_alignment>("m_Alignment", SerializeField{})
-        .PrivateField<&Text::_horizontalOverflow>("m_HorizontalOverflow", SerializeField{})
-        .PrivateField<&Text::_verticalOverflow>("m_VerticalOverflow", SerializeField{})
-        .PrivateField<&Text::_lineSpacing>("m_LineSpacing", SerializeField{})
-        .PrivateField<&Text::_text>("m_Text", SerializeField{});
+        .PrivateField<&Text::_font>("font", SerializeField{})
+        .PrivateField<&Text::_fontSize>("fontSize", SerializeField{})
+        .PrivateField<&Text::_fontStyle>("fontStyle", SerializeField{})
+        .PrivateField<&Text::_bestFit>("bestFit", SerializeField{})
+        .PrivateField<&Text::_minSize>("minSize", SerializeField{})
+        .PrivateField<&Text::_maxSize>("maxSize", SerializeField{})
+        .PrivateField<&Text::_alignment>("alignment", SerializeField{})
+        .PrivateField<&Text::_horizontalOverflow>("horizontalOverflow", SerializeField{})
+        .PrivateField<&Text::_verticalOverflow>("verticalOverflow", SerializeField{})
+        .PrivateField<&Text::_lineSpacing>("lineSpacing", SerializeField{})
+        .PrivateField<&Text::_text>("text", SerializeField{});
 }
 
 namespace {

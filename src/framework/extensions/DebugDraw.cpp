@@ -24,7 +24,6 @@ struct Buffer {
     // Reused for every camera's batch; its capacity stays what one frame needed.
     std::vector<Vertex2D> vertices;
     std::vector<uint32_t> indices;
-    bool installed = false;
 };
 
 Buffer& B() {
@@ -74,21 +73,16 @@ void Flush() {
     }
 }
 
-void Install() {
-    Buffer& b = B();
-    if (b.installed) return;
-    b.installed = true;
-    RenderPipeline::Ensure();
-    RenderPipeline::onOverlay.Subscribe(&Flush);
-    EngineHooks::endOfFrame.Subscribe(+[] { B().segments.clear(); });
-}
+void ClearSegments() { B().segments.clear(); }
 
-void Add(const Vector3& start, const Vector3& end, const Color32& colour) {
-    Install();
-    B().segments.push_back({start, end, colour});
-}
+void Add(const Vector3& start, const Vector3& end, const Color32& colour) { B().segments.push_back({start, end, colour}); }
 
 }  // namespace
+
+void Install() {
+    RenderPipeline::onOverlay.EnsureSubscribed(&Flush);
+    EngineHooks::endOfFrame.EnsureSubscribed(&ClearSegments);
+}
 
 void Line(const Vector3& start, const Vector3& end, const Color& colour) { Add(start, end, Color32(colour)); }
 

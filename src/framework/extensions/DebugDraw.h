@@ -17,6 +17,10 @@ constexpr int CIRCLE_SEGMENTS = 32;
 constexpr int CURVE_SEGMENTS = 24;
 constexpr float LINE_WIDTH_PIXELS = 1.5f;
 
+// Joins the frame (idempotent; the module entry calls it): drawing on the
+// render pipeline's overlays, emptying at the end of the frame.
+void Install();
+
 void Line(const Vector3& start, const Vector3& end, const Color& colour);
 void Polyline(std::span<const Vector3> points, const Color& colour, bool closed);
 // An arc of angle degrees about normal, starting along direction.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/base/Exceptions.h"
-#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "framework/extensions/CameraExtensions.h"
 #include "framework/math/MiscExtensions.h"
@@ -13,16 +12,11 @@ namespace qm {
 
 QM_REGISTER_ENUM(ModifierKey) {
     e.Name("ModifierKey")
-        .Value("Shift", ModifierKey::Shift)
-        .Value("Control", ModifierKey::Control)
-        .Value("Alt", ModifierKey::Alt)
-        .Value("Command", ModifierKey::Command)
-        .Value("ControlOrCommand", ModifierKey::ControlOrCommand)
-        .Value("Windows", ModifierKey::Windows);
+        .Values(QM_ENUMERATORS(ModifierKey, Shift, Control, Alt, Command, ControlOrCommand, Windows));
 }
 
 QM_REGISTER_ENUM(ScrollWheelDirection) {
-    e.Name("ScrollWheelDirection").Value("Up", ScrollWheelDirection::Up).Value("Down", ScrollWheelDirection::Down);
+    e.Name("ScrollWheelDirection").Values(QM_ENUMERATORS(ScrollWheelDirection, Up, Down));
 }
 
 namespace {
@@ -91,7 +85,7 @@ bool InputExtensions::Raycast(const Mouse& mouse, RaycastHit& hit, float maxDist
 }
 
 void InputExtensions::EnableExclusive(const InputActionMap* actionMap) {
-    InputActionAsset* asset = InputSystem::projectWideActions();
+    InputActionAsset* asset = InputActionAsset::projectWide();
     if (!asset) return;
     for (InputActionMap& map : asset->maps) {
         if (&map == actionMap)

@@ -60,8 +60,7 @@ QM_REGISTER(SerializableDateTime) {
         .PrivateField<&SerializableDateTime::_binary>("_binary", SerializeField{});
 }
 QM_REGISTER_ENUM(DateTimeKind) {
-    e.Name("DateTimeKind").Value("Unspecified", DateTimeKind::Unspecified).Value("Utc", DateTimeKind::Utc)
-        .Value("Local", DateTimeKind::Local);
+    e.Name("DateTimeKind").Values(QM_ENUMERATORS(DateTimeKind, Unspecified, Utc, Local));
 }
 
 Color ColourPair::Lerp(float t) const { return Color::Lerp(_first, _second, t); }
@@ -133,8 +132,8 @@ std::string DateTime::ToString() const {
     return text;
 }
 
-::qm::DateTime SerializableDateTime::DateTime() const {
-    const auto bits = static_cast<std::uint64_t>(_binary);
+DateTime DateTime::FromBinary(std::int64_t binary) {
+    const auto bits = static_cast<std::uint64_t>(binary);
     const int kind = static_cast<int>(bits >> 62);
     std::int64_t ticks = static_cast<std::int64_t>(bits & static_cast<std::uint64_t>(TICKS_MASK));
     // Ticks beyond the last representable instant are held at it.
@@ -147,5 +146,21 @@ std::string DateTime::ToString() const {
     }
     return {ticks, kind == 1 ? DateTimeKind::Utc : DateTimeKind::Unspecified};
 }
+
+std::int64_t DateTime::ToBinary() const {
+    std::int64_t ticks = Ticks < 0 ? 0 : (Ticks > MAX_TICKS ? MAX_TICKS : Ticks);
+    std::uint64_t kind = 0;
+    if (Kind == DateTimeKind::Utc) {
+        kind = 1;
+    } else if (Kind == DateTimeKind::Local) {
+        kind = 2;
+        ticks -= LocalOffsetTicks(ticks - LocalOffsetTicks(ticks));
+        if (ticks < 0) ticks = 0;
+        if (ticks > MAX_TICKS) ticks = MAX_TICKS;
+    }
+    return static_cast<std::int64_t>((kind << 62) | static_cast<std::uint64_t>(ticks));
+}
+
+::qm::DateTime SerializableDateTime::DateTime() const { return ::qm::DateTime::FromBinary(_binary); }
 
 }  // namespace qm

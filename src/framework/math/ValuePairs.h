@@ -208,6 +208,10 @@ struct DateTime {
     int Millisecond() const { return static_cast<int>(Ticks / 10'000 % 1000); }
     // "yyyy-MM-dd HH:mm:ss"
     std::string ToString() const;
+    // The 64-bit form (see SerializableDateTime); local times are stored as
+    // universal ticks.
+    std::int64_t ToBinary() const;
+    static DateTime FromBinary(std::int64_t binary);
     bool operator==(const DateTime&) const = default;
 };
 

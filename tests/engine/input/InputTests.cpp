@@ -8,6 +8,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
+#include "engine/input/InputInjection.h"
 #include "engine/input/InputSystem.h"
 
 namespace qm {
@@ -25,7 +26,7 @@ protected:
 
 TEST_F(InputTest, KeyHeldPressedAndReleasedFrames) {
     Keyboard& kb = InputSystem::keyboard();
-    InputSystem::InjectKey(KeyCode::A, true);
+    InputInjection::InjectKey(KeyCode::A, true);
     Pump();
     EXPECT_TRUE(kb.GetKey(KeyCode::A));
     EXPECT_TRUE(kb.GetKeyDown(KeyCode::A));
@@ -33,7 +34,7 @@ TEST_F(InputTest, KeyHeldPressedAndReleasedFrames) {
     Pump();
     EXPECT_TRUE(kb.GetKey(KeyCode::A));
     EXPECT_FALSE(kb.GetKeyDown(KeyCode::A));
-    InputSystem::InjectKey(KeyCode::A, false);
+    InputInjection::InjectKey(KeyCode::A, false);
     Pump();
     EXPECT_FALSE(kb.GetKey(KeyCode::A));
     EXPECT_TRUE(kb.GetKeyUp(KeyCode::A));
@@ -42,8 +43,8 @@ TEST_F(InputTest, KeyHeldPressedAndReleasedFrames) {
 }
 
 TEST_F(InputTest, TapInsideOneFrameIsPressAndRelease) {
-    InputSystem::InjectKey(KeyCode::Space, true);
-    InputSystem::InjectKey(KeyCode::Space, false);
+    InputInjection::InjectKey(KeyCode::Space, true);
+    InputInjection::InjectKey(KeyCode::Space, false);
     Pump();
     const Keyboard& kb = InputSystem::keyboard();
     EXPECT_FALSE(kb.GetKey(KeyCode::Space));
@@ -61,16 +62,16 @@ TEST_F(InputTest, PhoneBackKeyIsEscape) {
 }
 
 TEST_F(InputTest, ModifiersFollowHeldKeys) {
-    InputSystem::InjectKey(KeyCode::RightControl, true);
+    InputInjection::InjectKey(KeyCode::RightControl, true);
     Pump();
     EXPECT_TRUE(HasFlag(InputSystem::keyboard().modifiers(), KeyModifiers::Control));
     EXPECT_FALSE(HasFlag(InputSystem::keyboard().modifiers(), KeyModifiers::Shift));
 }
 
 TEST_F(InputTest, TextAndKeysKeepTheirOrder) {
-    InputSystem::InjectText("a");
-    InputSystem::InjectKey(KeyCode::Backspace, true);
-    InputSystem::InjectText("中文");
+    InputInjection::InjectText("a");
+    InputInjection::InjectKey(KeyCode::Backspace, true);
+    InputInjection::InjectText("中文");
     Pump();
     const auto& ev = InputSystem::keyboard().events();
     ASSERT_EQ(ev.size(), 3u);
@@ -85,7 +86,7 @@ TEST_F(InputTest, TextAndKeysKeepTheirOrder) {
 TEST_F(InputTest, LongTextKeepsWholeCharacters) {
     std::string s;
     for (int i = 0; i < 40; ++i) s += "汉";
-    InputSystem::InjectText(s);
+    InputInjection::InjectText(s);
     Pump();
     EXPECT_EQ(InputSystem::keyboard().text(), s);
 }
@@ -112,7 +113,7 @@ TEST_F(InputTest, MousePositionIsBottomUpPixels) {
     InputSystem::ProcessEvent(e);
     EXPECT_FLOAT_EQ(InputSystem::mouse().position().x, 100.0f);
     EXPECT_FLOAT_EQ(InputSystem::mouse().position().y, 550.0f);
-    InputSystem::InjectScroll({0, 2});
+    InputInjection::InjectScroll({0, 2});
     Pump();
     EXPECT_FLOAT_EQ(InputSystem::mouse().scroll().y, 2.0f);
     Pump();
@@ -136,23 +137,23 @@ TEST_F(InputTest, SdlFingersAreScaledToTheScreen) {
 }
 
 TEST_F(InputTest, TouchIdsAreSmallStableAndReused) {
-    InputSystem::InjectTouchDown(7, {10, 10});
-    InputSystem::InjectTouchDown(9, {20, 20});
+    InputInjection::InjectTouchDown(7, {10, 10});
+    InputInjection::InjectTouchDown(9, {20, 20});
     Pump();
     auto ts = InputSystem::touchscreen().touches();
     ASSERT_EQ(ts.size(), 2u);
     EXPECT_EQ(ts[0].touchId, 0);
     EXPECT_EQ(ts[1].touchId, 1);
     EXPECT_TRUE(ts[0].began());
-    InputSystem::InjectTouchMove(9, {25, 30});
-    InputSystem::InjectTouchUp(7, {10, 10});
+    InputInjection::InjectTouchMove(9, {25, 30});
+    InputInjection::InjectTouchUp(7, {10, 10});
     Pump();
     ts = InputSystem::touchscreen().touches();
     ASSERT_EQ(ts.size(), 2u);
     EXPECT_EQ(ts[0].phase, TouchPhase::Ended);
     EXPECT_EQ(ts[1].phase, TouchPhase::Moved);
     EXPECT_EQ(ts[1].delta, Vector2(5, 10));
-    InputSystem::InjectTouchDown(11, {1, 1});
+    InputInjection::InjectTouchDown(11, {1, 1});
     Pump();
     ts = InputSystem::touchscreen().touches();
     ASSERT_EQ(ts.size(), 2u);
@@ -163,7 +164,7 @@ TEST_F(InputTest, TouchIdsAreSmallStableAndReused) {
 }
 
 TEST_F(InputTest, TenFingersAtOnce) {
-    for (int i = 0; i < 10; ++i) InputSystem::InjectTouchDown(100 + i, {float(i * 10), 5});
+    for (int i = 0; i < 10; ++i) InputInjection::InjectTouchDown(100 + i, {float(i * 10), 5});
     Pump();
     EXPECT_EQ(InputSystem::touchscreen().touchCount(), 10);
 }
@@ -171,25 +172,25 @@ TEST_F(InputTest, TenFingersAtOnce) {
 TEST_F(InputTest, GamepadButtonsSticksAndDisconnect) {
     int connected = 0;
     auto token = InputSystem::deviceChanged.Subscribe([&](InputDevice*, bool on) { connected += on ? 1 : -1; });
-    int32_t id = InputSystem::AddVirtualGamepad("Test Pad");
+    int32_t id = InputInjection::AddVirtualGamepad("Test Pad");
     EXPECT_EQ(connected, 1);
     ASSERT_EQ(InputSystem::gamepads().size(), 1u);
     Gamepad* pad = InputSystem::FindGamepad(id);
     EXPECT_EQ(pad->displayName(), "Test Pad");
-    InputSystem::InjectGamepadButton(id, GamepadButton::South, true);
-    InputSystem::InjectGamepadAxis(id, GamepadAxis::LeftX, 1.0f);
-    InputSystem::InjectGamepadAxis(id, GamepadAxis::LeftY, 0.05f);
-    InputSystem::InjectGamepadAxis(id, GamepadAxis::RightTrigger, 0.7f);
+    InputInjection::InjectGamepadButton(id, GamepadButton::South, true);
+    InputInjection::InjectGamepadAxis(id, GamepadAxis::LeftX, 1.0f);
+    InputInjection::InjectGamepadAxis(id, GamepadAxis::LeftY, 0.05f);
+    InputInjection::InjectGamepadAxis(id, GamepadAxis::RightTrigger, 0.7f);
     Pump();
     EXPECT_TRUE(pad->buttonSouth().wasPressedThisFrame());
     EXPECT_NEAR(pad->leftStick().magnitude(), 1.0f, 1e-5f);
     EXPECT_TRUE(pad->button(GamepadButton::RightTrigger).held);
     EXPECT_TRUE(pad->leftStickDirection(3).wasPressedThisFrame());
-    InputSystem::InjectGamepadAxis(id, GamepadAxis::LeftX, 0.1f);
-    InputSystem::InjectGamepadAxis(id, GamepadAxis::LeftY, 0.0f);
+    InputInjection::InjectGamepadAxis(id, GamepadAxis::LeftX, 0.1f);
+    InputInjection::InjectGamepadAxis(id, GamepadAxis::LeftY, 0.0f);
     Pump();
     EXPECT_EQ(pad->leftStick(), Vector2::zero);  // inside the dead zone
-    InputSystem::RemoveVirtualGamepad(id);
+    InputInjection::RemoveVirtualGamepad(id);
     EXPECT_EQ(connected, 0);
     EXPECT_TRUE(InputSystem::gamepads().empty());
     EXPECT_EQ(InputSystem::devices().size(), 3u);
@@ -197,9 +198,9 @@ TEST_F(InputTest, GamepadButtonsSticksAndDisconnect) {
 }
 
 TEST_F(InputTest, StaticInputAndRawAxes) {
-    InputSystem::InjectKey(KeyCode::LeftArrow, true);
-    InputSystem::InjectMouseButton(MouseButton::Right, true);
-    InputSystem::InjectTouchDown(3, {5, 6});
+    InputInjection::InjectKey(KeyCode::LeftArrow, true);
+    InputInjection::InjectMouseButton(MouseButton::Right, true);
+    InputInjection::InjectTouchDown(3, {5, 6});
     Pump();
     EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
     EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
@@ -211,26 +212,26 @@ TEST_F(InputTest, StaticInputAndRawAxes) {
     EXPECT_EQ(Input::GetTouch(0).position, Vector2(5, 6));
     EXPECT_THROW(Input::GetTouch(1), IndexOutOfRangeException);
     EXPECT_THROW(Input::GetAxisRaw("Fire1"), ArgumentException);
-    InputSystem::InjectKey(KeyCode::LeftArrow, false);
-    int32_t pad = InputSystem::AddVirtualGamepad("Pad");
-    InputSystem::InjectGamepadAxis(pad, GamepadAxis::LeftY, 1.0f);
+    InputInjection::InjectKey(KeyCode::LeftArrow, false);
+    int32_t pad = InputInjection::AddVirtualGamepad("Pad");
+    InputInjection::InjectGamepadAxis(pad, GamepadAxis::LeftY, 1.0f);
     Pump();
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 1.0f);
 }
 
 TEST_F(InputTest, WholeGamepadStatesPerFrame) {
-    int32_t id = InputSystem::AddVirtualGamepad("Scripted");
+    int32_t id = InputInjection::AddVirtualGamepad("Scripted");
     Gamepad* pad = InputSystem::FindGamepad(id);
     GamepadState s;
     s.buttons[static_cast<size_t>(GamepadButton::Start)] = true;
     s.leftStick = {0, -1};
     s.leftTrigger = 0.9f;
-    InputSystem::InjectGamepadState(id, s);
+    InputInjection::InjectGamepadState(id, s);
     Pump();
     EXPECT_TRUE(pad->startButton().wasPressedThisFrame());
     EXPECT_TRUE(pad->leftStickDirection(1).held);
     EXPECT_TRUE(pad->button(GamepadButton::LeftTrigger).held);
-    InputSystem::InjectGamepadState(id, GamepadState{});
+    InputInjection::InjectGamepadState(id, GamepadState{});
     Pump();
     EXPECT_TRUE(pad->startButton().wasReleasedThisFrame());
     EXPECT_TRUE(pad->button(GamepadButton::LeftTrigger).wasReleasedThisFrame());
@@ -238,7 +239,7 @@ TEST_F(InputTest, WholeGamepadStatesPerFrame) {
 }
 
 TEST_F(InputTest, QuitRequestAndFocusLossReleaseKeys) {
-    InputSystem::InjectKey(KeyCode::D, true);
+    InputInjection::InjectKey(KeyCode::D, true);
     Pump();
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -250,7 +251,7 @@ TEST_F(InputTest, QuitRequestAndFocusLossReleaseKeys) {
     EXPECT_EQ(windowEvents, 1);
     InputSystem::windowEvent.Unsubscribe(token);
     EXPECT_FALSE(InputSystem::quitRequested());
-    InputSystem::InjectQuit();
+    InputInjection::InjectQuit();
     Pump();
     EXPECT_TRUE(InputSystem::quitRequested());
 }
@@ -267,7 +268,7 @@ TEST_F(InputTest, PumpRunsAtFrameStartBeforeUpdate) {
     EngineTestHost host;
     auto* r = GameObject::Create("r")->AddComponent<Reader>();
     host.Step();
-    InputSystem::InjectKey(KeyCode::Return, true);
+    InputInjection::InjectKey(KeyCode::Return, true);
     host.Step(3);
     EXPECT_EQ(r->downs, 1);
 }
@@ -279,24 +280,24 @@ TEST_F(InputTest, CompositesAndSticksDriveMove) {
     InputAction* move = asset->FindAction("Player/Move");
     ASSERT_NE(move, nullptr);
     Pump();
-    InputSystem::InjectKey(KeyCode::W, true);
+    InputInjection::InjectKey(KeyCode::W, true);
     Pump();
     EXPECT_EQ(move->ReadValue<Vector2>(), Vector2::zero);  // disabled
     asset->Enable();
     EXPECT_EQ(move->ReadValue<Vector2>(), Vector2(0, 1));
-    InputSystem::InjectKey(KeyCode::D, true);
+    InputInjection::InjectKey(KeyCode::D, true);
     Pump();
     Vector2 v = move->ReadValue<Vector2>();
     EXPECT_NEAR(v.x, 0.70710677f, 1e-5f);
     EXPECT_NEAR(v.y, 0.70710677f, 1e-5f);
-    InputSystem::InjectKey(KeyCode::W, false);
-    InputSystem::InjectKey(KeyCode::D, false);
-    InputSystem::InjectKey(KeyCode::LeftArrow, true);
+    InputInjection::InjectKey(KeyCode::W, false);
+    InputInjection::InjectKey(KeyCode::D, false);
+    InputInjection::InjectKey(KeyCode::LeftArrow, true);
     Pump();
     EXPECT_EQ(move->ReadValue<Vector2>(), Vector2(-1, 0));
-    InputSystem::InjectKey(KeyCode::LeftArrow, false);
-    int32_t pad = InputSystem::AddVirtualGamepad("Pad");
-    InputSystem::InjectGamepadButton(pad, GamepadButton::DpadDown, true);
+    InputInjection::InjectKey(KeyCode::LeftArrow, false);
+    int32_t pad = InputInjection::AddVirtualGamepad("Pad");
+    InputInjection::InjectGamepadButton(pad, GamepadButton::DpadDown, true);
     Pump();
     EXPECT_EQ(move->ReadValue<Vector2>(), Vector2(0, -1));
     asset->Disable();
@@ -308,17 +309,17 @@ TEST_F(InputTest, JumpPressedAndReleasedOnce) {
     InputActionAsset* asset = InputActionAsset::CreatePlayerDefault();
     asset->Enable();
     InputAction& jump = (*asset->FindActionMap("Player"))["Jump"];
-    InputSystem::InjectKey(KeyCode::Space, true);
+    InputInjection::InjectKey(KeyCode::Space, true);
     Pump();
     EXPECT_TRUE(jump.WasPressedThisFrame());
     EXPECT_TRUE(jump.IsPressed());
-    InputSystem::InjectKey(KeyCode::Return, true);  // a second control while held: no new press
+    InputInjection::InjectKey(KeyCode::Return, true);  // a second control while held: no new press
     Pump();
     EXPECT_FALSE(jump.WasPressedThisFrame());
-    InputSystem::InjectKey(KeyCode::Space, false);
+    InputInjection::InjectKey(KeyCode::Space, false);
     Pump();
     EXPECT_FALSE(jump.WasReleasedThisFrame());  // Return still holds it
-    InputSystem::InjectKey(KeyCode::Return, false);
+    InputInjection::InjectKey(KeyCode::Return, false);
     Pump();
     EXPECT_TRUE(jump.WasReleasedThisFrame());
     EXPECT_FALSE(jump.IsPressed());
@@ -329,8 +330,8 @@ TEST_F(InputTest, JumpPressedAndReleasedOnce) {
 TEST_F(InputTest, HalvesSplitOneKeyboard) {
     InputActionAsset* asset = InputActionAsset::CreatePlayerDefault();
     asset->Enable();
-    InputSystem::InjectKey(KeyCode::Space, true);
-    InputSystem::InjectKey(KeyCode::RightArrow, true);
+    InputInjection::InjectKey(KeyCode::Space, true);
+    InputInjection::InjectKey(KeyCode::RightArrow, true);
     Pump();
     EXPECT_TRUE(asset->FindAction("Player Left/Jump")->IsPressed());
     EXPECT_FALSE(asset->FindAction("Player Right/Jump")->IsPressed());
@@ -340,17 +341,17 @@ TEST_F(InputTest, HalvesSplitOneKeyboard) {
 }
 
 TEST_F(InputTest, CloneReadsOnlyItsDevice) {
-    int32_t a = InputSystem::AddVirtualGamepad("A");
-    int32_t b = InputSystem::AddVirtualGamepad("B");
+    int32_t a = InputInjection::AddVirtualGamepad("A");
+    int32_t b = InputInjection::AddVirtualGamepad("B");
     InputActionAsset* source = InputActionAsset::CreatePlayerDefault();
     InputActionAsset* forA = source->CloneForDevice(InputSystem::FindGamepad(a));
     forA->Enable();
     EXPECT_FALSE(source->FindAction("Player/Jump")->enabled());
-    InputSystem::InjectGamepadButton(b, GamepadButton::South, true);
-    InputSystem::InjectKey(KeyCode::Space, true);
+    InputInjection::InjectGamepadButton(b, GamepadButton::South, true);
+    InputInjection::InjectKey(KeyCode::Space, true);
     Pump();
     EXPECT_FALSE(forA->FindAction("Player/Jump")->IsPressed());
-    InputSystem::InjectGamepadButton(a, GamepadButton::South, true);
+    InputInjection::InjectGamepadButton(a, GamepadButton::South, true);
     Pump();
     EXPECT_TRUE(forA->FindAction("Player/Jump")->WasPressedThisFrame());
     Object::DestroyImmediate(source);
@@ -358,13 +359,34 @@ TEST_F(InputTest, CloneReadsOnlyItsDevice) {
 }
 
 TEST_F(InputTest, ProjectWideMapsAndActions) {
-    InputActionAsset* a = InputSystem::projectWideActions();
+    InputActionAsset* a = InputActionAsset::projectWide();
     ASSERT_NE(a->FindActionMap("UI"), nullptr);
     for (const char* n : {"UI/Navigate", "UI/Submit", "UI/Cancel", "UI/Point", "UI/Click", "UI/RightClick",
                           "UI/MiddleClick", "UI/ScrollWheel", "UI/TrackedDevicePosition", "UI/TrackedDeviceOrientation",
                           "Player/Move", "Player/Look", "Player/Attack", "Player/Interact", "Player/Crouch",
                           "Player/Jump", "Player/Previous", "Player/Next", "Player/Sprint"})
         EXPECT_NE(a->FindAction(n), nullptr) << n;
+}
+
+// The engine's shutdown destroys the project-wide asset; the next run gets a
+// fresh one instead of a dangling pointer, and a set asset is what it hands out.
+TEST_F(InputTest, ProjectWideAssetOutlivesNoEngineRun) {
+    {
+        EngineTestHost host;
+        InputActionAsset* first = InputActionAsset::projectWide();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(InputActionAsset::projectWide(), first);
+        first->FindAction("Player/Jump")->Enable();
+    }
+    EngineTestHost host;
+    InputActionAsset* again = InputActionAsset::projectWide();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->IsAlive());
+    EXPECT_FALSE(again->FindAction("Player/Jump")->enabled());
+    InputActionAsset* own = InputActionAsset::CreatePlayerDefault();
+    InputActionAsset::SetProjectWide(own);
+    EXPECT_EQ(InputActionAsset::projectWide(), own);
+    InputActionAsset::SetProjectWide(nullptr);
 }
 
 }  // namespace

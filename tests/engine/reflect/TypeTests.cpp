@@ -22,6 +22,10 @@ class IHealable : public IDamageable {
 enum class Mood : int16_t { Calm = 0, Angry = 3, Furious = 3, Sad = -2 };
 QM_DECLARE_ENUM(Mood)
 
+// Registered with both forms, out of declaration order, an alias included.
+enum class Keys : uint8_t { None = 0, Tab = 9, Return = 13, Escape = 27, Space = 32, Cancel = 27 };
+QM_DECLARE_ENUM(Keys)
+
 struct Range {
     QM_TYPE(Range, NoBase)
     float min = 0;
@@ -53,6 +57,10 @@ class Dog : public Animal, public IHealable {
 
 QM_REGISTER_ENUM(Mood) {
     e.Name("Mood").Namespace("Zoo").Value("Calm", Mood::Calm).Value("Angry", Mood::Angry).Value("Furious", Mood::Furious).Value("Sad", Mood::Sad);
+}
+QM_REGISTER_ENUM(Keys) {
+    e.Name("Keys").Namespace("Zoo").Values(QM_ENUMERATORS(Keys, Tab, None)).Value("Enter", Keys::Return)
+        .Values(QM_ENUMERATORS(Keys, Escape, Cancel, Space));
 }
 QM_REGISTER(IDamageable) { t.Name("IDamageable").Namespace("Zoo").Interface(); }
 QM_REGISTER(IHealable) { t.Name("IHealable").Namespace("Zoo").Interface(); }
@@ -131,6 +139,25 @@ TEST(TypeRegistry, EnumValuesInDeclarationOrderWithAliases) {
     EXPECT_EQ(v, 3);
     EXPECT_FALSE(mood.TryParseEnum("furious", v));
 }
+
+TEST(TypeRegistry, EnumeratorsRegisterUnderTheirOwnNamesInTheOrderWritten) {
+    const Type& keys = TypeOf<Keys>();
+    std::vector<std::pair<std::string, int64_t>> got;
+    for (const auto& v : keys.EnumValues()) got.emplace_back(v.name, v.value);
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, int64_t>>{
+                       {"Tab", 9}, {"None", 0}, {"Enter", 13}, {"Escape", 27}, {"Cancel", 27}, {"Space", 32}}));
+    EXPECT_EQ(keys.EnumName(27), "Escape");
+    EXPECT_EQ(keys.EnumUnderlying(), ValueKind::UInt8);
+}
+
+// Only plain names make a list; anything else fails to compile.
+constexpr bool IsEnumeratorList(std::string_view list) {
+    return reflect_detail::ForEachEnumeratorName(list, [](std::string_view) {});
+}
+static_assert(reflect_detail::EnumeratorCount("A, B_2, _c") == 3);
+static_assert(reflect_detail::EnumeratorCount("Single") == 1);
+static_assert(!IsEnumeratorList("A | B") && !IsEnumeratorList("Keys::Tab") && !IsEnumeratorList("A, , B") &&
+              !IsEnumeratorList("") && !IsEnumeratorList("A, 1B") && !IsEnumeratorList("A,"));
 
 TEST(TypeRegistry, FieldsInDeclarationOrderWithKindsAndAccess) {
     const Type& dog = TypeOf<Dog>();

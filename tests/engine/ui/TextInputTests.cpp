@@ -4,9 +4,19 @@
 
 #include "UiTestSupport.h"
 #include "engine/base/Debug.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/ScrollDropdown.h"
+#include "engine/ui/MeshEffects.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextGenerator.h"
+#include "engine/ui/UITypes.h"
 
 namespace qm {
 namespace {
@@ -206,7 +216,7 @@ TEST_F(InputFieldTest, ValidationByContentTypeAndCharacterLimit) {
         for (uint32_t cp : DecodeUtf8(c.typed)) {
             std::string one;
             AppendUtf8(one, cp);
-            InputSystem::InjectText(one);
+            InputInjection::InjectText(one);
         }
         f->ActivateInputField();
         Frame();
@@ -230,19 +240,19 @@ TEST_F(InputFieldTest, PerCharacterFilterLikeTheAddressField) {
     f->onValueChanged().AddListener([&](std::string s) { changes.push_back(s); });
     f->onEndEdit().AddListener([&](std::string s) { ends.push_back(s); });
     Frame();
-    InputSystem::InjectTouchDown(0, {800, 450});
-    InputSystem::InjectTouchUp(0, {800, 450});
+    InputInjection::InjectTouchDown(0, {800, 450});
+    InputInjection::InjectTouchUp(0, {800, 450});
     Frame();
     EXPECT_TRUE(f->isFocused());
     EXPECT_TRUE(InputSystem::textInputActive());
     EXPECT_EQ(InputSystem::keyboardType(), TouchScreenKeyboardType::ASCIICapable);
-    InputSystem::InjectText("192.168.1.8x,9999999");
+    InputInjection::InjectText("192.168.1.8x,9999999");
     Frame();
     EXPECT_EQ(f->text(), "192.168.1.89999");
     EXPECT_FALSE(f->placeholder()->enabled());
-    InputSystem::InjectKey(KeyCode::Backspace, true);
-    InputSystem::InjectKey(KeyCode::Backspace, false);
-    InputSystem::InjectKey(KeyCode::Return, true);
+    InputInjection::InjectKey(KeyCode::Backspace, true);
+    InputInjection::InjectKey(KeyCode::Backspace, false);
+    InputInjection::InjectKey(KeyCode::Return, true);
     Frame();
     EXPECT_EQ(f->text(), "192.168.1.8999");
     EXPECT_FALSE(f->isFocused());
@@ -250,7 +260,7 @@ TEST_F(InputFieldTest, PerCharacterFilterLikeTheAddressField) {
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0], "192.168.1.8999");
     EXPECT_EQ(changes.back(), "192.168.1.8999");
-    InputSystem::InjectKey(KeyCode::Return, false);
+    InputInjection::InjectKey(KeyCode::Return, false);
     Frame(2);
     EXPECT_FALSE(f->isFocused());  // the Enter that ended the edit starts no new one
 }
@@ -262,15 +272,15 @@ TEST_F(InputFieldTest, CaretSelectionEscapeAndClipboard) {
     f->ActivateInputField();
     EXPECT_EQ(f->selectionAnchorPosition(), 0);  // everything selected on focus
     EXPECT_EQ(f->caretPosition(), 5);
-    InputSystem::InjectKey(KeyCode::Home, true);
-    InputSystem::InjectKey(KeyCode::RightArrow, true);
-    InputSystem::InjectKey(KeyCode::RightArrow, true, KeyModifiers::Shift);
-    InputSystem::InjectKey(KeyCode::C, true, KeyModifiers::Control);
-    InputSystem::InjectKey(KeyCode::End, true);
-    InputSystem::InjectKey(KeyCode::V, true, KeyModifiers::Control);
+    InputInjection::InjectKey(KeyCode::Home, true);
+    InputInjection::InjectKey(KeyCode::RightArrow, true);
+    InputInjection::InjectKey(KeyCode::RightArrow, true, KeyModifiers::Shift);
+    InputInjection::InjectKey(KeyCode::C, true, KeyModifiers::Control);
+    InputInjection::InjectKey(KeyCode::End, true);
+    InputInjection::InjectKey(KeyCode::V, true, KeyModifiers::Control);
     Frame();
     EXPECT_EQ(f->text(), "helloe");
-    InputSystem::InjectKey(KeyCode::Escape, true);
+    InputInjection::InjectKey(KeyCode::Escape, true);
     Frame();
     EXPECT_EQ(f->text(), "hello");
     EXPECT_FALSE(f->isFocused());
@@ -295,13 +305,13 @@ TEST_F(ScrollDropdownTest, DropdownShowsPicksAndHides) {
     dd->SetValue(9);
     EXPECT_EQ(dd->value(), 2);
     Frame();
-    InputSystem::InjectTouchDown(0, {800, 450});
-    InputSystem::InjectTouchUp(0, {800, 450});
+    InputInjection::InjectTouchDown(0, {800, 450});
+    InputInjection::InjectTouchUp(0, {800, 450});
     Frame();
     ASSERT_TRUE(dd->IsExpanded());
     // The list hangs below the dropdown: its first row is 40 high under y 430.
-    InputSystem::InjectTouchDown(1, {800, 410});
-    InputSystem::InjectTouchUp(1, {800, 410});
+    InputInjection::InjectTouchDown(1, {800, 410});
+    InputInjection::InjectTouchUp(1, {800, 410});
     Frame(2);
     EXPECT_FALSE(dd->IsExpanded());
     EXPECT_EQ(dd->value(), 0);

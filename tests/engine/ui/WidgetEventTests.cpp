@@ -4,15 +4,28 @@
 #include <cmath>
 
 #include "UiTestSupport.h"
-#include "engine/base/Debug.h"
-#include "engine/reflect/Module.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPaths.h"
+#include "engine/base/Debug.h"
 #include "engine/core/Instantiate.h"
+#include "engine/reflect/Module.h"
 
 #include <filesystem>
 #include <fstream>
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PersistentEvent.h"
+#include "engine/ui/Raycasters.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 
 namespace qm {
 namespace {
@@ -90,16 +103,16 @@ TEST_F(SliderTest, DraggingTheTrackSetsTheValue) {
     Slider* s = MakeSlider(canvas->transform());
     Frame();
     // The travel spans x 700..900 on the 1600x900 screen, y at 450.
-    InputSystem::InjectTouchDown(1, {750, 450});
+    InputInjection::InjectTouchDown(1, {750, 450});
     Frame();
     EXPECT_NEAR(s->value(), 0.25f, 1e-4f);
-    InputSystem::InjectTouchMove(1, {2000, 600});  // far outside: still captured, clamped
+    InputInjection::InjectTouchMove(1, {2000, 600});  // far outside: still captured, clamped
     Frame();
     EXPECT_FLOAT_EQ(s->value(), 1.0f);
-    InputSystem::InjectTouchUp(1, {2000, 600});
+    InputInjection::InjectTouchUp(1, {2000, 600});
     Frame();
     s->SetInteractable(false);
-    InputSystem::InjectTouchDown(2, {700, 450});
+    InputInjection::InjectTouchDown(2, {700, 450});
     Frame();
     EXPECT_FLOAT_EQ(s->value(), 1.0f);
 }
@@ -180,26 +193,26 @@ TEST_F(PointerTest, TwoFingersOnTwoSticksStayCaptured) {
     auto* sl = left->gameObject()->AddComponent<Stick>();
     auto* sr = right->gameObject()->AddComponent<Stick>();
     Frame();
-    InputSystem::InjectTouchDown(10, {300, 450});
-    InputSystem::InjectTouchDown(11, {1300, 450});
+    InputInjection::InjectTouchDown(10, {300, 450});
+    InputInjection::InjectTouchDown(11, {1300, 450});
     Frame();
     EXPECT_NE(sl->pointer, INT_MIN);
     EXPECT_NE(sr->pointer, INT_MIN);
     EXPECT_NE(sl->pointer, sr->pointer);
     // Both fingers slide far outside their sticks, even across each other.
-    InputSystem::InjectTouchMove(10, {1500, 100});
-    InputSystem::InjectTouchMove(11, {100, 800});
+    InputInjection::InjectTouchMove(10, {1500, 100});
+    InputInjection::InjectTouchMove(11, {100, 800});
     Frame();
     EXPECT_EQ(sl->last, Vector2(1500, 100));
     EXPECT_EQ(sr->last, Vector2(100, 800));
     // A third finger on a captured stick changes nothing.
-    InputSystem::InjectTouchDown(12, {300, 450});
+    InputInjection::InjectTouchDown(12, {300, 450});
     Frame();
     EXPECT_EQ(sl->last, Vector2(1500, 100));
-    InputSystem::InjectTouchUp(12, {300, 450});
+    InputInjection::InjectTouchUp(12, {300, 450});
     Frame();
     EXPECT_NE(sl->pointer, INT_MIN);
-    InputSystem::InjectTouchUp(10, {1500, 100});
+    InputInjection::InjectTouchUp(10, {1500, 100});
     Frame();
     EXPECT_EQ(sl->pointer, INT_MIN);
     EXPECT_EQ(sl->ups, 1);
@@ -214,16 +227,16 @@ TEST_F(PointerTest, ClickNeedsDownAndUpOnTheSameObject) {
     auto* ca = a->gameObject()->AddComponent<ClickCounter>();
     auto* cb = b->gameObject()->AddComponent<ClickCounter>();
     Frame();
-    InputSystem::InjectMouseMove({600, 450});
-    InputSystem::InjectMouseButton(MouseButton::Left, true);
+    InputInjection::InjectMouseMove({600, 450});
+    InputInjection::InjectMouseButton(MouseButton::Left, true);
     Frame();
-    InputSystem::InjectMouseButton(MouseButton::Left, false);
+    InputInjection::InjectMouseButton(MouseButton::Left, false);
     Frame();
     EXPECT_EQ(ca->clicks, 1);
-    InputSystem::InjectMouseButton(MouseButton::Left, true);
+    InputInjection::InjectMouseButton(MouseButton::Left, true);
     Frame();
-    InputSystem::InjectMouseMove({1000, 450});
-    InputSystem::InjectMouseButton(MouseButton::Left, false);
+    InputInjection::InjectMouseMove({1000, 450});
+    InputInjection::InjectMouseButton(MouseButton::Left, false);
     Frame();
     EXPECT_EQ(ca->clicks, 1);
     EXPECT_EQ(cb->clicks, 0);
@@ -238,16 +251,16 @@ TEST_F(PointerTest, OneEventSystemAtATime) {
     Image* a = MakeImage("A", canvas->transform(), {0, 0}, {100, 100});
     auto* counter = a->gameObject()->AddComponent<ClickCounter>();
     Frame();
-    InputSystem::InjectTouchDown(0, {800, 450});
-    InputSystem::InjectTouchUp(0, {800, 450});
+    InputInjection::InjectTouchDown(0, {800, 450});
+    InputInjection::InjectTouchUp(0, {800, 450});
     Frame();
     EXPECT_EQ(counter->clicks, 1);  // delivered once, not once per system
     first->SetEnabled(false);
     EXPECT_EQ(EventSystem::current(), second);
     second->SetEnabled(false);
     EXPECT_EQ(EventSystem::current(), nullptr);
-    InputSystem::InjectTouchDown(0, {800, 450});
-    InputSystem::InjectTouchUp(0, {800, 450});
+    InputInjection::InjectTouchDown(0, {800, 450});
+    InputInjection::InjectTouchUp(0, {800, 450});
     Frame();
     EXPECT_EQ(counter->clicks, 1);  // with every system off nothing is delivered
 }
@@ -258,12 +271,12 @@ TEST_F(PointerTest, DestroyedPressTargetIsDroppedSafely) {
     Image* a = MakeImage("A", canvas->transform(), {0, 0}, {100, 100});
     a->gameObject()->AddComponent<Stick>();
     Frame();
-    InputSystem::InjectTouchDown(1, {800, 450});
+    InputInjection::InjectTouchDown(1, {800, 450});
     Frame();
     Object::Destroy(a->gameObject());
-    InputSystem::InjectTouchMove(1, {820, 450});
+    InputInjection::InjectTouchMove(1, {820, 450});
     Frame();
-    InputSystem::InjectTouchUp(1, {820, 450});
+    InputInjection::InjectTouchUp(1, {820, 450});
     Frame();
     SUCCEED();
 }
@@ -284,20 +297,20 @@ TEST_F(NavigationTest, KeysMoveTheSelectionAndSubmitClicks) {
     mid->onClick().AddListener([&] { ++midClicks; });
     Frame();
     es->SetSelectedGameObject(top->gameObject());
-    InputSystem::InjectKey(KeyCode::DownArrow, true);
+    InputInjection::InjectKey(KeyCode::DownArrow, true);
     Frame();
     EXPECT_EQ(es->currentSelectedGameObject(), mid->gameObject());
-    InputSystem::InjectKey(KeyCode::DownArrow, false);
+    InputInjection::InjectKey(KeyCode::DownArrow, false);
     Frame();
-    InputSystem::InjectKey(KeyCode::RightArrow, true);
+    InputInjection::InjectKey(KeyCode::RightArrow, true);
     Frame();
     EXPECT_EQ(es->currentSelectedGameObject(), side->gameObject());
-    InputSystem::InjectKey(KeyCode::RightArrow, false);
-    InputSystem::InjectKey(KeyCode::LeftArrow, true);
+    InputInjection::InjectKey(KeyCode::RightArrow, false);
+    InputInjection::InjectKey(KeyCode::LeftArrow, true);
     Frame();
     EXPECT_EQ(es->currentSelectedGameObject(), mid->gameObject());
-    InputSystem::InjectKey(KeyCode::LeftArrow, false);
-    InputSystem::InjectKey(KeyCode::Return, true);
+    InputInjection::InjectKey(KeyCode::LeftArrow, false);
+    InputInjection::InjectKey(KeyCode::Return, true);
     Frame();
     EXPECT_EQ(midClicks, 1);
     // Explicit navigation and none.
@@ -324,7 +337,7 @@ TEST_F(NavigationTest, FirstMoveWithoutSelectionSelectsTheFirstSelection) {
     es->SetFirstSelectedGameObject(a->gameObject());
     Frame();
     es->SetSelectedGameObject(nullptr);
-    InputSystem::InjectKey(KeyCode::DownArrow, true);
+    InputInjection::InjectKey(KeyCode::DownArrow, true);
     Frame();
     EXPECT_EQ(es->currentSelectedGameObject(), a->gameObject());
 }
@@ -336,7 +349,7 @@ TEST_F(NavigationTest, HeldDirectionRepeatsAfterTheDelay) {
     for (int i = 0; i < 6; ++i) column.push_back(MakeButton(canvas->transform(), "B", {0, 250.0f - 100.0f * i}));
     Frame();
     es->SetSelectedGameObject(column[0]->gameObject());
-    InputSystem::InjectKey(KeyCode::S, true);
+    InputInjection::InjectKey(KeyCode::S, true);
     Frame();  // first move at once
     EXPECT_EQ(es->currentSelectedGameObject(), column[1]->gameObject());
     host.Step(20, 0.02f);  // 0.4 s: inside the repeat delay
@@ -367,9 +380,11 @@ public:
     int lastLevel = -1;
     void OnStartClicked() { ++starts; }
     void OnLevel(int n) { lastLevel = n; }
+    void OnFail() { throw std::runtime_error("menu handler failed"); }
 };
 QM_REGISTER(MenuHandler) {
-    t.Name("UiTestMenuHandler").Method("OnStartClicked", &MenuHandler::OnStartClicked).Method("OnLevel", &MenuHandler::OnLevel);
+    t.Name("UiTestMenuHandler").Method("OnStartClicked", &MenuHandler::OnStartClicked).Method("OnLevel", &MenuHandler::OnLevel)
+        .Method("OnFail", &MenuHandler::OnFail);
 }
 
 TEST_F(ButtonTest, PersistentCallsNameARegisteredMethod) {
@@ -379,17 +394,17 @@ TEST_F(ButtonTest, PersistentCallsNameARegisteredMethod) {
     auto* h = GameObject::Create("Menu")->AddComponent<MenuHandler>();
     b->onClick().AddPersistentListener(h, "OnStartClicked");
     PersistentCall withArg;
-    withArg.m_Target = h;
-    withArg.m_MethodName = "OnLevel";
-    withArg.m_Mode = PersistentListenerMode::Int;
-    withArg.m_Arguments.m_IntArgument = 3;
-    b->onClick().m_PersistentCalls.push_back(withArg);
+    withArg.target = h;
+    withArg.methodName = "OnLevel";
+    withArg.mode = PersistentListenerMode::Int;
+    withArg.arguments.intArgument = 3;
+    b->onClick().persistentCalls.push_back(withArg);
     int runtime = 0;
     b->onClick().AddListener([&] { ++runtime; });
     Frame();
-    InputSystem::InjectTouchDown(0, {800, 450});
+    InputInjection::InjectTouchDown(0, {800, 450});
     Frame();
-    InputSystem::InjectTouchUp(0, {800, 450});
+    InputInjection::InjectTouchUp(0, {800, 450});
     Frame();
     EXPECT_EQ(h->starts, 1);
     EXPECT_EQ(h->lastLevel, 3);
@@ -402,21 +417,55 @@ TEST_F(ButtonTest, PersistentCallsNameARegisteredMethod) {
     EXPECT_EQ(runtime, 2);
 }
 
+TEST_F(ButtonTest, ListenersThatThrowOrChangeTheListDuringAnInvoke) {
+    Canvas* canvas = MakeCanvas();
+    Button* b = MakeButton(canvas->transform(), "Start", {0, 0});
+    auto* h = GameObject::Create("Menu")->AddComponent<MenuHandler>();
+    b->onClick().AddPersistentListener(h, "OnFail");
+    b->onClick().AddPersistentListener(h, "OnStartClicked");
+    std::vector<std::string> order;
+    uint64_t late = 0;
+    b->onClick().AddListener([&] {
+        order.push_back("first after " + std::to_string(h->starts));  // the stored calls run first
+        throw std::runtime_error("listener failed");
+    });
+    uint64_t second = 0;
+    second = b->onClick().AddListener([&] {
+        order.push_back("second");
+        // Both changes take effect at the next invoke.
+        b->onClick().RemoveListener(second);
+        late = b->onClick().AddListener([&] { order.push_back("late"); });
+    });
+    LogCapture log;
+    b->onClick().Invoke();
+    EXPECT_EQ(h->starts, 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"first after 1", "second"}));
+    EXPECT_EQ(log.Count(LogType::Exception), 2u);
+    EXPECT_TRUE(log.Contains(LogType::Exception, "menu handler failed"));
+    EXPECT_TRUE(log.Contains(LogType::Exception, "listener failed"));
+    EXPECT_EQ(b->onClick().listenerCount(), 2u);
+    order.clear();
+    b->onClick().RemoveListener(late);
+    b->onClick().Invoke();
+    EXPECT_EQ(h->starts, 2);
+    EXPECT_EQ(order, (std::vector<std::string>{"first after 2"}));
+}
+
 TEST_F(ButtonTest, MenusWiredInTemplateFiles) {
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / "qm-ui-menu-template";
     fs::remove_all(root);
     fs::create_directories(root / "Templates");
     std::ofstream(root / "Templates/Menu.prefab.json") << R"({"root": {"name": "Menu", "components": [
-        {"type": "Canvas", "fields": {"m_SortingOrder": 7}},
+        {"type": "Canvas", "fields": {"sortingOrder": 7}},
         {"type": "GraphicRaycaster"},
         {"type": "UiTestMenuHandler", "id": 2}],
       "children": [{"name": "Start", "components": [
-        {"type": "RectTransform", "fields": {"m_SizeDelta": [300, 80], "m_AnchoredPosition": [0, 0]}},
-        {"type": "Image", "fields": {"m_Color": [0.86, 0.84, 0.77, 0.96]}},
-        {"type": "Button", "fields": {"m_Navigation": {"m_Mode": "None"}, "m_OnClick": {"m_PersistentCalls": [
-            {"m_Target": {"ref": 2}, "m_MethodName": "OnStartClicked", "m_Mode": "Void"},
-            {"m_Target": {"ref": 2}, "m_MethodName": "OnLevel", "m_Mode": "Int", "m_Arguments": {"m_IntArgument": 4}}]}}}]}]
+        {"type": "RectTransform", "fields": {"sizeDelta": [300, 80], "anchoredPosition": [0, 0]}},
+        {"type": "Image", "fields": {"color": [0.86, 0.84, 0.77, 0.96]}},
+        {"type": "Button", "fields": {"navigation": {"mode": "None"}, "onClick": {"persistentCalls": [
+            {"target": {"ref": 2}, "methodName": "OnStartClicked", "mode": "Void"},
+            {"target": {"ref": 2}, "methodName": "OnLevel", "mode": "Int", "arguments": {"intArgument": 4}}]}}}]}]
     }})";
     SetAssetRoot(root.string());
     auto* tmpl = dynamic_cast<GameObject*>(AssetLoader::Load("Templates/Menu", GameObject::StaticType()));
@@ -432,8 +481,8 @@ TEST_F(ButtonTest, MenusWiredInTemplateFiles) {
     EXPECT_EQ(button->navigation().mode, Navigation::Mode::None);
     // The copy's call points at the copy's handler, not the template's.
     EXPECT_EQ(button->onClick().GetPersistentTarget(0), handler);
-    InputSystem::InjectTouchDown(0, {800, 450});
-    InputSystem::InjectTouchUp(0, {800, 450});
+    InputInjection::InjectTouchDown(0, {800, 450});
+    InputInjection::InjectTouchUp(0, {800, 450});
     Frame();
     EXPECT_EQ(handler->starts, 1);
     EXPECT_EQ(handler->lastLevel, 4);
@@ -476,12 +525,12 @@ TEST_F(ButtonTest, EventTriggerEntriesAddedAtRunTime) {
         ids.push_back(static_cast<PointerEventData*>(e)->pointerId);
     });
     Frame();
-    InputSystem::InjectTouchDown(4, {800, 450});
+    InputInjection::InjectTouchDown(4, {800, 450});
     Frame();
     ASSERT_EQ(ids.size(), 1u);
     EXPECT_EQ(ids[0], 0);
     trigger->Add(EventTriggerType::PointerUp).AddListener([&](BaseEventData*) { ids.push_back(-100); });
-    InputSystem::InjectTouchUp(4, {800, 450});
+    InputInjection::InjectTouchUp(4, {800, 450});
     Frame();
     EXPECT_EQ(ids.back(), -100);
 }

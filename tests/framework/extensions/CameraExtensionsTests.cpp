@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/InputInjection.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -54,7 +55,7 @@ TEST_F(CameraExtensionsTest, SplitScreenRaysGoThroughEachCamerasOwnViewport) {
 TEST_F(CameraExtensionsTest, MouseRayFollowsThePointer) {
     Camera* c = Make("main", Rect(0, 0, 1, 1));
     InputSystem::Reset();
-    InputSystem::InjectMouseMove(Vector2(200, 100));
+    InputInjection::InjectMouseMove(Vector2(200, 100));
     InputSystem::Update();
     ExpectNear(CX::GetMouseRay(c).origin(), c->ScreenPointToRay(Vector3(200, 100, 0)).origin());
     InputSystem::Reset();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Exceptions.h"
+#include "engine/input/InputInjection.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -36,12 +37,12 @@ TEST_F(InputExtensionsTest, DigitKeys) {
 }
 
 TEST_F(InputExtensionsTest, CombinationPressedInOneOrderOnly) {
-    InputSystem::InjectKey(KeyCode::RightControl, true);
+    InputInjection::InjectKey(KeyCode::RightControl, true);
     Frame();
     EXPECT_TRUE(IE::IsModifierPressed(Kb(), ModifierKey::Control));
     EXPECT_TRUE(IE::IsModifierPressed(Kb(), ModifierKey::ControlOrCommand));
     EXPECT_FALSE(IE::IsModifierPressed(Kb(), ModifierKey::Shift));
-    InputSystem::InjectKey(KeyCode::S, true);
+    InputInjection::InjectKey(KeyCode::S, true);
     Frame();
     EXPECT_TRUE(IE::WasCombinationPressedThisFrame(Kb(), ModifierKey::Control, KeyCode::S));
     EXPECT_TRUE(IE::IsCombinationPressed(Kb(), ModifierKey::Control, KeyCode::S));
@@ -49,27 +50,27 @@ TEST_F(InputExtensionsTest, CombinationPressedInOneOrderOnly) {
     EXPECT_FALSE(IE::WasCombinationPressedThisFrame(Kb(), ModifierKey::Control, KeyCode::S));  // one frame only
 
     // Control pressed while S is already held does not count.
-    InputSystem::InjectKey(KeyCode::RightControl, false);
+    InputInjection::InjectKey(KeyCode::RightControl, false);
     Frame();
-    InputSystem::InjectKey(KeyCode::LeftControl, true);
+    InputInjection::InjectKey(KeyCode::LeftControl, true);
     Frame();
     EXPECT_TRUE(IE::WasModifierPressedThisFrame(Kb(), ModifierKey::Control));
     EXPECT_FALSE(IE::WasCombinationPressedThisFrame(Kb(), ModifierKey::Control, KeyCode::S));
 }
 
 TEST_F(InputExtensionsTest, CombinationReleasedInEitherOrder) {
-    InputSystem::InjectKey(KeyCode::LeftControl, true);
-    InputSystem::InjectKey(KeyCode::S, true);
+    InputInjection::InjectKey(KeyCode::LeftControl, true);
+    InputInjection::InjectKey(KeyCode::S, true);
     Frame();
-    InputSystem::InjectKey(KeyCode::LeftControl, false);
+    InputInjection::InjectKey(KeyCode::LeftControl, false);
     Frame();
     EXPECT_TRUE(IE::WasModifierReleasedThisFrame(Kb(), ModifierKey::Control));
     EXPECT_TRUE(IE::WasCombinationReleasedThisFrame(Kb(), ModifierKey::Control, KeyCode::S));
     Frame();
     EXPECT_FALSE(IE::WasCombinationReleasedThisFrame(Kb(), ModifierKey::Control, KeyCode::S));
-    InputSystem::InjectKey(KeyCode::LeftControl, true);
+    InputInjection::InjectKey(KeyCode::LeftControl, true);
     Frame();
-    InputSystem::InjectKey(KeyCode::S, false);
+    InputInjection::InjectKey(KeyCode::S, false);
     Frame();
     EXPECT_TRUE(IE::WasCombinationReleasedThisFrame(Kb(), ModifierKey::Control, KeyCode::S));
     EXPECT_THROW(IE::IsModifierPressed(Kb(), static_cast<ModifierKey>(6)), ArgumentOutOfRangeException);
@@ -77,15 +78,15 @@ TEST_F(InputExtensionsTest, CombinationReleasedInEitherOrder) {
 
 TEST_F(InputExtensionsTest, MouseMovementAndScrolling) {
     const Mouse& mouse = InputSystem::mouse();
-    InputSystem::InjectMouseMove(Vector2(100, 50));
+    InputInjection::InjectMouseMove(Vector2(100, 50));
     Frame();
-    InputSystem::InjectMouseMove(Vector2(130, 40));
+    InputInjection::InjectMouseMove(Vector2(130, 40));
     Frame();
     EXPECT_EQ(IE::GetPosition(mouse), Vector2(130, 40));
     EXPECT_EQ(IE::GetPositionDelta(mouse), Vector2(30, -10));
     EXPECT_FALSE(IE::HasScrolled(mouse, ScrollWheelDirection::Down));
     EXPECT_FALSE(IE::HasScrolled(mouse, ScrollWheelDirection::Up));
-    InputSystem::InjectScroll(Vector2(0, 2));
+    InputInjection::InjectScroll(Vector2(0, 2));
     Frame();
     EXPECT_TRUE(IE::HasScrolledUp(mouse));
     EXPECT_EQ(IE::GetScrollwheelDelta(mouse), 2.0f);
@@ -94,7 +95,7 @@ TEST_F(InputExtensionsTest, MouseMovementAndScrolling) {
 
 TEST_F(InputExtensionsTest, ExclusiveActionMap) {
     InputActionAsset* asset = InputActionAsset::CreateProjectWideDefault();
-    InputSystem::SetProjectWideActions(asset);
+    InputActionAsset::SetProjectWide(asset);
     asset->Enable();
     InputActionMap* ui = asset->FindActionMap("UI");
     InputActionMap* player = asset->FindActionMap("Player");
@@ -110,7 +111,7 @@ TEST_F(InputExtensionsTest, ExclusiveActionMap) {
 TEST_F(InputExtensionsTest, MouseRaysThroughTheMainCamera) {
     EngineTestHost host{test::Headless()};
     Screen::SetResolution(800, 600, false);
-    InputSystem::InjectMouseMove(Vector2(400, 300));  // the screen centre
+    InputInjection::InjectMouseMove(Vector2(400, 300));  // the screen centre
     Frame();
     EXPECT_THROW(IE::GetWorldPosition(InputSystem::mouse()), ArgumentNullException);
     GameObject* g = GameObject::Create("camera");
