@@ -11,15 +11,15 @@ namespace qm {
 
 QM_REGISTER(GroundTile) {
     t.Name("GroundTile")
-        .PrivateField<&GroundTile::_width>("width", SerializeField{})
-        .PrivateField<&GroundTile::_mainTilingSprite>("mainTilingSprite", SerializeField{})
-        .PrivateField<&GroundTile::_tilingSprites>("tilingSprites", SerializeField{})
-        .PrivateField<&GroundTile::_hasLeftEdge>("hasLeftEdge", SerializeField{})
-        .PrivateField<&GroundTile::_leftEdgeSprite>("leftEdgeSprite", SerializeField{}, ExposeIfAttribute("hasLeftEdge"))
-        .PrivateField<&GroundTile::_hasRightEdge>("hasRightEdge", SerializeField{})
-        .PrivateField<&GroundTile::_rightEdgeSprite>("rightEdgeSprite", SerializeField{},
-                                                     ExposeIfAttribute("hasRightEdge"))
-        .PrivateField<&GroundTile::_colliderHeight>("colliderHeight", SerializeField{});
+        .PrivateField<&GroundTile::_width>("_width", SerializeField{})
+        .PrivateField<&GroundTile::_mainTilingSprite>("_mainTilingSprite", SerializeField{})
+        .PrivateField<&GroundTile::_tilingSprites>("_tilingSprites", SerializeField{})
+        .PrivateField<&GroundTile::_hasLeftEdge>("_hasLeftEdge", SerializeField{})
+        .PrivateField<&GroundTile::_leftEdgeSprite>("_leftEdgeSprite", SerializeField{}, ExposeIfAttribute("_hasLeftEdge"))
+        .PrivateField<&GroundTile::_hasRightEdge>("_hasRightEdge", SerializeField{})
+        .PrivateField<&GroundTile::_rightEdgeSprite>("_rightEdgeSprite", SerializeField{},
+                                                     ExposeIfAttribute("_hasRightEdge"))
+        .PrivateField<&GroundTile::_colliderHeight>("_colliderHeight", SerializeField{});
 }
 
 float GroundTile::Aspect(const Sprite* sprite) {

@@ -3,7 +3,7 @@
 #include "PlayLevel.h"
 #include "engine/base/Debug.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputSystem.h"
+#include "engine/input/InputInjection.h"
 #include "engine/physics/Collider.h"
 #include "game/mobile/MobileBack.h"
 #include "game/play/session/DemoBuildVisibility.h"
@@ -123,7 +123,7 @@ TEST_F(GameManagerLevelTest, EscapeAndPadButtonsPauseGoBackOrLeaveByState) {
         {"pad start in play", false, true, false, 0, true, GameMode::LocalMultiplayer},
         {"escape before the start", false, false, true, 0, false, GameMode::None},
     };
-    const int32_t pad = InputSystem::AddVirtualGamepad("Pad");
+    const int32_t pad = InputInjection::AddVirtualGamepad("Pad");
     CountingBack back;
     MobileBack::Handler = &back;
     for (const Case& c : cases) {
@@ -133,11 +133,11 @@ TEST_F(GameManagerLevelTest, EscapeAndPadButtonsPauseGoBackOrLeaveByState) {
         if (c.started) Players()->StartForMobile();
         MobileInput::Enabled = c.phone;
         presentation.visible.clear();
-        if (c.escape) InputSystem::InjectKey(KeyCode::Escape, true);
-        else InputSystem::InjectGamepadButton(pad, GamepadButton::Start, true);
+        if (c.escape) InputInjection::InjectKey(KeyCode::Escape, true);
+        else InputInjection::InjectGamepadButton(pad, GamepadButton::Start, true);
         host->Step(1, FRAME);
-        if (c.escape) InputSystem::InjectKey(KeyCode::Escape, false);
-        else InputSystem::InjectGamepadButton(pad, GamepadButton::Start, false);
+        if (c.escape) InputInjection::InjectKey(KeyCode::Escape, false);
+        else InputInjection::InjectGamepadButton(pad, GamepadButton::Start, false);
         host->Step(1, FRAME);
         EXPECT_EQ(back.backs, c.backs);
         EXPECT_EQ(GameManager::Instance()->IsGamePaused(), c.paused);
@@ -149,7 +149,7 @@ TEST_F(GameManagerLevelTest, EscapeAndPadButtonsPauseGoBackOrLeaveByState) {
         MobileInput::Enabled = false;
     }
     MobileBack::Handler = nullptr;
-    InputSystem::RemoveVirtualGamepad(pad);
+    InputInjection::RemoveVirtualGamepad(pad);
 }
 
 // ---- level start and placement -----------------------------------------------------
@@ -346,9 +346,9 @@ TEST_F(PlayLevelTest, FromTheThirdFailureTheRestartPromptShowsAfterASecondAndRet
     EXPECT_FALSE(presentation.visible["restart prompt"]);
     Run(0.2f);
     EXPECT_TRUE(presentation.visible["restart prompt"]);
-    InputSystem::InjectKey(KeyCode::Return, true);
+    InputInjection::InjectKey(KeyCode::Return, true);
     host->Step(1, FRAME);
-    InputSystem::InjectKey(KeyCode::Return, false);
+    InputInjection::InjectKey(KeyCode::Return, false);
     EXPECT_NE(LevelManager::Instance(), level);
     EXPECT_EQ(GameManager::Instance()->NumFailures(), 3);
 }
