@@ -53,5 +53,5 @@ QM_MODULE(engine_ui) {
     RegisterTypes<InputField, InputField::ContentType, InputField::InputType, InputField::CharacterValidation,
                   InputField::LineType, InputFieldCaret, ScrollRect, ScrollRect::MovementType, Dropdown,
                   Dropdown::OptionData>();
-    LoadPhases::Add(RuntimeInitializeLoadType::SubsystemRegistration, &UISystem::Install, "UISystem::Install");
+    UISystem::Install();
 }

@@ -20,9 +20,7 @@
 namespace qm {
 
 void UISystem::Install() {
-    RenderPipeline::Ensure();
-    RenderPipeline::onOverlay.Unsubscribe(&UISystem::OnOverlay);
-    RenderPipeline::onOverlay.Subscribe(&UISystem::OnOverlay);
+    RenderPipeline::onOverlay.EnsureSubscribed(&UISystem::OnOverlay);
 }
 
 void UISystem::OnOverlay() { Update(); }

@@ -16,18 +16,12 @@ namespace qm {
 
 QM_REGISTER_ENUM(RectTransformHorizontalAnchor) {
     e.Name("RectTransformHorizontalAnchor")
-        .Value("Left", RectTransformHorizontalAnchor::Left)
-        .Value("Middle", RectTransformHorizontalAnchor::Middle)
-        .Value("Right", RectTransformHorizontalAnchor::Right)
-        .Value("Stretch", RectTransformHorizontalAnchor::Stretch);
+        .Values(QM_ENUMERATORS(RectTransformHorizontalAnchor, Left, Middle, Right, Stretch));
 }
 
 QM_REGISTER_ENUM(RectTransformVerticalAnchor) {
     e.Name("RectTransformVerticalAnchor")
-        .Value("Top", RectTransformVerticalAnchor::Top)
-        .Value("Middle", RectTransformVerticalAnchor::Middle)
-        .Value("Bottom", RectTransformVerticalAnchor::Bottom)
-        .Value("Stretch", RectTransformVerticalAnchor::Stretch);
+        .Values(QM_ENUMERATORS(RectTransformVerticalAnchor, Top, Middle, Bottom, Stretch));
 }
 
 using RTE = RectTransformExtensions;

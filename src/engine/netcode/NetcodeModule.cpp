@@ -1,0 +1,5 @@
+#include "engine/netcode/NetworkAnimator.h"
+#include "engine/netcode/NetworkObject.h"
+#include "engine/reflect/Module.h"
+
+QM_MODULE(engine_netcode) { RegisterTypes<NetworkObject, NetworkBehaviour, NetworkAnimator>(); }
