@@ -1,4 +1,4 @@
-// The level played by scripted players on the phone controls, with the stand-in
+// The phone's stick rule between scripted players and the level's stand-in
 // pallbearer bodies (they walk at the stick's x) in place of the rig.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 
 using ScriptedPlayTest = PlayLevelTest;
 
-TEST_F(ScriptedPlayTest, TwoPlayersWalkTheTeamPastBothCheckpointsToTheStopBeforeTheGrave) {
+TEST_F(ScriptedPlayTest, AStickAt059WalksAtHalfSpeedAndTheGapHoldsToTheStopBeforeTheGrave) {
     LoadLevel(GameMode::LocalMultiplayer);
     Players()->StartForMobile();
     Team* team = FirstTeam();
