@@ -20,17 +20,19 @@ TEST(GameManagerTest, DifficultyTextsAndTheLevelScene) {
         int mode;
         const char* name;
         const char* description;
+        int falls;
     } cases[] = {
-        {0, "悠闲散步", "允许落地三次，设有检查点"},
-        {1, "送葬之旅", "允许落地一次，设有检查点"},
-        {2, "万劫不复", "允许落地一次，无检查点"},
-        {3, "", ""},
-        {-1, "", ""},
+        {0, "悠闲散步", "允许落地三次，设有检查点", 3},
+        {1, "送葬之旅", "允许落地一次，设有检查点", 1},
+        {2, "万劫不复", "允许落地一次，无检查点", 1},
+        {3, "", "", 1},
+        {-1, "", "", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         EXPECT_EQ(GameManager::GetDifficultyModeName(static_cast<DifficultyMode>(c.mode)), c.name);
         EXPECT_EQ(GameManager::GetDifficultyModeDescription(static_cast<DifficultyMode>(c.mode)), c.description);
+        EXPECT_EQ(GameManager::GetAllowedFalls(static_cast<DifficultyMode>(c.mode)), c.falls);
     }
     EXPECT_EQ(GameManager::GetLevelSceneName(), "Demo Level");
 }
@@ -355,9 +357,10 @@ TEST_F(PlayLevelTest, FromTheThirdFailureTheRestartPromptShowsAfterASecondAndRet
 }
 
 TEST_F(PlayLevelTest, ACorpseWithFallsLeftDoesNotFailAndEasyGivesThree) {
-    LoadLevel(GameMode::LocalMultiplayer, DifficultyMode::Easy, -1, 3);
+    LoadLevel(GameMode::LocalMultiplayer, DifficultyMode::Easy);
     Players()->StartForMobile();
     StandInCorpse* corpse = TeamCorpse(FirstTeam());
+    EXPECT_EQ(corpse->FallsRemaining(), 3);
     DropCorpse(corpse, 10, 1.0f);
     Run(2.0f);
     EXPECT_EQ(corpse->FallsRemaining(), 2);
