@@ -449,3 +449,26 @@ TEST_F(PlayLevelTest, OneShotHelpersActWhenTheyStart) {
 
 }  // namespace
 }  // namespace qm::play_test
+
+namespace qm::play_test {
+namespace {
+
+TEST_F(PlayLevelTest, EveryBuildListSceneLoadsInItsBuildIndex) {
+    const char* names[] = {"Splash Screen", "Demo Level", "Long Level", "Skiing Level", "Credits Scene"};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(names[i]);
+        LogCapture log;
+        ASSERT_TRUE(SceneManager::LoadSceneNow(names[i]));
+        host->Step(2, FRAME);
+        EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), i);
+        EXPECT_EQ(log.Count(LogType::Error), 0u);
+        EXPECT_EQ(log.Count(LogType::Exception), 0u);
+        // The level scenes bring their managers.
+        const bool level = i >= 1 && i <= 3;
+        EXPECT_EQ(LevelManager::Instance() != nullptr, level);
+        EXPECT_EQ(PlayerManager::Instance() != nullptr, level);
+    }
+}
+
+}  // namespace
+}  // namespace qm::play_test
