@@ -2,7 +2,7 @@
 # library <layer>_<module> (an interface library when it has only headers).
 # Each layer's static library is made of its modules. A module compiles with
 # the usage requirements of exactly what it declares, and may include headers
-# only of itself and of its DEPS (tools/check-modules.cmake, run by the tests).
+# only of itself and of its DEPS (cmake/CheckModules.cmake, run by the tests).
 # Modules are declared bottom up: a module's DEPS are declared before it.
 #
 # A module that registers types or load-phase hooks has one registration entry,

@@ -141,7 +141,7 @@ struct PhysicsMesh {
 class MeshCollider final : public Collider {
     QM_OBJECT(MeshCollider, Collider)
 public:
-    const PhysicsMesh& sharedMesh() const { return _mesh; }
+    const PhysicsMesh& sharedMesh() const { return _sharedMesh; }
     void SetSharedMesh(PhysicsMesh mesh);
     // Convex: a hull (always used on triggers and dynamic bodies); otherwise
     // the triangles, for static ground. A vertex that is not finite (logged)
@@ -151,7 +151,7 @@ public:
 
 private:
     void FillShape(PhysCollider& record, const Vector3& scale) const override;
-    PhysicsMesh _mesh;
+    PhysicsMesh _sharedMesh;
     bool _convex = false;
 };
 
