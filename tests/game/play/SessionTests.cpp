@@ -186,6 +186,8 @@ TEST_F(PlayLevelTest, ALevelBuildsOneTeamAtTheStart) {
     EXPECT_NEAR(left->transform()->position().y, 0.0f, 1e-4f);
     EXPECT_EQ(Players()->AllPallbearers().size(), 2u);
     EXPECT_FALSE(Level()->HasGameStarted());
+    // The level's player triggers registered themselves when they started.
+    EXPECT_EQ(Level()->PlayerTriggers().size(), 4u);
 }
 
 TEST_F(PlayLevelTest, ATeamRestartsAtItsCheckpointUnlessHard) {
