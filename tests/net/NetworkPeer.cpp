@@ -1,12 +1,13 @@
 // The other process of the loopback tests: a client of the test's host.
-//   network_peer <port> [forge]
+//   network_peer <port> [forge|leave]
 // It prints what it sees, one line each, and acts on what it sees:
 //   connected <id> | spawn <object> owner <owner> | value <v> | list <kind> <index> <value>
 //   owner-value <v> | call <text> | time <server time estimate> <clock> | shutdown <cause>
 // When it owns a spawned counter it writes ownerValue = 7 and calls "Call"
 // on several targets; with "forge", once the host's last call (argument 26)
 // arrived, it sends a delta for the host-only variable (which the host must
-// refuse) and then three malformed messages.
+// refuse) and then three malformed messages; with "leave" it shuts its
+// networking down as soon as it is connected.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     RegisterLinkedModules();
     RegisterTypes<TestCounter>();
     bool forge = argc > 2 && std::string(argv[2]) == "forge";
+    bool leave = argc > 2 && std::string(argv[2]) == "leave";
     EngineTestHost host;
     NetworkManager nm;
     nm.Transport()->SetConnectionData("127.0.0.1", static_cast<uint16_t>(std::atoi(argv[1])));
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
     while (!done && MainThread::Now() < until) {
         host.Step(1, 0.005f);
         MainThread::Pump();
+        if (leave && nm.IsConnectedClient()) nm.Shutdown();
         if (!counter) {
             for (auto& [id, obj] : nm.SpawnedObjects()) {
                 counter = obj->GetComponent<TestCounter>();
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
                 BufferWriter w;  // a delta for the host-only "value"
                 w.WriteByte(7);
                 w.WriteDouble(0);
+                w.WriteInt32(1);
                 w.WriteUInt64(counter->NetworkObjectId());
                 w.WriteUInt16(0);
                 w.WriteUInt16(0);

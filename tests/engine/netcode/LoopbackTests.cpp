@@ -151,6 +151,23 @@ TEST(NetworkLoopbackTest, DisconnectCausesReachTheClient) {
         EXPECT_TRUE(peer.Saw("shutdown ClosedByRemote"));
     }
     {
+        // The host ends the client's connection; a client that leaves is Disconnected.
+        HostFixture h;
+        ASSERT_TRUE(h.nm.StartHost());
+        Peer peer(h.nm.Transport()->BoundPort(), nullptr);
+        ASSERT_TRUE(h.PumpUntil(&peer, [&] { return peer.Saw("connected"); }));
+        uint64_t kicked = h.nm.ConnectedClientsIds().back();
+        h.nm.DisconnectClient(kicked);
+        ASSERT_TRUE(h.PumpUntil(&peer, [&] { return peer.Saw("shutdown"); }));
+        EXPECT_TRUE(peer.Saw("shutdown ClosedByRemote"));
+        EXPECT_EQ(h.nm.ClientDisconnectCause(kicked), DisconnectCause::ClosedRemoteConnection);
+        Peer leaver(h.nm.Transport()->BoundPort(), "leave");
+        ASSERT_TRUE(h.PumpUntil(&leaver, [&] { return leaver.Saw("shutdown") && h.nm.ConnectedClients().size() == 1; }));
+        EXPECT_TRUE(leaver.Saw("shutdown TransportShutdown"));
+        uint64_t left = kicked + 1;  // ids are handed out in order
+        EXPECT_EQ(h.nm.ClientDisconnectCause(left), DisconnectCause::Disconnected);
+    }
+    {
         // The host stops answering: the client times out.
         HostFixture h;
         ASSERT_TRUE(h.nm.StartHost());
