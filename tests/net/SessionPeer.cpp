@@ -11,6 +11,7 @@
 
 #include "NetTestTypes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 #include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/OnlineServices.h"
 #include "engine/netcode/Task.h"
@@ -30,17 +31,16 @@ struct Peer {
     NetworkManager nm;
     SessionManager sm;
     int left = 0;
-    TestCounter* counter = nullptr;
+    Ref<TestCounter> counter;
     int lastValue = -1;
 
     void Step() {
         host.Step(1, 0.005f);
         MainThread::Pump();
-        if (!counter)
-            for (auto& [id, obj] : nm.SpawnedObjects()) counter = obj->GetComponent<TestCounter>();
-        if (counter && !nm.FindSpawned(counter->NetworkObjectId())) {
+        if (!counter || !counter->IsSpawned()) {
             counter = nullptr;
-            lastValue = -1;
+            for (auto& [id, obj] : nm.SpawnedObjects()) counter = obj->GetComponent<TestCounter>();
+            if (!counter) lastValue = -1;
         }
         if (counter && counter->value.Value() != lastValue) {
             lastValue = counter->value.Value();

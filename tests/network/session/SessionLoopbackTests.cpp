@@ -56,6 +56,7 @@ struct Host {
     ~Host() {
         nm.Shutdown(true);
         OnlineServices::Shutdown();
+        MainThread::Pump();  // what waited on the closed connection ends
     }
     void Step() {
         engine.Step(1, 0.005f);
