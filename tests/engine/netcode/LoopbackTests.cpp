@@ -15,7 +15,9 @@
 #include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/RelayProtocol.h"
 #include "engine/netcode/Task.h"
+#include "engine/anim/Animator.h"
 #include "engine/base/Debug.h"
+#include "engine/netcode/NetworkAnimator.h"
 #include "engine/core/Instantiate.h"
 #include "engine/reflect/Module.h"
 
@@ -79,6 +81,17 @@ TEST(NetworkLoopbackTest, ClientProcessSeesStateCallsAndTimeAndTheHostRefusesFor
     ASSERT_TRUE(h.PumpUntil(&peer, [&] { return peer.Saw("value 6") && peer.Saw("list 3 2 11"); }));
     EXPECT_TRUE(peer.Saw("list 0 1 11"));
     EXPECT_TRUE(peer.Saw("list 1 0 9"));
+
+    // The host drives the animator: parameters and triggers reach the client,
+    // and the client's own try at the parameters is refused.
+    Animator* animator = obj->GetComponent<Animator>();
+    animator->SetFloat("Speed", 2.5f);
+    animator->SetInteger("Steps", 4);
+    obj->GetComponent<NetworkAnimator>()->SetTrigger("Wave");
+    ASSERT_TRUE(h.PumpUntil(&peer, [&] { return peer.Saw("anim speed 2.5") && peer.Saw("anim wave") && peer.Saw("anim steps 4"); }))
+        << ::testing::PrintToString(peer.lines);
+    ASSERT_TRUE(h.PumpUntil(&peer, [&] { return log.Contains("which does not drive it, was refused"); }));
+    EXPECT_EQ(animator->GetFloat("Speed"), 2.5f);
 
     // The owner's own variable and its calls reach the host.
     ASSERT_TRUE(h.PumpUntil(&peer, [&] { return counter->ownerValue.Value() == 7 && counter->calls.size() >= 4; }));
