@@ -5,6 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -27,4 +28,5 @@ QM_MODULE(engine_render) {
     for (const char* suffix : {".png", ".jpg", ".tga"}) AssetLoader::RegisterFileLoader(suffix, &Texture2D::LoadAssetFile);
     AssetLoader::RegisterFileLoader(".shader", &Shader::LoadAssetFile);
     AssetLoader::RegisterFileLoader(".svg", &Sprite::LoadAssetFile);
+    RenderPipeline::Install();
 }

@@ -5,69 +5,63 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Screen.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace qm {
 
 QM_REGISTER_ENUM(RenderMode) {
-    e.Name("RenderMode")
-        .Value("ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay)
-        .Value("ScreenSpaceCamera", RenderMode::ScreenSpaceCamera)
-        .Value("WorldSpace", RenderMode::WorldSpace);
+    e.Name("RenderMode").Values(QM_ENUMERATORS(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace));
 }
 
 QM_REGISTER(Canvas) {
     t.Name("Canvas")
-        .PrivateField<&Canvas::_renderMode>("m_RenderMode", SerializeField{})
-        .PrivateField<&Canvas::_worldCamera>("m_Camera", SerializeField{})
-        .PrivateField<&Canvas::_planeDistance>("m_PlaneDistance", SerializeField{})
-        .PrivateField<&Canvas::_pixelPerfect>("m_PixelPerfect", SerializeField{})
-        .PrivateField<&Canvas::_overrideSorting>("m_OverrideSorting", SerializeField{})
-        .PrivateField<&Canvas::_sortingOrder>("m_SortingOrder", SerializeField{})
-        .PrivateField<&Canvas::_referencePixelsPerUnit>("m_ReferencePixelsPerUnit", SerializeField{});
+        .PrivateField<&Canvas::_renderMode>("renderMode", SerializeField{})
+        .PrivateField<&Canvas::_worldCamera>("worldCamera", SerializeField{})
+        .PrivateField<&Canvas::_planeDistance>("planeDistance", SerializeField{})
+        .PrivateField<&Canvas::_pixelPerfect>("pixelPerfect", SerializeField{})
+        .PrivateField<&Canvas::_overrideSorting>("overrideSorting", SerializeField{})
+        .PrivateField<&Canvas::_sortingOrder>("sortingOrder", SerializeField{})
+        .PrivateField<&Canvas::_referencePixelsPerUnit>("referencePixelsPerUnit", SerializeField{});
 }
 
 QM_REGISTER_ENUM(CanvasScaler::ScaleMode) {
     e.Name("CanvasScaler.ScaleMode")
-        .Value("ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize)
-        .Value("ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize)
-        .Value("ConstantPhysicalSize", CanvasScaler::ScaleMode::ConstantPhysicalSize);
+        .Values(QM_ENUMERATORS(CanvasScaler::ScaleMode, ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize));
 }
 QM_REGISTER_ENUM(CanvasScaler::ScreenMatchMode) {
     e.Name("CanvasScaler.ScreenMatchMode")
-        .Value("MatchWidthOrHeight", CanvasScaler::ScreenMatchMode::MatchWidthOrHeight)
-        .Value("Expand", CanvasScaler::ScreenMatchMode::Expand)
-        .Value("Shrink", CanvasScaler::ScreenMatchMode::Shrink);
+        .Values(QM_ENUMERATORS(CanvasScaler::ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink));
 }
 QM_REGISTER_ENUM(CanvasScaler::Unit) {
     e.Name("CanvasScaler.Unit")
-        .Value("Centimeters", CanvasScaler::Unit::Centimeters).Value("Millimeters", CanvasScaler::Unit::Millimeters)
-        .Value("Inches", CanvasScaler::Unit::Inches).Value("Points", CanvasScaler::Unit::Points)
-        .Value("Picas", CanvasScaler::Unit::Picas);
+        .Values(QM_ENUMERATORS(CanvasScaler::Unit, Centimeters, Millimeters, Inches, Points, Picas));
 }
 
 QM_REGISTER(CanvasScaler) {
     t.Name("CanvasScaler")
-        .Field<&CanvasScaler::uiScaleMode>("m_UiScaleMode")
-        .Field<&CanvasScaler::referencePixelsPerUnit>("m_ReferencePixelsPerUnit")
-        .Field<&CanvasScaler::scaleFactor>("m_ScaleFactor")
-        .Field<&CanvasScaler::referenceResolution>("m_ReferenceResolution")
-        .Field<&CanvasScaler::screenMatchMode>("m_ScreenMatchMode")
-        .Field<&CanvasScaler::matchWidthOrHeight>("m_MatchWidthOrHeight")
-        .Field<&CanvasScaler::physicalUnit>("m_PhysicalUnit")
-        .Field<&CanvasScaler::fallbackScreenDPI>("m_FallbackScreenDPI")
-        .Field<&CanvasScaler::defaultSpriteDPI>("m_DefaultSpriteDPI");
+        .Field<&CanvasScaler::uiScaleMode>("uiScaleMode")
+        .Field<&CanvasScaler::referencePixelsPerUnit>("referencePixelsPerUnit")
+        .Field<&CanvasScaler::scaleFactor>("scaleFactor")
+        .Field<&CanvasScaler::referenceResolution>("referenceResolution")
+        .Field<&CanvasScaler::screenMatchMode>("screenMatchMode")
+        .Field<&CanvasScaler::matchWidthOrHeight>("matchWidthOrHeight")
+        .Field<&CanvasScaler::physicalUnit>("physicalUnit")
+        .Field<&CanvasScaler::fallbackScreenDPI>("fallbackScreenDPI")
+        .Field<&CanvasScaler::defaultSpriteDPI>("defaultSpriteDPI");
 }
 
 QM_REGISTER(CanvasGroup) {
     t.Name("CanvasGroup")
-        .PrivateField<&CanvasGroup::_alpha>("m_Alpha", SerializeField{})
-        .PrivateField<&CanvasGroup::_interactable>("m_Interactable", SerializeField{})
-        .PrivateField<&CanvasGroup::_blocksRaycasts>("m_BlocksRaycasts", SerializeField{})
-        .PrivateField<&CanvasGroup::_ignoreParentGroups>("m_IgnoreParentGroups", SerializeField{});
+        .PrivateField<&CanvasGroup::_alpha>("alpha", SerializeField{})
+        .PrivateField<&CanvasGroup::_interactable>("interactable", SerializeField{})
+        .PrivateField<&CanvasGroup::_blocksRaycasts>("blocksRaycasts", SerializeField{})
+        .PrivateField<&CanvasGroup::_ignoreParentGroups>("ignoreParentGroups", SerializeField{});
 }
 
 namespace {

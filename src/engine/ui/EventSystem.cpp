@@ -8,57 +8,54 @@
 #include "engine/input/InputActions.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputModules.h"
+#include "engine/ui/Raycasters.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace qm {
 
 QM_REGISTER_ENUM(MoveDirection) {
-    e.Name("MoveDirection")
-        .Value("Left", MoveDirection::Left).Value("Up", MoveDirection::Up).Value("Right", MoveDirection::Right)
-        .Value("Down", MoveDirection::Down).Value("None", MoveDirection::None);
+    e.Name("MoveDirection").Values(QM_ENUMERATORS(MoveDirection, Left, Up, Right, Down, None));
 }
 QM_REGISTER_ENUM(PointerButton) {
-    e.Name("PointerEventData.InputButton")
-        .Value("Left", PointerButton::Left).Value("Right", PointerButton::Right).Value("Middle", PointerButton::Middle);
+    e.Name("PointerEventData.InputButton").Values(QM_ENUMERATORS(PointerButton, Left, Right, Middle));
 }
 QM_REGISTER_ENUM(EventTriggerType) {
     e.Name("EventTriggerType")
-        .Value("PointerEnter", EventTriggerType::PointerEnter).Value("PointerExit", EventTriggerType::PointerExit)
-        .Value("PointerDown", EventTriggerType::PointerDown).Value("PointerUp", EventTriggerType::PointerUp)
-        .Value("PointerClick", EventTriggerType::PointerClick).Value("Drag", EventTriggerType::Drag)
-        .Value("Drop", EventTriggerType::Drop).Value("Scroll", EventTriggerType::Scroll)
-        .Value("UpdateSelected", EventTriggerType::UpdateSelected).Value("Select", EventTriggerType::Select)
-        .Value("Deselect", EventTriggerType::Deselect).Value("Move", EventTriggerType::Move)
-        .Value("InitializePotentialDrag", EventTriggerType::InitializePotentialDrag)
-        .Value("BeginDrag", EventTriggerType::BeginDrag).Value("EndDrag", EventTriggerType::EndDrag)
-        .Value("Submit", EventTriggerType::Submit).Value("Cancel", EventTriggerType::Cancel);
+        .Values(QM_ENUMERATORS(EventTriggerType, PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick,
+            Drag, Drop, Scroll, UpdateSelected, Select, Deselect, Move, InitializePotentialDrag, BeginDrag, EndDrag,
+            Submit, Cancel));
 }
 
 QM_REGISTER(BaseRaycaster) { t.Name("BaseRaycaster"); }
 QM_REGISTER(GraphicRaycaster) {
-    t.Name("GraphicRaycaster").Field<&GraphicRaycaster::ignoreReversedGraphics>("m_IgnoreReversedGraphics");
+    t.Name("GraphicRaycaster").Field<&GraphicRaycaster::ignoreReversedGraphics>("ignoreReversedGraphics");
 }
 QM_REGISTER(BaseInputModule) { t.Name("BaseInputModule"); }
 QM_REGISTER(InputSystemUIInputModule) {
     t.Name("InputSystemUIInputModule")
-        .Field<&InputSystemUIInputModule::moveRepeatDelay>("m_MoveRepeatDelay")
-        .Field<&InputSystemUIInputModule::moveRepeatRate>("m_MoveRepeatRate")
-        .Field<&InputSystemUIInputModule::deselectOnBackgroundClick>("m_DeselectOnBackgroundClick")
-        .PrivateField<&InputSystemUIInputModule::_actions>("m_ActionsAsset", SerializeField{});
+        .Field<&InputSystemUIInputModule::moveRepeatDelay>("moveRepeatDelay")
+        .Field<&InputSystemUIInputModule::moveRepeatRate>("moveRepeatRate")
+        .Field<&InputSystemUIInputModule::deselectOnBackgroundClick>("deselectOnBackgroundClick")
+        .PrivateField<&InputSystemUIInputModule::_actions>("actions", SerializeField{});
 }
 QM_REGISTER(EventSystem) {
     t.Name("EventSystem")
-        .PrivateField<&EventSystem::_firstSelected>("m_FirstSelected", SerializeField{})
-        .Field<&EventSystem::sendNavigationEvents>("m_sendNavigationEvents")
-        .Field<&EventSystem::pixelDragThreshold>("m_DragThreshold");
+        .PrivateField<&EventSystem::_firstSelected>("firstSelected", SerializeField{})
+        .Field<&EventSystem::sendNavigationEvents>("sendNavigationEvents")
+        .Field<&EventSystem::pixelDragThreshold>("pixelDragThreshold");
 }
 QM_REGISTER(TriggerEvent) { t.Name("EventTrigger.TriggerEvent"); }
 QM_REGISTER(EventTrigger::Entry) {
     t.Name("EventTrigger.Entry").Field<&EventTrigger::Entry::eventID>("eventID").Field<&EventTrigger::Entry::callback>("callback");
 }
-QM_REGISTER(EventTrigger) { t.Name("EventTrigger").Field<&EventTrigger::triggers>("m_Delegates"); }
+QM_REGISTER(EventTrigger) { t.Name("EventTrigger").Field<&EventTrigger::triggers>("triggers"); }
 
 namespace ui_detail {
 bool HandlerLive(const Component* c) {

@@ -8,56 +8,59 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/MeshEffects.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace qm {
 
 QM_REGISTER(Graphic) {
     t.Name("Graphic")
-        .PrivateField<&Graphic::_material>("m_Material", SerializeField{})
-        .PrivateField<&Graphic::_color>("m_Color", SerializeField{})
-        .PrivateField<&Graphic::_raycastTarget>("m_RaycastTarget", SerializeField{})
-        .PrivateField<&Graphic::_raycastPadding>("m_RaycastPadding", SerializeField{})
-        .PrivateField<&Graphic::_maskable>("m_Maskable", SerializeField{});
+        .PrivateField<&Graphic::_material>("material", SerializeField{})
+        .PrivateField<&Graphic::_color>("color", SerializeField{})
+        .PrivateField<&Graphic::_raycastTarget>("raycastTarget", SerializeField{})
+        .PrivateField<&Graphic::_raycastPadding>("raycastPadding", SerializeField{})
+        .PrivateField<&Graphic::_maskable>("maskable", SerializeField{});
 }
 QM_REGISTER(BaseMeshEffect) { t.Name("BaseMeshEffect"); }
 QM_REGISTER(Shadow) {
     t.Name("Shadow")
-        .PrivateField<&Shadow::_effectColor>("m_EffectColor", SerializeField{})
-        .PrivateField<&Shadow::_effectDistance>("m_EffectDistance", SerializeField{})
-        .PrivateField<&Shadow::_useGraphicAlpha>("m_UseGraphicAlpha", SerializeField{});
+        .PrivateField<&Shadow::_effectColor>("effectColor", SerializeField{})
+        .PrivateField<&Shadow::_effectDistance>("effectDistance", SerializeField{})
+        .PrivateField<&Shadow::_useGraphicAlpha>("useGraphicAlpha", SerializeField{});
 }
 QM_REGISTER(Outline) { t.Name("Outline"); }
 QM_REGISTER_ENUM(Image::Type) {
-    e.Name("Image.Type")
-        .Value("Simple", Image::Type::Simple).Value("Sliced", Image::Type::Sliced)
-        .Value("Tiled", Image::Type::Tiled).Value("Filled", Image::Type::Filled);
+    e.Name("Image.Type").Values(QM_ENUMERATORS(Image::Type, Simple, Sliced, Tiled, Filled));
 }
 QM_REGISTER_ENUM(Image::FillMethod) {
     e.Name("Image.FillMethod")
-        .Value("Horizontal", Image::FillMethod::Horizontal).Value("Vertical", Image::FillMethod::Vertical)
-        .Value("Radial90", Image::FillMethod::Radial90).Value("Radial180", Image::FillMethod::Radial180)
-        .Value("Radial360", Image::FillMethod::Radial360);
+        .Values(QM_ENUMERATORS(Image::FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360));
 }
 QM_REGISTER(Image) {
     t.Name("Image")
-        .PrivateField<&Image::_sprite>("m_Sprite", SerializeField{})
-        .PrivateField<&Image::_type>("m_Type", SerializeField{})
-        .PrivateField<&Image::_preserveAspect>("m_PreserveAspect", SerializeField{})
-        .PrivateField<&Image::_fillCenter>("m_FillCenter", SerializeField{})
-        .PrivateField<&Image::_fillMethod>("m_FillMethod", SerializeField{})
-        .PrivateField<&Image::_fillAmount>("m_FillAmount", SerializeField{})
-        .PrivateField<&Image::_fillClockwise>("m_FillClockwise", SerializeField{})
-        .PrivateField<&Image::_fillOrigin>("m_FillOrigin", SerializeField{})
-        .PrivateField<&Image::_pixelsPerUnitMultiplier>("m_PixelsPerUnitMultiplier", SerializeField{});
+        .PrivateField<&Image::_sprite>("sprite", SerializeField{})
+        .PrivateField<&Image::_type>("type", SerializeField{})
+        .PrivateField<&Image::_preserveAspect>("preserveAspect", SerializeField{})
+        .PrivateField<&Image::_fillCenter>("fillCenter", SerializeField{})
+        .PrivateField<&Image::_fillMethod>("fillMethod", SerializeField{})
+        .PrivateField<&Image::_fillAmount>("fillAmount", SerializeField{})
+        .PrivateField<&Image::_fillClockwise>("fillClockwise", SerializeField{})
+        .PrivateField<&Image::_fillOrigin>("fillOrigin", SerializeField{})
+        .PrivateField<&Image::_pixelsPerUnitMultiplier>("pixelsPerUnitMultiplier", SerializeField{});
 }
 QM_REGISTER(RawImage) {
     t.Name("RawImage")
-        .PrivateField<&RawImage::_texture>("m_Texture", SerializeField{})
-        .PrivateField<&RawImage::_uvRect>("m_UVRect", SerializeField{});
+        .PrivateField<&RawImage::_texture>("texture", SerializeField{})
+        .PrivateField<&RawImage::_uvRect>("uvRect", SerializeField{});
 }
-QM_REGISTER(Mask) { t.Name("Mask").PrivateField<&Mask::_showMaskGraphic>("m_ShowMaskGraphic", SerializeField{}); }
-QM_REGISTER(RectMask2D) { t.Name("RectMask2D").PrivateField<&RectMask2D::_padding>("m_Padding", SerializeField{}); }
+QM_REGISTER(Mask) { t.Name("Mask").PrivateField<&Mask::_showMaskGraphic>("showMaskGraphic", SerializeField{}); }
+QM_REGISTER(RectMask2D) { t.Name("RectMask2D").PrivateField<&RectMask2D::_padding>("padding", SerializeField{}); }
 
 // ---- vertex helper ----
 

@@ -7,39 +7,43 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroups.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIBehaviour.h"
+#include "engine/ui/UITypes.h"
 
 namespace qm {
 
 QM_REGISTER_ENUM(TextAnchor) {
     e.Name("TextAnchor")
-        .Value("UpperLeft", TextAnchor::UpperLeft).Value("UpperCenter", TextAnchor::UpperCenter)
-        .Value("UpperRight", TextAnchor::UpperRight).Value("MiddleLeft", TextAnchor::MiddleLeft)
-        .Value("MiddleCenter", TextAnchor::MiddleCenter).Value("MiddleRight", TextAnchor::MiddleRight)
-        .Value("LowerLeft", TextAnchor::LowerLeft).Value("LowerCenter", TextAnchor::LowerCenter)
-        .Value("LowerRight", TextAnchor::LowerRight);
+        .Values(QM_ENUMERATORS(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+            LowerLeft, LowerCenter, LowerRight));
 }
 
 QM_REGISTER(UIBehaviour) { t.Name("UIBehaviour"); }
 
 QM_REGISTER(LayoutGroup) {
     t.Name("LayoutGroup")
-        .PrivateField<&LayoutGroup::_paddingLeft>("m_Padding.left", SerializeField{})
-        .PrivateField<&LayoutGroup::_paddingRight>("m_Padding.right", SerializeField{})
-        .PrivateField<&LayoutGroup::_paddingTop>("m_Padding.top", SerializeField{})
-        .PrivateField<&LayoutGroup::_paddingBottom>("m_Padding.bottom", SerializeField{})
-        .PrivateField<&LayoutGroup::_childAlignment>("m_ChildAlignment", SerializeField{});
+        .PrivateField<&LayoutGroup::_paddingLeft>("paddingLeft", SerializeField{})
+        .PrivateField<&LayoutGroup::_paddingRight>("paddingRight", SerializeField{})
+        .PrivateField<&LayoutGroup::_paddingTop>("paddingTop", SerializeField{})
+        .PrivateField<&LayoutGroup::_paddingBottom>("paddingBottom", SerializeField{})
+        .PrivateField<&LayoutGroup::_childAlignment>("childAlignment", SerializeField{});
 }
 
 QM_REGISTER(HorizontalOrVerticalLayoutGroup) {
     t.Name("HorizontalOrVerticalLayoutGroup")
-        .Field<&HorizontalOrVerticalLayoutGroup::spacing>("m_Spacing")
-        .Field<&HorizontalOrVerticalLayoutGroup::childForceExpandWidth>("m_ChildForceExpandWidth")
-        .Field<&HorizontalOrVerticalLayoutGroup::childForceExpandHeight>("m_ChildForceExpandHeight")
-        .Field<&HorizontalOrVerticalLayoutGroup::childControlWidth>("m_ChildControlWidth")
-        .Field<&HorizontalOrVerticalLayoutGroup::childControlHeight>("m_ChildControlHeight")
-        .Field<&HorizontalOrVerticalLayoutGroup::childScaleWidth>("m_ChildScaleWidth")
-        .Field<&HorizontalOrVerticalLayoutGroup::childScaleHeight>("m_ChildScaleHeight")
-        .Field<&HorizontalOrVerticalLayoutGroup::reverseArrangement>("m_ReverseArrangement");
+        .Field<&HorizontalOrVerticalLayoutGroup::spacing>("spacing")
+        .Field<&HorizontalOrVerticalLayoutGroup::childForceExpandWidth>("childForceExpandWidth")
+        .Field<&HorizontalOrVerticalLayoutGroup::childForceExpandHeight>("childForceExpandHeight")
+        .Field<&HorizontalOrVerticalLayoutGroup::childControlWidth>("childControlWidth")
+        .Field<&HorizontalOrVerticalLayoutGroup::childControlHeight>("childControlHeight")
+        .Field<&HorizontalOrVerticalLayoutGroup::childScaleWidth>("childScaleWidth")
+        .Field<&HorizontalOrVerticalLayoutGroup::childScaleHeight>("childScaleHeight")
+        .Field<&HorizontalOrVerticalLayoutGroup::reverseArrangement>("reverseArrangement");
 }
 
 QM_REGISTER(HorizontalLayoutGroup) { t.Name("HorizontalLayoutGroup"); }
@@ -47,53 +51,47 @@ QM_REGISTER(VerticalLayoutGroup) { t.Name("VerticalLayoutGroup"); }
 
 QM_REGISTER_ENUM(GridLayoutGroup::Corner) {
     e.Name("GridLayoutGroup.Corner")
-        .Value("UpperLeft", GridLayoutGroup::Corner::UpperLeft).Value("UpperRight", GridLayoutGroup::Corner::UpperRight)
-        .Value("LowerLeft", GridLayoutGroup::Corner::LowerLeft).Value("LowerRight", GridLayoutGroup::Corner::LowerRight);
+        .Values(QM_ENUMERATORS(GridLayoutGroup::Corner, UpperLeft, UpperRight, LowerLeft, LowerRight));
 }
 QM_REGISTER_ENUM(GridLayoutGroup::Axis) {
-    e.Name("GridLayoutGroup.Axis")
-        .Value("Horizontal", GridLayoutGroup::Axis::Horizontal).Value("Vertical", GridLayoutGroup::Axis::Vertical);
+    e.Name("GridLayoutGroup.Axis").Values(QM_ENUMERATORS(GridLayoutGroup::Axis, Horizontal, Vertical));
 }
 QM_REGISTER_ENUM(GridLayoutGroup::Constraint) {
     e.Name("GridLayoutGroup.Constraint")
-        .Value("Flexible", GridLayoutGroup::Constraint::Flexible)
-        .Value("FixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount)
-        .Value("FixedRowCount", GridLayoutGroup::Constraint::FixedRowCount);
+        .Values(QM_ENUMERATORS(GridLayoutGroup::Constraint, Flexible, FixedColumnCount, FixedRowCount));
 }
 
 QM_REGISTER(GridLayoutGroup) {
     t.Name("GridLayoutGroup")
-        .Field<&GridLayoutGroup::startCorner>("m_StartCorner")
-        .Field<&GridLayoutGroup::startAxis>("m_StartAxis")
-        .Field<&GridLayoutGroup::cellSize>("m_CellSize")
-        .Field<&GridLayoutGroup::spacing>("m_Spacing")
-        .Field<&GridLayoutGroup::constraint>("m_Constraint")
-        .Field<&GridLayoutGroup::constraintCount>("m_ConstraintCount");
+        .Field<&GridLayoutGroup::startCorner>("startCorner")
+        .Field<&GridLayoutGroup::startAxis>("startAxis")
+        .Field<&GridLayoutGroup::cellSize>("cellSize")
+        .Field<&GridLayoutGroup::spacing>("spacing")
+        .Field<&GridLayoutGroup::constraint>("constraint")
+        .Field<&GridLayoutGroup::constraintCount>("constraintCount");
 }
 
 QM_REGISTER(LayoutElement) {
     t.Name("LayoutElement")
-        .PrivateField<&LayoutElement::_ignoreLayout>("m_IgnoreLayout", SerializeField{})
-        .PrivateField<&LayoutElement::_minWidth>("m_MinWidth", SerializeField{})
-        .PrivateField<&LayoutElement::_minHeight>("m_MinHeight", SerializeField{})
-        .PrivateField<&LayoutElement::_preferredWidth>("m_PreferredWidth", SerializeField{})
-        .PrivateField<&LayoutElement::_preferredHeight>("m_PreferredHeight", SerializeField{})
-        .PrivateField<&LayoutElement::_flexibleWidth>("m_FlexibleWidth", SerializeField{})
-        .PrivateField<&LayoutElement::_flexibleHeight>("m_FlexibleHeight", SerializeField{})
-        .PrivateField<&LayoutElement::_layoutPriority>("m_LayoutPriority", SerializeField{});
+        .PrivateField<&LayoutElement::_ignoreLayout>("ignoreLayout", SerializeField{})
+        .PrivateField<&LayoutElement::_minWidth>("minWidth", SerializeField{})
+        .PrivateField<&LayoutElement::_minHeight>("minHeight", SerializeField{})
+        .PrivateField<&LayoutElement::_preferredWidth>("preferredWidth", SerializeField{})
+        .PrivateField<&LayoutElement::_preferredHeight>("preferredHeight", SerializeField{})
+        .PrivateField<&LayoutElement::_flexibleWidth>("flexibleWidth", SerializeField{})
+        .PrivateField<&LayoutElement::_flexibleHeight>("flexibleHeight", SerializeField{})
+        .PrivateField<&LayoutElement::_layoutPriority>("layoutPriority", SerializeField{});
 }
 
 QM_REGISTER_ENUM(ContentSizeFitter::FitMode) {
     e.Name("ContentSizeFitter.FitMode")
-        .Value("Unconstrained", ContentSizeFitter::FitMode::Unconstrained)
-        .Value("MinSize", ContentSizeFitter::FitMode::MinSize)
-        .Value("PreferredSize", ContentSizeFitter::FitMode::PreferredSize);
+        .Values(QM_ENUMERATORS(ContentSizeFitter::FitMode, Unconstrained, MinSize, PreferredSize));
 }
 
 QM_REGISTER(ContentSizeFitter) {
     t.Name("ContentSizeFitter")
-        .PrivateField<&ContentSizeFitter::_horizontalFit>("m_HorizontalFit", SerializeField{})
-        .PrivateField<&ContentSizeFitter::_verticalFit>("m_VerticalFit", SerializeField{});
+        .PrivateField<&ContentSizeFitter::_horizontalFit>("horizontalFit", SerializeField{})
+        .PrivateField<&ContentSizeFitter::_verticalFit>("verticalFit", SerializeField{});
 }
 
 // ---- utility ----
@@ -267,7 +265,7 @@ void LayoutGroup::SetDirty() {
 }
 
 void LayoutGroup::OnDisable() {
-    m_Tracker.Clear();
+    _tracker.Clear();
     LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
 
@@ -279,7 +277,7 @@ void LayoutGroup::OnRectTransformDimensionsChange() {
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
     _rectChildren.clear();
-    m_Tracker.Clear();
+    _tracker.Clear();
     Transform* t = transform();
     for (int i = 0; i < t->childCount(); ++i) {
         Transform* c = t->GetChild(i);
@@ -327,7 +325,7 @@ void LayoutGroup::SetChildAlongAxisWithScale(RectTransform* rect, int axis, floa
 void LayoutGroup::SetChildAlongAxisWithScale(RectTransform* rect, int axis, float pos, float size, float scaleFactor) {
     if (!rect || axis < 0 || axis > 1) return;
     using P = DrivenTransformProperties;
-    m_Tracker.Add(this, rect, P::AnchorMinX | P::AnchorMinY | P::AnchorMaxX | P::AnchorMaxY |
+    _tracker.Add(this, rect, P::AnchorMinX | P::AnchorMinY | P::AnchorMaxX | P::AnchorMaxY |
                                   (axis == 0 ? P::AnchoredPositionX | P::SizeDeltaX : P::AnchoredPositionY | P::SizeDeltaY));
     rect->SetAnchors(Vector2::up, Vector2::up);
     Vector2 sd = rect->sizeDelta();

@@ -1,4 +1,3 @@
-#include "engine/ui/ScrollDropdown.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,41 +5,49 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UITypes.h"
 
 namespace qm {
 
 QM_REGISTER_ENUM(ScrollRect::MovementType) {
-    e.Name("ScrollRect.MovementType")
-        .Value("Unrestricted", ScrollRect::MovementType::Unrestricted).Value("Elastic", ScrollRect::MovementType::Elastic)
-        .Value("Clamped", ScrollRect::MovementType::Clamped);
+    e.Name("ScrollRect.MovementType").Values(QM_ENUMERATORS(ScrollRect::MovementType, Unrestricted, Elastic, Clamped));
 }
 QM_REGISTER(ScrollRect) {
     t.Name("ScrollRect")
-        .PrivateField<&ScrollRect::_content>("m_Content", SerializeField{})
-        .Field<&ScrollRect::horizontal>("m_Horizontal")
-        .Field<&ScrollRect::vertical>("m_Vertical")
-        .Field<&ScrollRect::movementType>("m_MovementType")
-        .Field<&ScrollRect::elasticity>("m_Elasticity")
-        .Field<&ScrollRect::inertia>("m_Inertia")
-        .Field<&ScrollRect::decelerationRate>("m_DecelerationRate")
-        .Field<&ScrollRect::scrollSensitivity>("m_ScrollSensitivity")
-        .PrivateField<&ScrollRect::_viewport>("m_Viewport", SerializeField{})
-        .PrivateField<&ScrollRect::_onValueChanged>("m_OnValueChanged", SerializeField{});
+        .PrivateField<&ScrollRect::_content>("content", SerializeField{})
+        .Field<&ScrollRect::horizontal>("horizontal")
+        .Field<&ScrollRect::vertical>("vertical")
+        .Field<&ScrollRect::movementType>("movementType")
+        .Field<&ScrollRect::elasticity>("elasticity")
+        .Field<&ScrollRect::inertia>("inertia")
+        .Field<&ScrollRect::decelerationRate>("decelerationRate")
+        .Field<&ScrollRect::scrollSensitivity>("scrollSensitivity")
+        .PrivateField<&ScrollRect::_viewport>("viewport", SerializeField{})
+        .PrivateField<&ScrollRect::_onValueChanged>("onValueChanged", SerializeField{});
 }
 QM_REGISTER(Dropdown::OptionData) {
-    t.Name("Dropdown.OptionData").Field<&Dropdown::OptionData::text>("m_Text").Field<&Dropdown::OptionData::image>("m_Image");
+    t.Name("Dropdown.OptionData").Field<&Dropdown::OptionData::text>("text").Field<&Dropdown::OptionData::image>("image");
 }
 QM_REGISTER(Dropdown) {
     t.Name("Dropdown")
-        .PrivateField<&Dropdown::_template>("m_Template", SerializeField{})
-        .PrivateField<&Dropdown::_captionText>("m_CaptionText", SerializeField{})
-        .PrivateField<&Dropdown::_value>("m_Value", SerializeField{})
-        .PrivateField<&Dropdown::_options>("m_Options", SerializeField{})
-        .PrivateField<&Dropdown::_onValueChanged>("m_OnValueChanged", SerializeField{})
-        .Field<&Dropdown::itemHeight>("m_ItemHeight")
+        .PrivateField<&Dropdown::_template>("template", SerializeField{})
+        .PrivateField<&Dropdown::_captionText>("captionText", SerializeField{})
+        .PrivateField<&Dropdown::_value>("value", SerializeField{})
+        .PrivateField<&Dropdown::_options>("options", SerializeField{})
+        .PrivateField<&Dropdown::_onValueChanged>("onValueChanged", SerializeField{})
+        .Field<&Dropdown::itemHeight>("itemHeight")
         .Method("Show", &Dropdown::Show)
         .Method("Hide", &Dropdown::Hide);
 }

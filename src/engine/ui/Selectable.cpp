@@ -5,84 +5,84 @@
 
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 
 namespace qm {
 
 QM_REGISTER_ENUM(Navigation::Mode) {
-    e.Name("Navigation.Mode")
-        .Value("None", Navigation::Mode::None).Value("Horizontal", Navigation::Mode::Horizontal)
-        .Value("Vertical", Navigation::Mode::Vertical).Value("Automatic", Navigation::Mode::Automatic)
-        .Value("Explicit", Navigation::Mode::Explicit);
+    e.Name("Navigation.Mode").Values(QM_ENUMERATORS(Navigation::Mode, None, Horizontal, Vertical, Automatic, Explicit));
 }
 QM_REGISTER(Navigation) {
     t.Name("Navigation")
-        .Field<&Navigation::mode>("m_Mode")
-        .Field<&Navigation::wrapAround>("m_WrapAround")
-        .Field<&Navigation::selectOnUp>("m_SelectOnUp")
-        .Field<&Navigation::selectOnDown>("m_SelectOnDown")
-        .Field<&Navigation::selectOnLeft>("m_SelectOnLeft")
-        .Field<&Navigation::selectOnRight>("m_SelectOnRight");
+        .Field<&Navigation::mode>("mode")
+        .Field<&Navigation::wrapAround>("wrapAround")
+        .Field<&Navigation::selectOnUp>("selectOnUp")
+        .Field<&Navigation::selectOnDown>("selectOnDown")
+        .Field<&Navigation::selectOnLeft>("selectOnLeft")
+        .Field<&Navigation::selectOnRight>("selectOnRight");
 }
 QM_REGISTER_ENUM(Selectable::Transition) {
     e.Name("Selectable.Transition")
-        .Value("None", Selectable::Transition::None).Value("ColorTint", Selectable::Transition::ColorTint)
-        .Value("SpriteSwap", Selectable::Transition::SpriteSwap).Value("Animation", Selectable::Transition::Animation);
+        .Values(QM_ENUMERATORS(Selectable::Transition, None, ColorTint, SpriteSwap, Animation));
 }
 QM_REGISTER_ENUM(Selectable::SelectionState) {
     e.Name("Selectable.SelectionState")
-        .Value("Normal", Selectable::SelectionState::Normal).Value("Highlighted", Selectable::SelectionState::Highlighted)
-        .Value("Pressed", Selectable::SelectionState::Pressed).Value("Selected", Selectable::SelectionState::Selected)
-        .Value("Disabled", Selectable::SelectionState::Disabled);
+        .Values(QM_ENUMERATORS(Selectable::SelectionState, Normal, Highlighted, Pressed, Selected, Disabled));
 }
 QM_REGISTER(Selectable) {
     t.Name("Selectable")
-        .PrivateField<&Selectable::_navigation>("m_Navigation", SerializeField{})
-        .PrivateField<&Selectable::_transition>("m_Transition", SerializeField{})
-        .PrivateField<&Selectable::_normalColor>("m_Colors.m_NormalColor", SerializeField{})
-        .PrivateField<&Selectable::_highlightedColor>("m_Colors.m_HighlightedColor", SerializeField{})
-        .PrivateField<&Selectable::_pressedColor>("m_Colors.m_PressedColor", SerializeField{})
-        .PrivateField<&Selectable::_selectedColor>("m_Colors.m_SelectedColor", SerializeField{})
-        .PrivateField<&Selectable::_disabledColor>("m_Colors.m_DisabledColor", SerializeField{})
-        .PrivateField<&Selectable::_colorMultiplier>("m_Colors.m_ColorMultiplier", SerializeField{})
-        .PrivateField<&Selectable::_fadeDuration>("m_Colors.m_FadeDuration", SerializeField{})
-        .PrivateField<&Selectable::_targetGraphic>("m_TargetGraphic", SerializeField{})
-        .PrivateField<&Selectable::_interactable>("m_Interactable", SerializeField{})
+        .PrivateField<&Selectable::_navigation>("navigation", SerializeField{})
+        .PrivateField<&Selectable::_transition>("transition", SerializeField{})
+        .PrivateField<&Selectable::_normalColor>("normalColor", SerializeField{})
+        .PrivateField<&Selectable::_highlightedColor>("highlightedColor", SerializeField{})
+        .PrivateField<&Selectable::_pressedColor>("pressedColor", SerializeField{})
+        .PrivateField<&Selectable::_selectedColor>("selectedColor", SerializeField{})
+        .PrivateField<&Selectable::_disabledColor>("disabledColor", SerializeField{})
+        .PrivateField<&Selectable::_colorMultiplier>("colorMultiplier", SerializeField{})
+        .PrivateField<&Selectable::_fadeDuration>("fadeDuration", SerializeField{})
+        .PrivateField<&Selectable::_targetGraphic>("targetGraphic", SerializeField{})
+        .PrivateField<&Selectable::_interactable>("interactable", SerializeField{})
         .Method("Select", &Selectable::Select);
 }
-QM_REGISTER(Button) { t.Name("Button").PrivateField<&Button::_onClick>("m_OnClick", SerializeField{}); }
+QM_REGISTER(Button) { t.Name("Button").PrivateField<&Button::_onClick>("onClick", SerializeField{}); }
 QM_REGISTER(ToggleGroup) {
-    t.Name("ToggleGroup").PrivateField<&ToggleGroup::_allowSwitchOff>("m_AllowSwitchOff", SerializeField{});
+    t.Name("ToggleGroup").PrivateField<&ToggleGroup::_allowSwitchOff>("allowSwitchOff", SerializeField{});
 }
 QM_REGISTER_ENUM(Toggle::ToggleTransition) {
-    e.Name("Toggle.ToggleTransition").Value("None", Toggle::ToggleTransition::None).Value("Fade", Toggle::ToggleTransition::Fade);
+    e.Name("Toggle.ToggleTransition").Values(QM_ENUMERATORS(Toggle::ToggleTransition, None, Fade));
 }
 QM_REGISTER(Toggle) {
     t.Name("Toggle")
         .Field<&Toggle::toggleTransition>("toggleTransition")
         .PrivateField<&Toggle::_graphic>("graphic", SerializeField{})
-        .PrivateField<&Toggle::_group>("m_Group", SerializeField{})
+        .PrivateField<&Toggle::_group>("group", SerializeField{})
         .PrivateField<&Toggle::_onValueChanged>("onValueChanged", SerializeField{})
-        .PrivateField<&Toggle::_isOn>("m_IsOn", SerializeField{})
+        .PrivateField<&Toggle::_isOn>("isOn", SerializeField{})
         .Method("SetIsOn", &Toggle::SetIsOn);
 }
 QM_REGISTER_ENUM(Slider::Direction) {
     e.Name("Slider.Direction")
-        .Value("LeftToRight", Slider::Direction::LeftToRight).Value("RightToLeft", Slider::Direction::RightToLeft)
-        .Value("BottomToTop", Slider::Direction::BottomToTop).Value("TopToBottom", Slider::Direction::TopToBottom);
+        .Values(QM_ENUMERATORS(Slider::Direction, LeftToRight, RightToLeft, BottomToTop, TopToBottom));
 }
 QM_REGISTER(Slider) {
     t.Name("Slider")
-        .PrivateField<&Slider::_fillRect>("m_FillRect", SerializeField{})
-        .PrivateField<&Slider::_handleRect>("m_HandleRect", SerializeField{})
-        .PrivateField<&Slider::_direction>("m_Direction", SerializeField{})
-        .PrivateField<&Slider::_minValue>("m_MinValue", SerializeField{})
-        .PrivateField<&Slider::_maxValue>("m_MaxValue", SerializeField{})
-        .PrivateField<&Slider::_wholeNumbers>("m_WholeNumbers", SerializeField{})
-        .PrivateField<&Slider::_value>("m_Value", SerializeField{})
-        .PrivateField<&Slider::_onValueChanged>("m_OnValueChanged", SerializeField{})
+        .PrivateField<&Slider::_fillRect>("fillRect", SerializeField{})
+        .PrivateField<&Slider::_handleRect>("handleRect", SerializeField{})
+        .PrivateField<&Slider::_direction>("direction", SerializeField{})
+        .PrivateField<&Slider::_minValue>("minValue", SerializeField{})
+        .PrivateField<&Slider::_maxValue>("maxValue", SerializeField{})
+        .PrivateField<&Slider::_wholeNumbers>("wholeNumbers", SerializeField{})
+        .PrivateField<&Slider::_value>("value", SerializeField{})
+        .PrivateField<&Slider::_onValueChanged>("onValueChanged", SerializeField{})
         .Method("SetValue", &Slider::SetValue);
 }
 

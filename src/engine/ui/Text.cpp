@@ -4,29 +4,34 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextGenerator.h"
+#include "engine/ui/UITypes.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace qm {
 
 QM_REGISTER_ENUM(HorizontalWrapMode) {
-    e.Name("HorizontalWrapMode").Value("Wrap", HorizontalWrapMode::Wrap).Value("Overflow", HorizontalWrapMode::Overflow);
+    e.Name("HorizontalWrapMode").Values(QM_ENUMERATORS(HorizontalWrapMode, Wrap, Overflow));
 }
 QM_REGISTER_ENUM(VerticalWrapMode) {
-    e.Name("VerticalWrapMode").Value("Truncate", VerticalWrapMode::Truncate).Value("Overflow", VerticalWrapMode::Overflow);
+    e.Name("VerticalWrapMode").Values(QM_ENUMERATORS(VerticalWrapMode, Truncate, Overflow));
 }
 QM_REGISTER(Text) {
     t.Name("Text")
-        .PrivateField<&Text::_font>("m_Font", SerializeField{})
-        .PrivateField<&Text::_fontSize>("m_FontSize", SerializeField{})
-        .PrivateField<&Text::_fontStyle>("m_FontStyle", SerializeField{})
-        .PrivateField<&Text::_bestFit>("m_BestFit", SerializeField{})
-        .PrivateField<&Text::_minSize>("m_MinSize", SerializeField{})
-        .PrivateField<&Text::_maxSize>("m_MaxSize", SerializeField{})
-        .PrivateField<&Text::_alignment>("m_Alignment", SerializeField{})
-        .PrivateField<&Text::_horizontalOverflow>("m_HorizontalOverflow", SerializeField{})
-        .PrivateField<&Text::_verticalOverflow>("m_VerticalOverflow", SerializeField{})
-        .PrivateField<&Text::_lineSpacing>("m_LineSpacing", SerializeField{})
-        .PrivateField<&Text::_text>("m_Text", SerializeField{});
+        .PrivateField<&Text::_font>("font", SerializeField{})
+        .PrivateField<&Text::_fontSize>("fontSize", SerializeField{})
+        .PrivateField<&Text::_fontStyle>("fontStyle", SerializeField{})
+        .PrivateField<&Text::_bestFit>("bestFit", SerializeField{})
+        .PrivateField<&Text::_minSize>("minSize", SerializeField{})
+        .PrivateField<&Text::_maxSize>("maxSize", SerializeField{})
+        .PrivateField<&Text::_alignment>("alignment", SerializeField{})
+        .PrivateField<&Text::_horizontalOverflow>("horizontalOverflow", SerializeField{})
+        .PrivateField<&Text::_verticalOverflow>("verticalOverflow", SerializeField{})
+        .PrivateField<&Text::_lineSpacing>("lineSpacing", SerializeField{})
+        .PrivateField<&Text::_text>("text", SerializeField{});
 }
 
 namespace {

@@ -60,8 +60,7 @@ QM_REGISTER(SerializableDateTime) {
         .PrivateField<&SerializableDateTime::_binary>("_binary", SerializeField{});
 }
 QM_REGISTER_ENUM(DateTimeKind) {
-    e.Name("DateTimeKind").Value("Unspecified", DateTimeKind::Unspecified).Value("Utc", DateTimeKind::Utc)
-        .Value("Local", DateTimeKind::Local);
+    e.Name("DateTimeKind").Values(QM_ENUMERATORS(DateTimeKind, Unspecified, Utc, Local));
 }
 
 Color ColourPair::Lerp(float t) const { return Color::Lerp(_first, _second, t); }

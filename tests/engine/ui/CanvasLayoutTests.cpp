@@ -3,7 +3,16 @@
 #include <cmath>
 
 #include "UiTestSupport.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroups.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UITypes.h"
 
 namespace qm {
 namespace {

@@ -4,9 +4,19 @@
 
 #include "UiTestSupport.h"
 #include "engine/base/Debug.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/ScrollDropdown.h"
+#include "engine/ui/MeshEffects.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextGenerator.h"
+#include "engine/ui/UITypes.h"
 
 namespace qm {
 namespace {

@@ -9,7 +9,17 @@
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Shader.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UITypes.h"
 
 namespace qm {
 namespace {

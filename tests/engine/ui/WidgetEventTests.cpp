@@ -4,15 +4,28 @@
 #include <cmath>
 
 #include "UiTestSupport.h"
-#include "engine/base/Debug.h"
-#include "engine/reflect/Module.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPaths.h"
+#include "engine/base/Debug.h"
 #include "engine/core/Instantiate.h"
+#include "engine/reflect/Module.h"
 
 #include <filesystem>
 #include <fstream>
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PersistentEvent.h"
+#include "engine/ui/Raycasters.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 
 namespace qm {
 namespace {
@@ -381,11 +394,11 @@ TEST_F(ButtonTest, PersistentCallsNameARegisteredMethod) {
     auto* h = GameObject::Create("Menu")->AddComponent<MenuHandler>();
     b->onClick().AddPersistentListener(h, "OnStartClicked");
     PersistentCall withArg;
-    withArg.m_Target = h;
-    withArg.m_MethodName = "OnLevel";
-    withArg.m_Mode = PersistentListenerMode::Int;
-    withArg.m_Arguments.m_IntArgument = 3;
-    b->onClick().m_PersistentCalls.push_back(withArg);
+    withArg.target = h;
+    withArg.methodName = "OnLevel";
+    withArg.mode = PersistentListenerMode::Int;
+    withArg.arguments.intArgument = 3;
+    b->onClick().persistentCalls.push_back(withArg);
     int runtime = 0;
     b->onClick().AddListener([&] { ++runtime; });
     Frame();
@@ -444,15 +457,15 @@ TEST_F(ButtonTest, MenusWiredInTemplateFiles) {
     fs::remove_all(root);
     fs::create_directories(root / "Templates");
     std::ofstream(root / "Templates/Menu.prefab.json") << R"({"root": {"name": "Menu", "components": [
-        {"type": "Canvas", "fields": {"m_SortingOrder": 7}},
+        {"type": "Canvas", "fields": {"sortingOrder": 7}},
         {"type": "GraphicRaycaster"},
         {"type": "UiTestMenuHandler", "id": 2}],
       "children": [{"name": "Start", "components": [
-        {"type": "RectTransform", "fields": {"m_SizeDelta": [300, 80], "m_AnchoredPosition": [0, 0]}},
-        {"type": "Image", "fields": {"m_Color": [0.86, 0.84, 0.77, 0.96]}},
-        {"type": "Button", "fields": {"m_Navigation": {"m_Mode": "None"}, "m_OnClick": {"m_PersistentCalls": [
-            {"m_Target": {"ref": 2}, "m_MethodName": "OnStartClicked", "m_Mode": "Void"},
-            {"m_Target": {"ref": 2}, "m_MethodName": "OnLevel", "m_Mode": "Int", "m_Arguments": {"m_IntArgument": 4}}]}}}]}]
+        {"type": "RectTransform", "fields": {"sizeDelta": [300, 80], "anchoredPosition": [0, 0]}},
+        {"type": "Image", "fields": {"color": [0.86, 0.84, 0.77, 0.96]}},
+        {"type": "Button", "fields": {"navigation": {"mode": "None"}, "onClick": {"persistentCalls": [
+            {"target": {"ref": 2}, "methodName": "OnStartClicked", "mode": "Void"},
+            {"target": {"ref": 2}, "methodName": "OnLevel", "mode": "Int", "arguments": {"intArgument": 4}}]}}}]}]
     }})";
     SetAssetRoot(root.string());
     auto* tmpl = dynamic_cast<GameObject*>(AssetLoader::Load("Templates/Menu", GameObject::StaticType()));

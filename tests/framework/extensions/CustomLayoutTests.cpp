@@ -4,7 +4,9 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UITypes.h"
 #include "framework/extensions/CustomLayouts.h"
 #include "framework/extensions/ExtensionsTestScene.h"
 
