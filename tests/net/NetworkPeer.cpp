@@ -1,18 +1,24 @@
 // The other process of the loopback tests: a client of the test's host.
-//   network_peer <port> [forge]
+//   network_peer <port> [forge|leave]
 // It prints what it sees, one line each, and acts on what it sees:
 //   connected <id> | spawn <object> owner <owner> | value <v> | list <kind> <index> <value>
-//   owner-value <v> | call <text> | time <server time estimate> <clock> | shutdown <cause>
+//   call <text> | time <server time estimate> <clock> | shutdown <cause>
+//   anim speed <v> | anim steps <n> | anim wave
 // When it owns a spawned counter it writes ownerValue = 7 and calls "Call"
-// on several targets; with "forge", once the host's last call (argument 26)
+// on several targets; with "forge", once the animator's speed arrived, it
+// sends animator parameters itself (the host drives the animator and must
+// refuse them); with "forge", once the host's last call (argument 26)
 // arrived, it sends a delta for the host-only variable (which the host must
-// refuse) and then three malformed messages.
+// refuse) and then three malformed messages; with "leave" it shuts its
+// networking down as soon as it is connected.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "NetTestTypes.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/netcode/NetworkAnimator.h"
 #include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/Task.h"
 #include "engine/reflect/Module.h"
@@ -31,6 +37,7 @@ int main(int argc, char** argv) {
     RegisterLinkedModules();
     RegisterTypes<TestCounter>();
     bool forge = argc > 2 && std::string(argv[2]) == "forge";
+    bool leave = argc > 2 && std::string(argv[2]) == "leave";
     EngineTestHost host;
     NetworkManager nm;
     nm.Transport()->SetConnectionData("127.0.0.1", static_cast<uint16_t>(std::atoi(argv[1])));
@@ -44,11 +51,15 @@ int main(int argc, char** argv) {
     });
     if (!nm.StartClient()) return 3;
     TestCounter* counter = nullptr;
+    float lastSpeed = 0;
+    int lastSteps = 0;
+    bool waved = false, forgedAnimator = false;
     double lastTime = 0;
     double until = MainThread::Now() + 20;
     while (!done && MainThread::Now() < until) {
         host.Step(1, 0.005f);
         MainThread::Pump();
+        if (leave && nm.IsConnectedClient()) nm.Shutdown();
         if (!counter) {
             for (auto& [id, obj] : nm.SpawnedObjects()) {
                 counter = obj->GetComponent<TestCounter>();
@@ -75,6 +86,31 @@ int main(int argc, char** argv) {
                 break;
             }
         } else {
+            Animator* a = counter->gameObject()->GetComponent<Animator>();
+            if (a->GetFloat("Speed") != lastSpeed) {
+                lastSpeed = a->GetFloat("Speed");
+                char line[64];
+                std::snprintf(line, sizeof line, "anim speed %g", lastSpeed);
+                Say(line);
+            }
+            if (a->GetInteger("Steps") != lastSteps) {
+                lastSteps = a->GetInteger("Steps");
+                Say("anim steps " + std::to_string(lastSteps));
+            }
+            if (!waved && a->GetBool("Wave")) {
+                waved = true;
+                Say("anim wave");
+            }
+            if (forge && !forgedAnimator && lastSpeed != 0) {
+                forgedAnimator = true;
+                auto* na = counter->gameObject()->GetComponent<NetworkAnimator>();
+                na->SendRpc("AnimatorParameters", RpcParams(nm.rpcTarget.NotMe), [](BufferWriter& w) {
+                    w.WriteInt32(1);
+                    w.WriteInt32(Animator::StringToHash("Speed"));
+                    w.WriteByte(static_cast<uint8_t>(AnimatorControllerParameterType::Float));
+                    w.WriteFloat(9);
+                });
+            }
             bool last = false;
             for (size_t i = 0; i < counter->calls.size(); ++i) {
                 Say("call " + counter->calls[i]);
@@ -85,6 +121,7 @@ int main(int argc, char** argv) {
                 BufferWriter w;  // a delta for the host-only "value"
                 w.WriteByte(7);
                 w.WriteDouble(0);
+                w.WriteInt32(1);
                 w.WriteUInt64(counter->NetworkObjectId());
                 w.WriteUInt16(0);
                 w.WriteUInt16(0);

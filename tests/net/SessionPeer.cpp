@@ -2,6 +2,8 @@
 //   session_peer <services port> <local|relay> <join code> <visit|stay>
 // It joins the session by code and prints, one line each:
 //   joined | value <v> | left <reason> | failed <operation>
+// When it owns a spawned dancer it sets the dancer's Speed to 3 (its owner
+// drives it) and prints "dancing".
 // visit: when the counter reads 2 it leaves, joins the first listed session
 // again by id, and then stays until it is made to leave.
 // stay: stays until it is made to leave.
@@ -9,8 +11,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "DancerTemplate.h"
 #include "NetTestTypes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 #include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/OnlineServices.h"
 #include "engine/netcode/Task.h"
@@ -30,18 +34,25 @@ struct Peer {
     NetworkManager nm;
     SessionManager sm;
     int left = 0;
-    TestCounter* counter = nullptr;
+    Ref<TestCounter> counter;
     int lastValue = -1;
+    bool danced = false;
 
     void Step() {
         host.Step(1, 0.005f);
         MainThread::Pump();
-        if (!counter)
-            for (auto& [id, obj] : nm.SpawnedObjects()) counter = obj->GetComponent<TestCounter>();
-        if (counter && !nm.FindSpawned(counter->NetworkObjectId())) {
+        if (!counter || !counter->IsSpawned()) {
             counter = nullptr;
-            lastValue = -1;
+            for (auto& [id, obj] : nm.SpawnedObjects()) counter = obj->GetComponent<TestCounter>();
+            if (!counter) lastValue = -1;
         }
+        if (!danced)
+            for (auto& [id, obj] : nm.SpawnedObjects())
+                if (obj->IsOwner() && obj->GetComponent<OwnerNetworkAnimator>()) {
+                    obj->GetComponent<Animator>()->SetFloat("Speed", 3);
+                    danced = true;
+                    Say("dancing");
+                }
         if (counter && counter->value.Value() != lastValue) {
             lastValue = counter->value.Value();
             Say("value " + std::to_string(lastValue));
@@ -69,6 +80,7 @@ int main(int argc, char** argv) {
     else p.nm.SetTransport(std::make_unique<LocalNetworkTransport>());
     p.nm.Transport()->timeoutMs = 1500;
     p.nm.AddNetworkPrefab(MakeCounterTemplate());
+    p.nm.AddNetworkPrefab(MakeDancerTemplate());
     p.sm.OnJoinedSession.Subscribe([] { Say("joined"); });
     p.sm.OnLeftSession.Subscribe([&](LeftSessionReason r) {
         ++p.left;

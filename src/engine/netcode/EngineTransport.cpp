@@ -451,6 +451,10 @@ void EngineTransport::ServiceHost(std::vector<TransportEvent>& out) {
     }
 }
 
+void EngineTransport::Flush() {
+    if (_host) enet_host_flush(_host);
+}
+
 std::vector<TransportEvent> EngineTransport::Poll() {
     std::vector<TransportEvent> out(std::make_move_iterator(_pending.begin()), std::make_move_iterator(_pending.end()));
     _pending.clear();

@@ -118,6 +118,8 @@ public:
     // Round-trip time to the client (the host, on a client), milliseconds.
     uint32_t RoundTripTime(uint64_t clientId) const;
 
+    // Sends what is queued now rather than at the next poll.
+    void Flush();
     // Services the connection and returns what happened since the last poll.
     std::vector<TransportEvent> Poll();
 

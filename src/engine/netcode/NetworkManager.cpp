@@ -76,6 +76,18 @@ std::vector<uint64_t> NetworkManager::ConnectedClientsIds() const {
     return ids;
 }
 
+void NetworkManager::DisconnectClient(uint64_t clientId) {
+    if (!_isServer) throw InvalidOperationException("Only the server can disconnect clients.");
+    if (clientId == ServerClientId) throw ArgumentException("The host cannot disconnect itself.", "clientId");
+    _transport->DisconnectRemoteClient(clientId);
+}
+
+DisconnectCause NetworkManager::ClientDisconnectCause(uint64_t clientId) const {
+    auto it = _clientCauses.find(clientId);
+    if (it == _clientCauses.end()) throw KeyNotFoundException("No client " + std::to_string(clientId) + " has disconnected.");
+    return it->second;
+}
+
 NetworkObject* NetworkManager::FindSpawned(uint64_t id) const {
     auto it = _spawned.find(id);
     return it == _spawned.end() ? nullptr : it->second;
@@ -111,6 +123,7 @@ bool NetworkManager::Begin(bool server, bool client) {
     _lastTimeSync = -1e9;
     _localClientId = 0;
     _clients.clear();
+    _clientCauses.clear();
     if (server && client) _clients[ServerClientId] = {ServerClientId};
     _poller = MainThread::AddPoller([this] { Update(); });
     if (server) OnServerStarted.Invoke();
@@ -200,6 +213,7 @@ void NetworkManager::HandleEvent(TransportEvent& e) {
         case TransportEvent::Kind::Disconnect:
             if (_isServer && e.clientId != ServerClientId) {
                 if (!_clients.erase(e.clientId)) break;
+                _clientCauses[e.clientId] = e.cause;
                 for (auto& [id, obj] : std::map<uint64_t, NetworkObject*>(_spawned))
                     if (obj->OwnerClientId() == e.clientId) DoChangeOwnership(*obj, ServerClientId);
                 SendClientList();
@@ -298,6 +312,7 @@ void NetworkManager::RunTick() {
         for (auto& [id, c] : _clients) SendToClient(id, w, NetworkDelivery::Unreliable);
     }
     OnTick.Invoke();
+    _transport->Flush();
 }
 
 void NetworkManager::WriteSpawn(BufferWriter& w, NetworkObject& obj, uint64_t forClient) {
@@ -440,6 +455,12 @@ void NetworkManager::DoChangeOwnership(NetworkObject& obj, uint64_t owner) {
 
 void NetworkManager::SendDeltas() {
     if (!_listening) return;
+    // One message per peer and tick, holding every changed variable it may read.
+    struct Batch {
+        BufferWriter entries;
+        int32_t count = 0;
+    };
+    std::map<uint64_t, Batch> batches;
     for (auto& [objectId, obj] : _spawned) {
         for (NetworkBehaviour* b : obj->ChildNetworkBehaviours()) {
             for (size_t vi = 0; vi < b->_variables.size(); ++vi) {
@@ -453,49 +474,61 @@ void NetworkManager::SendDeltas() {
                 }
                 BufferWriter delta;
                 v->WriteDelta(delta);
-                BufferWriter w;
-                w.WriteByte(DELTA);
-                WriteTimeSync(w);
-                w.WriteUInt64(objectId);
-                w.WriteUInt16(b->_index);
-                w.WriteUInt16(static_cast<uint16_t>(vi));
-                w.WriteUInt32(static_cast<uint32_t>(delta.Length()));
-                w.WriteBytes(delta.Bytes());
+                auto append = [&](Batch& batch) {
+                    batch.entries.WriteUInt64(objectId);
+                    batch.entries.WriteUInt16(b->_index);
+                    batch.entries.WriteUInt16(static_cast<uint16_t>(vi));
+                    batch.entries.WriteUInt32(static_cast<uint32_t>(delta.Length()));
+                    batch.entries.WriteBytes(delta.Bytes());
+                    ++batch.count;
+                };
                 if (_isServer) {
                     for (auto& [id, c] : _clients) {
-                        if (!v->CanClientRead(id)) continue;
+                        if (id == ServerClientId || !v->CanClientRead(id)) continue;
                         // The owner wrote an owner-written value itself.
                         if (v->WritePerm == NetworkVariableWritePermission::Owner && id == obj->OwnerClientId()) continue;
-                        SendToClient(id, w);
+                        append(batches[id]);
                     }
                 } else {
-                    _transport->Send(ServerClientId, w.Bytes(), NetworkDelivery::Reliable);
+                    append(batches[ServerClientId]);
                 }
                 v->ResetDirty();
             }
         }
     }
+    for (auto& [id, batch] : batches) {
+        BufferWriter w;
+        w.WriteByte(DELTA);
+        WriteTimeSync(w);
+        w.WriteInt32(batch.count);
+        w.WriteBytes(batch.entries.Bytes());
+        _transport->Send(id, w.Bytes(), NetworkDelivery::Reliable);
+    }
 }
 
 void NetworkManager::ReadDelta(uint64_t sender, BufferReader& r) {
-    uint64_t objectId = r.ReadUInt64();
-    uint16_t behaviourIndex = r.ReadUInt16();
-    uint16_t varIndex = r.ReadUInt16();
-    uint32_t len = r.ReadUInt32();
-    auto bytes = r.ReadBytes(len);
-    if (r.Remaining() != 0) throw InvalidDataException("Delta message longer than its content.");
-    NetworkObject* obj = FindSpawned(objectId);
-    if (!obj) return;  // despawned meanwhile
-    NetworkBehaviour* b = obj->GetNetworkBehaviourAtOrderIndex(behaviourIndex);
-    if (!b || varIndex >= b->_variables.size()) throw InvalidDataException("Delta for an unknown variable.");
-    NetworkVariableBase* v = b->_variables[varIndex];
-    if (_isServer && !v->CanClientWrite(sender)) {
-        Debug::LogWarning("Client " + std::to_string(sender) + " may not write " + v->Name() + "; its change was refused");
-        return;
+    // Each entry: object id, behaviour index, variable index, length, bytes.
+    int32_t count = r.ReadCount(16, "delta count");
+    for (int32_t i = 0; i < count; ++i) {
+        uint64_t objectId = r.ReadUInt64();
+        uint16_t behaviourIndex = r.ReadUInt16();
+        uint16_t varIndex = r.ReadUInt16();
+        uint32_t len = r.ReadUInt32();
+        auto bytes = r.ReadBytes(len);
+        NetworkObject* obj = FindSpawned(objectId);
+        if (!obj) continue;  // despawned meanwhile
+        NetworkBehaviour* b = obj->GetNetworkBehaviourAtOrderIndex(behaviourIndex);
+        if (!b || varIndex >= b->_variables.size()) throw InvalidDataException("Delta for an unknown variable.");
+        NetworkVariableBase* v = b->_variables[varIndex];
+        if (_isServer && !v->CanClientWrite(sender)) {
+            Debug::LogWarning("Client " + std::to_string(sender) + " may not write " + v->Name() + "; its change was refused");
+            continue;
+        }
+        BufferReader delta(bytes);
+        v->ReadDelta(delta, _isServer);
+        if (delta.Remaining() != 0) throw InvalidDataException("Variable delta longer than its value.");
     }
-    BufferReader delta(bytes);
-    v->ReadDelta(delta, _isServer);
-    if (delta.Remaining() != 0) throw InvalidDataException("Variable delta longer than its value.");
+    if (r.Remaining() != 0) throw InvalidDataException("Delta message longer than its content.");
 }
 
 std::vector<uint64_t> NetworkManager::ResolveTarget(const BaseRpcTarget& target, const NetworkBehaviour& behaviour) const {

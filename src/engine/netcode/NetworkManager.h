@@ -81,6 +81,11 @@ public:
     bool ShutdownInProgress() const { return _shuttingDown; }
     uint64_t LocalClientId() const { return _localClientId; }
 
+    // Server only: ends a client's connection (it sees ClosedByRemote).
+    void DisconnectClient(uint64_t clientId);
+    // Server only: why a client's connection ended (Disconnected when it left).
+    DisconnectCause ClientDisconnectCause(uint64_t clientId) const;
+
     // The server's clients by id (a client knows the ids the server told it).
     const std::map<uint64_t, NetworkClient>& ConnectedClients() const { return _clients; }
     std::vector<uint64_t> ConnectedClientsIds() const;
@@ -149,6 +154,7 @@ private:
     bool _isServer = false, _isClient = false, _listening = false, _connected = false, _shuttingDown = false;
     uint64_t _localClientId = 0;
     std::map<uint64_t, NetworkClient> _clients;
+    std::map<uint64_t, DisconnectCause> _clientCauses;
     std::map<uint64_t, NetworkObject*> _spawned;
     std::map<std::string, GameObject*> _templates;
     uint64_t _nextObjectId = 1;

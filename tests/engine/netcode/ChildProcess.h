@@ -47,6 +47,8 @@ public:
     ~ChildProcess() {
         if (_in >= 0) close(_in);
         if (_pid > 0) {
+            // A moment to end on its own (and finish what it writes), then killed.
+            for (int i = 0; i < 100 && waitpid(_pid, nullptr, WNOHANG) == 0; ++i) usleep(10000);
             kill(_pid, SIGKILL);
             waitpid(_pid, nullptr, 0);
         }

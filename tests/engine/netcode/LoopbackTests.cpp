@@ -15,7 +15,9 @@
 #include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/RelayProtocol.h"
 #include "engine/netcode/Task.h"
+#include "engine/anim/Animator.h"
 #include "engine/base/Debug.h"
+#include "engine/netcode/NetworkAnimator.h"
 #include "engine/core/Instantiate.h"
 #include "engine/reflect/Module.h"
 
@@ -79,6 +81,17 @@ TEST(NetworkLoopbackTest, ClientProcessSeesStateCallsAndTimeAndTheHostRefusesFor
     ASSERT_TRUE(h.PumpUntil(&peer, [&] { return peer.Saw("value 6") && peer.Saw("list 3 2 11"); }));
     EXPECT_TRUE(peer.Saw("list 0 1 11"));
     EXPECT_TRUE(peer.Saw("list 1 0 9"));
+
+    // The host drives the animator: parameters and triggers reach the client,
+    // and the client's own try at the parameters is refused.
+    Animator* animator = obj->GetComponent<Animator>();
+    animator->SetFloat("Speed", 2.5f);
+    animator->SetInteger("Steps", 4);
+    obj->GetComponent<NetworkAnimator>()->SetTrigger("Wave");
+    ASSERT_TRUE(h.PumpUntil(&peer, [&] { return peer.Saw("anim speed 2.5") && peer.Saw("anim wave") && peer.Saw("anim steps 4"); }))
+        << ::testing::PrintToString(peer.lines);
+    ASSERT_TRUE(h.PumpUntil(&peer, [&] { return log.Contains("which does not drive it, was refused"); }));
+    EXPECT_EQ(animator->GetFloat("Speed"), 2.5f);
 
     // The owner's own variable and its calls reach the host.
     ASSERT_TRUE(h.PumpUntil(&peer, [&] { return counter->ownerValue.Value() == 7 && counter->calls.size() >= 4; }));
@@ -149,6 +162,23 @@ TEST(NetworkLoopbackTest, DisconnectCausesReachTheClient) {
         h.nm.Shutdown();
         ASSERT_TRUE(h.PumpUntil(&peer, [&] { return peer.Saw("shutdown"); }));
         EXPECT_TRUE(peer.Saw("shutdown ClosedByRemote"));
+    }
+    {
+        // The host ends the client's connection; a client that leaves is Disconnected.
+        HostFixture h;
+        ASSERT_TRUE(h.nm.StartHost());
+        Peer peer(h.nm.Transport()->BoundPort(), nullptr);
+        ASSERT_TRUE(h.PumpUntil(&peer, [&] { return peer.Saw("connected"); }));
+        uint64_t kicked = h.nm.ConnectedClientsIds().back();
+        h.nm.DisconnectClient(kicked);
+        ASSERT_TRUE(h.PumpUntil(&peer, [&] { return peer.Saw("shutdown"); }));
+        EXPECT_TRUE(peer.Saw("shutdown ClosedByRemote"));
+        EXPECT_EQ(h.nm.ClientDisconnectCause(kicked), DisconnectCause::ClosedRemoteConnection);
+        Peer leaver(h.nm.Transport()->BoundPort(), "leave");
+        ASSERT_TRUE(h.PumpUntil(&leaver, [&] { return leaver.Saw("shutdown") && h.nm.ConnectedClients().size() == 1; }));
+        EXPECT_TRUE(leaver.Saw("shutdown TransportShutdown"));
+        uint64_t left = kicked + 1;  // ids are handed out in order
+        EXPECT_EQ(h.nm.ClientDisconnectCause(left), DisconnectCause::Disconnected);
     }
     {
         // The host stops answering: the client times out.

@@ -1,5 +1,9 @@
 #include "NetTestTypes.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/netcode/NetworkAnimator.h"
+#include "engine/core/ScriptableObject.h"
+
 namespace qm {
 
 QM_REGISTER(TestCounter) { t.Name("TestCounter"); }
@@ -18,10 +22,21 @@ void TestCounter::InitializeVariables() {
     }, true);
 }
 
+AnimatorController* MakeTestAnimatorController() {
+    auto* c = ScriptableObject::CreateInstance<AnimatorController>();
+    c->parameters = {{"Speed", AnimatorControllerParameterType::Float, 0, 0, false},
+                     {"Steps", AnimatorControllerParameterType::Int, 0, 0, false},
+                     {"Grounded", AnimatorControllerParameterType::Bool, 0, 0, false},
+                     {"Wave", AnimatorControllerParameterType::Trigger, 0, 0, false}};
+    return c;
+}
+
 GameObject* MakeCounterTemplate() {
     GameObject* t = GameObject::CreateTemplate("Counter");
     t->AddComponent<NetworkObject>();
     t->AddComponent<TestCounter>();
+    t->AddComponent<Animator>()->SetRuntimeAnimatorController(MakeTestAnimatorController());
+    t->AddComponent<NetworkAnimator>();
     return t;
 }
 

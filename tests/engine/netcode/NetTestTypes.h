@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/netcode/NetworkObject.h"
 
@@ -22,7 +23,11 @@ public:
     const char* GetNetworkBehaviourTypeName() const override { return "TestCounter"; }
 };
 
-// A template object "Counter" with a NetworkObject and a TestCounter.
+// Parameters Speed (float), Steps (int), Grounded (bool) and Wave (trigger).
+AnimatorController* MakeTestAnimatorController();
+
+// A template object "Counter" with a NetworkObject, a TestCounter, an
+// Animator and a NetworkAnimator (server-driven).
 GameObject* MakeCounterTemplate();
 
 }  // namespace qm

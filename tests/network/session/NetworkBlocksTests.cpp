@@ -11,6 +11,8 @@
 #include "network/session/NetworkSerialization.h"
 #include "network/session/NetworkSingletonBehaviour.h"
 #include "network/session/SendTarget.h"
+#include "engine/assets/AssetPaths.h"
+#include "framework/runtime/ScriptableEnum.h"
 
 namespace qm {
 
@@ -38,6 +40,7 @@ QM_REGISTER(Referee) { t.Name("Referee"); }
 }  // namespace qm
 
 QM_MODULE(network_session_tests) { RegisterTypes<Mover, Other, Referee, Holder, Stranger>(); }
+
 
 namespace qm {
 namespace {
@@ -188,6 +191,74 @@ TEST(NetworkBlocksTest, SingletonKeepsTheFirstAndFindsAnotherAfterItGoes) {
     // Added while the first was gone, its Awake registered it already.
     Referee* r3 = third->AddComponent<Referee>();
     EXPECT_EQ(Referee::FindInstance(), r3);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+
+class Stage : public ScriptableEnum {
+    QM_OBJECT(Stage, ScriptableEnum)
+};
+class Mood : public ScriptableEnum {
+    QM_OBJECT(Mood, ScriptableEnum)
+};
+QM_REGISTER(Stage) { t.Name("Stage").Namespace("SessionTests"); }
+QM_REGISTER(Mood) { t.Name("Mood").Namespace("SessionTests"); }
+
+namespace {
+
+TEST(NetworkBlocksTest, EnumerationAssetsTravelAsTheirGuidText) {
+    EngineTestHost engine;
+    TypeOf<Stage>(), TypeOf<Mood>();
+    SetAssetRoot(std::string(QM_SOURCE_DIR) + "/tests/network/session/data");
+    ScriptableEnum::Init();
+    Stage* sewer = ScriptableEnum::GetValue<Stage>("Sewer");
+    Mood* gloomy = ScriptableEnum::GetValue<Mood>("Gloomy");
+    BufferWriter w;
+    NetworkSerialization::WriteScriptableEnum(w, sewer);
+    EXPECT_EQ(w.Length(), 4u + 32 * 2);
+    std::vector<Stage*> stages = ScriptableEnum::GetValues<Stage>();
+    NetworkSerialization::WriteScriptableEnumList(w, &stages);
+    NetworkSerialization::WriteScriptableEnum(w, gloomy);
+    BufferReader r(w.Bytes());
+    EXPECT_EQ(NetworkSerialization::ReadScriptableEnum<Stage>(r), sewer);
+    EXPECT_EQ(NetworkSerialization::ReadScriptableEnumList<Stage>(r), stages);
+    EXPECT_THROW(NetworkSerialization::ReadScriptableEnum<Stage>(r), ScriptableEnum::InvalidCastException);
+
+    BufferWriter unknown;
+    unknown.WriteString("ffffffffffffffffffffffffffffffff");
+    BufferReader ur(unknown.Bytes());
+    EXPECT_THROW(NetworkSerialization::ReadScriptableEnum<Stage>(ur), KeyNotFoundException);
+
+    // Through a serializer, in both directions.
+    Stage* value = sewer;
+    BufferWriter sw;
+    BufferSerializer ws(sw);
+    NetworkSerialization::SerializeValue(ws, value);
+    Stage* back = nullptr;
+    BufferReader sr(sw.Bytes());
+    BufferSerializer rs(sr);
+    NetworkSerialization::SerializeValue(rs, back);
+    EXPECT_EQ(back, sewer);
+    SetAssetRoot("");
+    ScriptableEnum::MarkAssetsForReload();
+}
+
+TEST(NetworkBlocksTest, PlainChangeListenersRunOncePerChange) {
+    NetworkVariable<int32_t> plain;
+    AnticipatedNetworkVariable<int32_t> anticipated;
+    int plainRuns = 0, authoritativeRuns = 0;
+    NetworkExtensions::AddChangeListener(plain, [&] { ++plainRuns; });
+    NetworkExtensions::AddChangeListener(anticipated, [&] { ++authoritativeRuns; });
+    plain.SetValue(1);
+    plain.SetValue(1);  // no change
+    plain.SetValue(2);
+    anticipated.Anticipate(5);  // no authoritative change
+    anticipated.SetAuthoritativeValue(6);
+    EXPECT_EQ(plainRuns, 2);
+    EXPECT_EQ(authoritativeRuns, 1);
 }
 
 }  // namespace

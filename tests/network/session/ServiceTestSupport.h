@@ -76,7 +76,10 @@ struct InProcessServices {
         OnlineServices::Shutdown();
         OnlineServices::SetEndpoint({"127.0.0.1", server.ServicePort()});
     }
-    ~InProcessServices() { OnlineServices::Shutdown(); }
+    ~InProcessServices() {
+        OnlineServices::Shutdown();
+        MainThread::Pump();  // what waited on the closed connection ends
+    }
 };
 
 // Pumps the main thread until the task finishes (real time, at most 10 s).

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "ChildProcess.h"
+#include "DancerTemplate.h"
 #include "NetTestTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
@@ -38,6 +39,7 @@ struct Host {
     NetworkManager nm;
     SessionManager sm;
     GameObject* counterTemplate = MakeCounterTemplate();
+    GameObject* dancerTemplate = MakeDancerTemplate();
     std::vector<std::string> left;
 
     explicit Host(bool relay) {
@@ -51,11 +53,13 @@ struct Host {
         nm.Transport()->SetConnectionData("127.0.0.1", 0);
         nm.Transport()->timeoutMs = 1500;
         nm.AddNetworkPrefab(counterTemplate);
+        nm.AddNetworkPrefab(dancerTemplate);
         sm.OnLeftSession.Subscribe([this](LeftSessionReason r) { left.push_back(LeftSessionReasonName(r)); });
     }
     ~Host() {
         nm.Shutdown(true);
         OnlineServices::Shutdown();
+        MainThread::Pump();  // what waited on the closed connection ends
     }
     void Step() {
         engine.Step(1, 0.005f);
@@ -129,6 +133,13 @@ TEST(SessionLoopbackTest, ThroughTheRelayStateArrivesAndTheCloseReachesTheClient
     counter->value.SetValue(5);
     counter->items.Add(4);
     ASSERT_TRUE(h.PumpUntil(peer, [&] { return peer.Saw("value 5"); }));
+    // A dancer the client owns: its animation comes from the client.
+    uint64_t client = h.nm.ConnectedClientsIds().back();
+    GameObject* dancer = Instantiate(h.dancerTemplate);
+    dancer->GetComponent<NetworkObject>()->SpawnWithOwnership(client);
+    Animator* animator = dancer->GetComponent<Animator>();
+    ASSERT_TRUE(h.PumpUntil(peer, [&] { return animator->GetFloat("Speed") == 3.0f; })) << ::testing::PrintToString(peer.lines);
+    EXPECT_TRUE(peer.Saw("dancing"));
     EXPECT_EQ(h.nm.ConnectedClients().size(), 2u);
     ASSERT_TRUE(h.Await(h.sm.CloseSession()));
     ASSERT_TRUE(h.PumpUntil(peer, [&] { return peer.Saw("left"); })) << ::testing::PrintToString(peer.lines);
