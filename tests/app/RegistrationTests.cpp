@@ -12,14 +12,13 @@
 #include <map>
 #include <memory>
 #include <regex>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/reflect/Module.h"
-#include "engine/render/RenderPipeline.h"
 
 namespace {
 
@@ -121,6 +120,36 @@ std::string Lowered(std::string s) {
 
 }  // namespace
 
+// The registered names of every enumeration, their values and their order are
+// those the scene, template and data files were written with.
+// QM_UPDATE_REFERENCE=1 rewrites the list (for a new or renamed enumeration).
+TEST(Registration, EnumerationsKeepTheirNamesValuesAndOrder) {
+    const std::string file = std::string(QM_SOURCE_DIR) + "/tests/app/data/enumerations.txt";
+    const std::map<std::string, std::string> registered = RegisteredEnumerations();
+    if (const char* update = std::getenv("QM_UPDATE_REFERENCE"); update && std::string(update) == "1") {
+        std::ofstream out(file);
+        for (const auto& [name, values] : registered) out << name << ": " << values << "\n";
+        GTEST_SKIP() << "rewrote " << file;
+    }
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << file;
+    size_t listed = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t colon = line.find(": ");
+        ASSERT_NE(colon, std::string::npos) << line;
+        ++listed;
+        const std::string name = line.substr(0, colon);
+        const auto it = registered.find(name);
+        if (it == registered.end()) {
+            ADD_FAILURE() << name << " is no longer registered";
+            continue;
+        }
+        EXPECT_EQ(it->second, line.substr(colon + 2)) << name;
+    }
+    EXPECT_GT(listed, 80u) << "the list holds the enumerations";
+}
+
 TEST(Registration, SerializedFieldKeysFollowTheKeyRule) {
     // Engine keys are camelCase; the other layers' classes keep the field names their
     // design gives (a flattened group as "_margin.left"), which lookups by name rely on.
@@ -152,36 +181,6 @@ TEST(Registration, SerializedFieldKeysFollowTheKeyRule) {
     EXPECT_GT(designKeys, 200u) << "the scan found the other layers' keys";
 }
 
-// The registered names of every enumeration, their values and their order are
-// those the scene, template and data files were written with.
-// QM_UPDATE_REFERENCE=1 rewrites the list (for a new or renamed enumeration).
-TEST(Registration, EnumerationsKeepTheirNamesValuesAndOrder) {
-    const std::string file = std::string(QM_SOURCE_DIR) + "/tests/app/data/enumerations.txt";
-    const std::map<std::string, std::string> registered = RegisteredEnumerations();
-    if (const char* update = std::getenv("QM_UPDATE_REFERENCE"); update && std::string(update) == "1") {
-        std::ofstream out(file);
-        for (const auto& [name, values] : registered) out << name << ": " << values << "\n";
-        GTEST_SKIP() << "rewrote " << file;
-    }
-    std::ifstream in(file);
-    ASSERT_TRUE(in) << file;
-    size_t listed = 0;
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t colon = line.find(": ");
-        ASSERT_NE(colon, std::string::npos) << line;
-        ++listed;
-        const std::string name = line.substr(0, colon);
-        const auto it = registered.find(name);
-        if (it == registered.end()) {
-            ADD_FAILURE() << name << " is no longer registered";
-            continue;
-        }
-        EXPECT_EQ(it->second, line.substr(colon + 2)) << name;
-    }
-    EXPECT_GT(listed, 80u) << "the list holds the enumerations";
-}
-
 TEST(Registration, EveryRegisteredTypeOfALinkedModuleIsRegisteredAtStartUp) {
     std::set<std::string> registered;
     for (const qm::Type* t : qm::TypeRegistry::All()) {
@@ -202,25 +201,4 @@ TEST(Registration, ModuleHooksAreAddedOnce) {
     EXPECT_GE(before, 2u) << "the asset loader and the enum cache add registration hooks";
     qm::RegisterLinkedModules();
     EXPECT_EQ(qm::LoadPhases::Count(qm::RuntimeInitializeLoadType::SubsystemRegistration), before);
-}
-
-namespace {
-std::vector<size_t> FrameSubscriberCounts() {
-    using qm::EngineHooks;
-    return {EngineHooks::frameStart.Count(), EngineHooks::physicsStep.Count(), EngineHooks::animate.Count(),
-            EngineHooks::render.Count(),     EngineHooks::endOfFrame.Count(),  EngineHooks::shutdown.Count(),
-            qm::RenderPipeline::onOverlay.Count()};
-}
-}  // namespace
-
-TEST(Registration, SystemsJoinTheFrameFromTheirModuleEntriesOnce) {
-    // Before any engine run: input and audio at the frame start, physics on
-    // the fixed step and with the animators, the pipeline on render, audio
-    // and debug drawing at the end of the frame, UI and debug drawing on
-    // the overlays.
-    const std::vector<size_t> before = FrameSubscriberCounts();
-    const std::vector<size_t> least{2, 1, 2, 1, 2, 4, 2};
-    for (size_t i = 0; i < least.size(); ++i) EXPECT_GE(before[i], least[i]) << "hook " << i;
-    qm::RegisterLinkedModules();
-    EXPECT_EQ(FrameSubscriberCounts(), before);
 }

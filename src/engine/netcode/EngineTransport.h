@@ -88,7 +88,13 @@ public:
     size_t maxPeers = 32;
 
     void SetConnectionData(const std::string& address, uint16_t port, const std::string& listenAddress = {});
-    void SetRelayServerData(const RelayServerData& data) { _relayData = data; }
+    void SetRelayServerData(const RelayServerData& data) {
+        _relayData = data;
+        ++_relayDataVersion;
+    }
+    // Counts the relay server data settings (the session service waits for one).
+    uint64_t RelayServerDataVersion() const { return _relayDataVersion; }
+    void ClearRelayServerData() { _relayData.reset(); }
     const std::optional<RelayServerData>& GetRelayServerData() const { return _relayData; }
     uint16_t ConfiguredPort() const { return ConnectionData.Port; }
     // The port the host listens on (the configured one, or the one the
@@ -129,6 +135,7 @@ private:
     void RelayReceive(std::span<const uint8_t> bytes, std::vector<TransportEvent>& out);
 
     std::optional<RelayServerData> _relayData;
+    uint64_t _relayDataVersion = 0;
     ENetHost* _host = nullptr;
     ENetPeer* _serverPeer = nullptr;  // a client's (or a relay user's) one peer
     bool _isServer = false;

@@ -1,3 +1,17 @@
+// The physics world over Bullet. Sections, in order:
+//   helpers and Bullet hooks   record lookups, joint frames, shape measures,
+//                              the broadphase filter, material combining on
+//                              contact, the continuous sweep, ContactSolver,
+//                              DynamicsWorld
+//   the world                  poses, the near callback and the pair filter's
+//                              cached answer, construction
+//   settings                   solver iterations, gravity, layer and pair ignores
+//   records                    creating and destroying bodies and colliders
+//   shapes and colliders       building shapes, adding colliders, attaching, materials
+//   bodies                     rebuilding bodies, poses, velocities, forces, sleep
+//   joints                     creating and configuring joints, solve order,
+//                              feedback, breaking, distance springs
+//   stepping                   sub-steps, touches and their events, Step, bounds
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -7,6 +21,8 @@
 #include <cmath>
 
 namespace qm {
+
+// ---- helpers and Bullet hooks ----
 
 namespace {
 
@@ -280,6 +296,8 @@ private:
 };
 
 }  // namespace
+
+// ---- the world ----
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
@@ -573,6 +591,10 @@ void PhysicsWorld::DropTouching(Pred pred) {
 
 // ---- shapes and colliders ----
 
+static bool Finite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
 void PhysicsWorld::BuildShape(PhysCollider* c) {
     // A concave mesh serves only static ground; on a body or as a trigger it is
     // replaced by its convex hull.
@@ -606,8 +628,9 @@ void PhysicsWorld::BuildShape(PhysCollider* c) {
         }
         case PhysShapeKind::ConvexMesh: {
             auto hull = std::make_unique<btConvexHullShape>();
-            for (const auto& v : c->vertices) hull->addPoint(v, false);
-            if (c->vertices.empty()) hull->addPoint(btVector3(0, 0, 0), false);
+            for (const auto& v : c->vertices)
+                if (Finite(v)) hull->addPoint(v, false);
+            if (hull->getNumPoints() == 0) hull->addPoint(btVector3(0, 0, 0), false);
             hull->recalcLocalAabb();
             hull->setMargin(0.005f);
             c->shape = std::move(hull);
@@ -617,6 +640,8 @@ void PhysicsWorld::BuildShape(PhysCollider* c) {
             size_t tris = c->indices.size() / 3;
             bool valid = tris > 0 && !c->vertices.empty();
             for (int i : c->indices) valid = valid && i >= 0 && static_cast<size_t>(i) < c->vertices.size();
+            // Bullet's tree quantises the vertices: a point that is not finite has no place in it.
+            for (const auto& v : c->vertices) valid = valid && Finite(v);
             if (!valid) {
                 c->shape = std::make_unique<btEmptyShape>();
                 break;

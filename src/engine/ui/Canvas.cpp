@@ -16,10 +16,7 @@
 namespace qm {
 
 QM_REGISTER_ENUM(RenderMode) {
-    e.Name("RenderMode")
-        .Value("ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay)
-        .Value("ScreenSpaceCamera", RenderMode::ScreenSpaceCamera)
-        .Value("WorldSpace", RenderMode::WorldSpace);
+    e.Name("RenderMode").Values(QM_ENUMERATORS(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace));
 }
 
 QM_REGISTER(Canvas) {
@@ -35,21 +32,15 @@ QM_REGISTER(Canvas) {
 
 QM_REGISTER_ENUM(CanvasScaler::ScaleMode) {
     e.Name("CanvasScaler.ScaleMode")
-        .Value("ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize)
-        .Value("ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize)
-        .Value("ConstantPhysicalSize", CanvasScaler::ScaleMode::ConstantPhysicalSize);
+        .Values(QM_ENUMERATORS(CanvasScaler::ScaleMode, ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize));
 }
 QM_REGISTER_ENUM(CanvasScaler::ScreenMatchMode) {
     e.Name("CanvasScaler.ScreenMatchMode")
-        .Value("MatchWidthOrHeight", CanvasScaler::ScreenMatchMode::MatchWidthOrHeight)
-        .Value("Expand", CanvasScaler::ScreenMatchMode::Expand)
-        .Value("Shrink", CanvasScaler::ScreenMatchMode::Shrink);
+        .Values(QM_ENUMERATORS(CanvasScaler::ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink));
 }
 QM_REGISTER_ENUM(CanvasScaler::Unit) {
     e.Name("CanvasScaler.Unit")
-        .Value("Centimeters", CanvasScaler::Unit::Centimeters).Value("Millimeters", CanvasScaler::Unit::Millimeters)
-        .Value("Inches", CanvasScaler::Unit::Inches).Value("Points", CanvasScaler::Unit::Points)
-        .Value("Picas", CanvasScaler::Unit::Picas);
+        .Values(QM_ENUMERATORS(CanvasScaler::Unit, Centimeters, Millimeters, Inches, Points, Picas));
 }
 
 QM_REGISTER(CanvasScaler) {

@@ -21,25 +21,16 @@
 namespace qm {
 
 QM_REGISTER_ENUM(MoveDirection) {
-    e.Name("MoveDirection")
-        .Value("Left", MoveDirection::Left).Value("Up", MoveDirection::Up).Value("Right", MoveDirection::Right)
-        .Value("Down", MoveDirection::Down).Value("None", MoveDirection::None);
+    e.Name("MoveDirection").Values(QM_ENUMERATORS(MoveDirection, Left, Up, Right, Down, None));
 }
 QM_REGISTER_ENUM(PointerButton) {
-    e.Name("PointerEventData.InputButton")
-        .Value("Left", PointerButton::Left).Value("Right", PointerButton::Right).Value("Middle", PointerButton::Middle);
+    e.Name("PointerEventData.InputButton").Values(QM_ENUMERATORS(PointerButton, Left, Right, Middle));
 }
 QM_REGISTER_ENUM(EventTriggerType) {
     e.Name("EventTriggerType")
-        .Value("PointerEnter", EventTriggerType::PointerEnter).Value("PointerExit", EventTriggerType::PointerExit)
-        .Value("PointerDown", EventTriggerType::PointerDown).Value("PointerUp", EventTriggerType::PointerUp)
-        .Value("PointerClick", EventTriggerType::PointerClick).Value("Drag", EventTriggerType::Drag)
-        .Value("Drop", EventTriggerType::Drop).Value("Scroll", EventTriggerType::Scroll)
-        .Value("UpdateSelected", EventTriggerType::UpdateSelected).Value("Select", EventTriggerType::Select)
-        .Value("Deselect", EventTriggerType::Deselect).Value("Move", EventTriggerType::Move)
-        .Value("InitializePotentialDrag", EventTriggerType::InitializePotentialDrag)
-        .Value("BeginDrag", EventTriggerType::BeginDrag).Value("EndDrag", EventTriggerType::EndDrag)
-        .Value("Submit", EventTriggerType::Submit).Value("Cancel", EventTriggerType::Cancel);
+        .Values(QM_ENUMERATORS(EventTriggerType, PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick,
+            Drag, Drop, Scroll, UpdateSelected, Select, Deselect, Move, InitializePotentialDrag, BeginDrag, EndDrag,
+            Submit, Cancel));
 }
 
 QM_REGISTER(BaseRaycaster) { t.Name("BaseRaycaster"); }

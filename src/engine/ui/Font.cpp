@@ -16,9 +16,7 @@
 namespace qm {
 
 QM_REGISTER_ENUM(FontStyle) {
-    e.Name("FontStyle")
-        .Value("Normal", FontStyle::Normal).Value("Bold", FontStyle::Bold).Value("Italic", FontStyle::Italic)
-        .Value("BoldAndItalic", FontStyle::BoldAndItalic).Value("Underline", FontStyle::Underline);
+    e.Name("FontStyle").Values(QM_ENUMERATORS(FontStyle, Normal, Bold, Italic, BoldAndItalic, Underline));
 }
 
 QM_REGISTER(Font) { t.Name("Font").Field<&Font::fontNames>("fontNames"); }

@@ -36,15 +36,11 @@ QM_REGISTER(Shadow) {
 }
 QM_REGISTER(Outline) { t.Name("Outline"); }
 QM_REGISTER_ENUM(Image::Type) {
-    e.Name("Image.Type")
-        .Value("Simple", Image::Type::Simple).Value("Sliced", Image::Type::Sliced)
-        .Value("Tiled", Image::Type::Tiled).Value("Filled", Image::Type::Filled);
+    e.Name("Image.Type").Values(QM_ENUMERATORS(Image::Type, Simple, Sliced, Tiled, Filled));
 }
 QM_REGISTER_ENUM(Image::FillMethod) {
     e.Name("Image.FillMethod")
-        .Value("Horizontal", Image::FillMethod::Horizontal).Value("Vertical", Image::FillMethod::Vertical)
-        .Value("Radial90", Image::FillMethod::Radial90).Value("Radial180", Image::FillMethod::Radial180)
-        .Value("Radial360", Image::FillMethod::Radial360);
+        .Values(QM_ENUMERATORS(Image::FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360));
 }
 QM_REGISTER(Image) {
     t.Name("Image")

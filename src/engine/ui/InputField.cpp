@@ -19,27 +19,20 @@ namespace qm {
 
 QM_REGISTER_ENUM(InputField::ContentType) {
     e.Name("InputField.ContentType")
-        .Value("Standard", InputField::ContentType::Standard).Value("Autocorrected", InputField::ContentType::Autocorrected)
-        .Value("IntegerNumber", InputField::ContentType::IntegerNumber).Value("DecimalNumber", InputField::ContentType::DecimalNumber)
-        .Value("Alphanumeric", InputField::ContentType::Alphanumeric).Value("Name", InputField::ContentType::Name)
-        .Value("EmailAddress", InputField::ContentType::EmailAddress).Value("Password", InputField::ContentType::Password)
-        .Value("Pin", InputField::ContentType::Pin).Value("Custom", InputField::ContentType::Custom);
+        .Values(QM_ENUMERATORS(InputField::ContentType, Standard, Autocorrected, IntegerNumber, DecimalNumber,
+            Alphanumeric, Name, EmailAddress, Password, Pin, Custom));
 }
 QM_REGISTER_ENUM(InputField::InputType) {
-    e.Name("InputField.InputType")
-        .Value("Standard", InputField::InputType::Standard).Value("AutoCorrect", InputField::InputType::AutoCorrect)
-        .Value("Password", InputField::InputType::Password);
+    e.Name("InputField.InputType").Values(QM_ENUMERATORS(InputField::InputType, Standard, AutoCorrect, Password));
 }
 QM_REGISTER_ENUM(InputField::CharacterValidation) {
     e.Name("InputField.CharacterValidation")
-        .Value("None", InputField::CharacterValidation::None).Value("Integer", InputField::CharacterValidation::Integer)
-        .Value("Decimal", InputField::CharacterValidation::Decimal).Value("Alphanumeric", InputField::CharacterValidation::Alphanumeric)
-        .Value("Name", InputField::CharacterValidation::Name).Value("EmailAddress", InputField::CharacterValidation::EmailAddress);
+        .Values(QM_ENUMERATORS(InputField::CharacterValidation, None, Integer, Decimal, Alphanumeric, Name,
+            EmailAddress));
 }
 QM_REGISTER_ENUM(InputField::LineType) {
     e.Name("InputField.LineType")
-        .Value("SingleLine", InputField::LineType::SingleLine).Value("MultiLineSubmit", InputField::LineType::MultiLineSubmit)
-        .Value("MultiLineNewline", InputField::LineType::MultiLineNewline);
+        .Values(QM_ENUMERATORS(InputField::LineType, SingleLine, MultiLineSubmit, MultiLineNewline));
 }
 QM_REGISTER(InputField) {
     t.Name("InputField")

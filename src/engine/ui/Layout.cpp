@@ -19,11 +19,8 @@ namespace qm {
 
 QM_REGISTER_ENUM(TextAnchor) {
     e.Name("TextAnchor")
-        .Value("UpperLeft", TextAnchor::UpperLeft).Value("UpperCenter", TextAnchor::UpperCenter)
-        .Value("UpperRight", TextAnchor::UpperRight).Value("MiddleLeft", TextAnchor::MiddleLeft)
-        .Value("MiddleCenter", TextAnchor::MiddleCenter).Value("MiddleRight", TextAnchor::MiddleRight)
-        .Value("LowerLeft", TextAnchor::LowerLeft).Value("LowerCenter", TextAnchor::LowerCenter)
-        .Value("LowerRight", TextAnchor::LowerRight);
+        .Values(QM_ENUMERATORS(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+            LowerLeft, LowerCenter, LowerRight));
 }
 
 QM_REGISTER(UIBehaviour) { t.Name("UIBehaviour"); }
@@ -54,18 +51,14 @@ QM_REGISTER(VerticalLayoutGroup) { t.Name("VerticalLayoutGroup"); }
 
 QM_REGISTER_ENUM(GridLayoutGroup::Corner) {
     e.Name("GridLayoutGroup.Corner")
-        .Value("UpperLeft", GridLayoutGroup::Corner::UpperLeft).Value("UpperRight", GridLayoutGroup::Corner::UpperRight)
-        .Value("LowerLeft", GridLayoutGroup::Corner::LowerLeft).Value("LowerRight", GridLayoutGroup::Corner::LowerRight);
+        .Values(QM_ENUMERATORS(GridLayoutGroup::Corner, UpperLeft, UpperRight, LowerLeft, LowerRight));
 }
 QM_REGISTER_ENUM(GridLayoutGroup::Axis) {
-    e.Name("GridLayoutGroup.Axis")
-        .Value("Horizontal", GridLayoutGroup::Axis::Horizontal).Value("Vertical", GridLayoutGroup::Axis::Vertical);
+    e.Name("GridLayoutGroup.Axis").Values(QM_ENUMERATORS(GridLayoutGroup::Axis, Horizontal, Vertical));
 }
 QM_REGISTER_ENUM(GridLayoutGroup::Constraint) {
     e.Name("GridLayoutGroup.Constraint")
-        .Value("Flexible", GridLayoutGroup::Constraint::Flexible)
-        .Value("FixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount)
-        .Value("FixedRowCount", GridLayoutGroup::Constraint::FixedRowCount);
+        .Values(QM_ENUMERATORS(GridLayoutGroup::Constraint, Flexible, FixedColumnCount, FixedRowCount));
 }
 
 QM_REGISTER(GridLayoutGroup) {
@@ -92,9 +85,7 @@ QM_REGISTER(LayoutElement) {
 
 QM_REGISTER_ENUM(ContentSizeFitter::FitMode) {
     e.Name("ContentSizeFitter.FitMode")
-        .Value("Unconstrained", ContentSizeFitter::FitMode::Unconstrained)
-        .Value("MinSize", ContentSizeFitter::FitMode::MinSize)
-        .Value("PreferredSize", ContentSizeFitter::FitMode::PreferredSize);
+        .Values(QM_ENUMERATORS(ContentSizeFitter::FitMode, Unconstrained, MinSize, PreferredSize));
 }
 
 QM_REGISTER(ContentSizeFitter) {

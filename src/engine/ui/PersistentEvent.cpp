@@ -21,15 +21,10 @@ void InvokeGuarded(const std::function<void()>& f) {
 
 QM_REGISTER_ENUM(PersistentListenerMode) {
     e.Name("PersistentListenerMode")
-        .Value("EventDefined", PersistentListenerMode::EventDefined).Value("Void", PersistentListenerMode::Void)
-        .Value("Object", PersistentListenerMode::Object).Value("Int", PersistentListenerMode::Int)
-        .Value("Float", PersistentListenerMode::Float).Value("String", PersistentListenerMode::String)
-        .Value("Bool", PersistentListenerMode::Bool);
+        .Values(QM_ENUMERATORS(PersistentListenerMode, EventDefined, Void, Object, Int, Float, String, Bool));
 }
 QM_REGISTER_ENUM(PersistentCallState) {
-    e.Name("PersistentCallState")
-        .Value("Off", PersistentCallState::Off).Value("EditorAndRuntime", PersistentCallState::EditorAndRuntime)
-        .Value("RuntimeOnly", PersistentCallState::RuntimeOnly);
+    e.Name("PersistentCallState").Values(QM_ENUMERATORS(PersistentCallState, Off, EditorAndRuntime, RuntimeOnly));
 }
 
 QM_REGISTER(ArgumentCache) {

@@ -10,12 +10,10 @@
 namespace qm {
 
 QM_REGISTER_ENUM(RectTransform::Axis) {
-    e.Name("RectTransform.Axis").Value("Horizontal", RectTransform::Axis::Horizontal).Value("Vertical", RectTransform::Axis::Vertical);
+    e.Name("RectTransform.Axis").Values(QM_ENUMERATORS(RectTransform::Axis, Horizontal, Vertical));
 }
 QM_REGISTER_ENUM(RectTransform::Edge) {
-    e.Name("RectTransform.Edge")
-        .Value("Left", RectTransform::Edge::Left).Value("Right", RectTransform::Edge::Right)
-        .Value("Top", RectTransform::Edge::Top).Value("Bottom", RectTransform::Edge::Bottom);
+    e.Name("RectTransform.Edge").Values(QM_ENUMERATORS(RectTransform::Edge, Left, Right, Top, Bottom));
 }
 
 QM_REGISTER(RectTransform) {

@@ -22,9 +22,7 @@
 namespace qm {
 
 QM_REGISTER_ENUM(ScrollRect::MovementType) {
-    e.Name("ScrollRect.MovementType")
-        .Value("Unrestricted", ScrollRect::MovementType::Unrestricted).Value("Elastic", ScrollRect::MovementType::Elastic)
-        .Value("Clamped", ScrollRect::MovementType::Clamped);
+    e.Name("ScrollRect.MovementType").Values(QM_ENUMERATORS(ScrollRect::MovementType, Unrestricted, Elastic, Clamped));
 }
 QM_REGISTER(ScrollRect) {
     t.Name("ScrollRect")

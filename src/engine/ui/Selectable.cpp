@@ -19,10 +19,7 @@
 namespace qm {
 
 QM_REGISTER_ENUM(Navigation::Mode) {
-    e.Name("Navigation.Mode")
-        .Value("None", Navigation::Mode::None).Value("Horizontal", Navigation::Mode::Horizontal)
-        .Value("Vertical", Navigation::Mode::Vertical).Value("Automatic", Navigation::Mode::Automatic)
-        .Value("Explicit", Navigation::Mode::Explicit);
+    e.Name("Navigation.Mode").Values(QM_ENUMERATORS(Navigation::Mode, None, Horizontal, Vertical, Automatic, Explicit));
 }
 QM_REGISTER(Navigation) {
     t.Name("Navigation")
@@ -35,14 +32,11 @@ QM_REGISTER(Navigation) {
 }
 QM_REGISTER_ENUM(Selectable::Transition) {
     e.Name("Selectable.Transition")
-        .Value("None", Selectable::Transition::None).Value("ColorTint", Selectable::Transition::ColorTint)
-        .Value("SpriteSwap", Selectable::Transition::SpriteSwap).Value("Animation", Selectable::Transition::Animation);
+        .Values(QM_ENUMERATORS(Selectable::Transition, None, ColorTint, SpriteSwap, Animation));
 }
 QM_REGISTER_ENUM(Selectable::SelectionState) {
     e.Name("Selectable.SelectionState")
-        .Value("Normal", Selectable::SelectionState::Normal).Value("Highlighted", Selectable::SelectionState::Highlighted)
-        .Value("Pressed", Selectable::SelectionState::Pressed).Value("Selected", Selectable::SelectionState::Selected)
-        .Value("Disabled", Selectable::SelectionState::Disabled);
+        .Values(QM_ENUMERATORS(Selectable::SelectionState, Normal, Highlighted, Pressed, Selected, Disabled));
 }
 QM_REGISTER(Selectable) {
     t.Name("Selectable")
@@ -64,7 +58,7 @@ QM_REGISTER(ToggleGroup) {
     t.Name("ToggleGroup").PrivateField<&ToggleGroup::_allowSwitchOff>("allowSwitchOff", SerializeField{});
 }
 QM_REGISTER_ENUM(Toggle::ToggleTransition) {
-    e.Name("Toggle.ToggleTransition").Value("None", Toggle::ToggleTransition::None).Value("Fade", Toggle::ToggleTransition::Fade);
+    e.Name("Toggle.ToggleTransition").Values(QM_ENUMERATORS(Toggle::ToggleTransition, None, Fade));
 }
 QM_REGISTER(Toggle) {
     t.Name("Toggle")
@@ -77,8 +71,7 @@ QM_REGISTER(Toggle) {
 }
 QM_REGISTER_ENUM(Slider::Direction) {
     e.Name("Slider.Direction")
-        .Value("LeftToRight", Slider::Direction::LeftToRight).Value("RightToLeft", Slider::Direction::RightToLeft)
-        .Value("BottomToTop", Slider::Direction::BottomToTop).Value("TopToBottom", Slider::Direction::TopToBottom);
+        .Values(QM_ENUMERATORS(Slider::Direction, LeftToRight, RightToLeft, BottomToTop, TopToBottom));
 }
 QM_REGISTER(Slider) {
     t.Name("Slider")

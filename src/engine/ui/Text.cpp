@@ -14,10 +14,10 @@
 namespace qm {
 
 QM_REGISTER_ENUM(HorizontalWrapMode) {
-    e.Name("HorizontalWrapMode").Value("Wrap", HorizontalWrapMode::Wrap).Value("Overflow", HorizontalWrapMode::Overflow);
+    e.Name("HorizontalWrapMode").Values(QM_ENUMERATORS(HorizontalWrapMode, Wrap, Overflow));
 }
 QM_REGISTER_ENUM(VerticalWrapMode) {
-    e.Name("VerticalWrapMode").Value("Truncate", VerticalWrapMode::Truncate).Value("Overflow", VerticalWrapMode::Overflow);
+    e.Name("VerticalWrapMode").Values(QM_ENUMERATORS(VerticalWrapMode, Truncate, Overflow));
 }
 QM_REGISTER(Text) {
     t.Name("Text")

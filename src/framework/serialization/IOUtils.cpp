@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/base/Exceptions.h"
 #include "engine/core/Object.h"
@@ -28,6 +29,9 @@ const std::array<uint32_t, 256>& CrcTable() {
 
 constexpr char MAGIC[4] = {'Q', 'M', 'O', 'B'};
 constexpr uint8_t FORMAT = 1;
+// A shared object: none, one not stored before (its type and fields follow),
+// or one stored before (its number follows).
+constexpr uint8_t SHARED_NULL = 0, SHARED_NEW = 1, SHARED_AGAIN = 2;
 
 // Bytes of a value stored as its machine bytes; 0 for other kinds.
 size_t FixedSize(ValueKind kind) {
@@ -78,6 +82,8 @@ void CheckStorable(const Type& type) {
 
 class Writer {
 public:
+    Writer() = default;
+
     std::vector<uint8_t> Object(const void* object, const Type& type) {
         CheckStorable(type);
         _w.Write(std::vector<uint8_t>(MAGIC, MAGIC + 4));
@@ -114,13 +120,42 @@ private:
         switch (d.kind) {
             case ValueKind::String: Text(*static_cast<const std::string*>(p)); return;
             case ValueKind::Struct: Fields(*d.type, p, where); return;
-            case ValueKind::List: {
+            case ValueKind::List:
+            case ValueKind::Queue: {
                 void* list = const_cast<void*>(p);
                 const size_t n = d.list->size(list);
                 _w.Write(static_cast<uint32_t>(n));
                 for (size_t i = 0; i < n; ++i) Value(*d.element, d.list->at(list, i), where + "[" + std::to_string(i) + "]");
                 return;
             }
+            case ValueKind::Array: {
+                void* array = const_cast<void*>(p);
+                size_t n = 1;
+                for (int k = 0; k < d.array->rank; ++k) {
+                    const int length = d.array->length(array, k);
+                    _w.Write(static_cast<uint32_t>(length));
+                    n *= static_cast<size_t>(length);
+                }
+                for (size_t i = 0; i < n; ++i) Value(*d.element, d.array->at(array, i), where + "[" + std::to_string(i) + "]");
+                return;
+            }
+            case ValueKind::Dictionary: {
+                _w.Write(static_cast<uint32_t>(d.dictionary->size(p)));
+                struct Entry {
+                    Writer* self;
+                    const ValueDesc* desc;
+                    const std::string* where;
+                    size_t index;
+                } entry{this, &d, &where, 0};
+                d.dictionary->forEach(p, &entry, [](void* context, const void* key, const void* value) {
+                    auto& e = *static_cast<Entry*>(context);
+                    const std::string at = *e.where + "[" + std::to_string(e.index++) + "]";
+                    e.self->Value(*e.desc->key, key, at);
+                    e.self->Value(*e.desc->element, value, at);
+                });
+                return;
+            }
+            case ValueKind::Shared: Shared(d, p, where); return;
             default:
                 throw NotSupportedException(where + " cannot be stored as object bytes (engine-object references "
                                                     "and curves are not)");
@@ -133,7 +168,29 @@ private:
         _w.Write(bytes);
     }
 
+    // An object the first time (numbered before its fields, so cycles end),
+    // its number after that.
+    void Shared(const ValueDesc& d, const void* p, const std::string& where) {
+        const Type* type = d.shared->runtimeType(p);
+        if (!type) {
+            _w.Write(SHARED_NULL);
+            return;
+        }
+        const void* identity = d.shared->identity(p);
+        if (const auto it = _shared.find(identity); it != _shared.end()) {
+            _w.Write(SHARED_AGAIN);
+            _w.Write(it->second);
+            return;
+        }
+        CheckStorable(*type);
+        _shared.emplace(identity, static_cast<uint32_t>(_shared.size()));
+        _w.Write(SHARED_NEW);
+        Text(type->FullName());
+        Fields(*type, d.shared->object(p), where);
+    }
+
     MemoryWriter _w;
+    std::unordered_map<const void*, uint32_t> _shared;
 };
 
 class Reader {
@@ -201,7 +258,8 @@ private:
         switch (d.kind) {
             case ValueKind::String: *static_cast<std::string*>(p) = Text(); return;
             case ValueKind::Struct: Fields(*d.type, p, where); return;
-            case ValueKind::List: {
+            case ValueKind::List:
+            case ValueKind::Queue: {
                 const uint32_t n = Count();
                 if (d.list->fixedSize != 0 && n != d.list->fixedSize)
                     throw InvalidDataException("The stored " + where + " has " + std::to_string(n) + " elements, not " +
@@ -210,11 +268,79 @@ private:
                 for (uint32_t i = 0; i < n; ++i) Value(*d.element, d.list->at(p, i), where + "[" + std::to_string(i) + "]");
                 return;
             }
+            case ValueKind::Array: {
+                int lengths[3] = {};
+                size_t n = 1;
+                for (int k = 0; k < d.array->rank; ++k) {
+                    lengths[k] = static_cast<int>(Count());
+                    n *= static_cast<size_t>(lengths[k]);
+                    if (n > _r.Remaining()) throw InvalidDataException("The stored object's bytes are truncated");
+                }
+                d.array->allocate(p, lengths);
+                for (size_t i = 0; i < n; ++i) Value(*d.element, d.array->at(p, i), where + "[" + std::to_string(i) + "]");
+                return;
+            }
+            case ValueKind::Dictionary: {
+                const uint32_t n = Count();
+                d.dictionary->clear(p);
+                std::unique_ptr<void, void (*)(void*)> key(d.dictionary->newKey(), d.dictionary->deleteKey);
+                std::unique_ptr<void, void (*)(void*)> value(d.dictionary->newValue(), d.dictionary->deleteValue);
+                for (uint32_t i = 0; i < n; ++i) {
+                    const std::string at = where + "[" + std::to_string(i) + "]";
+                    Value(*d.key, key.get(), at);
+                    Value(*d.element, value.get(), at);
+                    d.dictionary->set(p, key.get(), value.get());
+                }
+                return;
+            }
+            case ValueKind::Shared: Shared(d, p, where); return;
             default: throw InvalidDataException(where + " cannot be read from object bytes");
         }
     }
 
+    struct SharedObject {
+        std::shared_ptr<void> owner;
+        void* object;
+        const Type* type;
+    };
+
+    void Shared(const ValueDesc& d, void* p, const std::string& where) {
+        const uint8_t tag = Take(1)[0];
+        if (tag == SHARED_NULL) {
+            d.shared->set(p, nullptr, nullptr, nullptr);
+            return;
+        }
+        if (tag == SHARED_AGAIN) {
+            const auto b = Take(4);
+            uint32_t id = 0;
+            std::memcpy(&id, b.data(), 4);
+            if (id >= _shared.size()) throw InvalidDataException("The stored " + where + " names an object not stored before");
+            Assign(d, p, _shared[id], where);
+            return;
+        }
+        if (tag != SHARED_NEW) throw InvalidDataException("The stored " + where + " is no shared object");
+        const std::string name = Text();
+        const Type* type = TypeRegistry::FindByFullName(name);
+        if (!type) throw InvalidDataException("The stored " + where + " has a type that is not registered: " + name);
+        CheckStorable(*type);
+        if (!d.type->IsAssignableFrom(type))
+            throw InvalidDataException("The stored " + where + " is a " + name + ", not a " + d.type->FullName());
+        void* object = type->CreateRaw();
+        if (!object) throw InvalidDataException("The stored object's type cannot be created: " + name);
+        SharedObject shared{std::shared_ptr<void>(object, [type](void* o) { type->DestroyRaw(o); }), object, type};
+        _shared.push_back(shared);
+        Assign(d, p, shared, where);
+        Fields(*type, object, where);
+    }
+
+    void Assign(const ValueDesc& d, void* p, const SharedObject& shared, const std::string& where) {
+        if (!d.shared->set(p, shared.owner, shared.object, shared.type))
+            throw InvalidDataException("The stored " + where + " is a " + shared.type->FullName() + ", not a " +
+                                       d.type->FullName());
+    }
+
     MemoryReader _r;
+    std::vector<SharedObject> _shared;
 };
 
 }  // namespace

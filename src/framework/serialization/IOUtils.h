@@ -3,10 +3,14 @@
 //
 // The object bytes are this framework's own format over registered types
 // only: "QMOB", a format byte, the type's full name, then each registered
-// field (except NonSerialized ones) by name and value; lists by count and
-// elements, structs field by field. Engine-object references and curves are
-// refused. Reading refuses unregistered or mismatched types, unknown fields
-// and truncated input with InvalidDataException.
+// field (except NonSerialized ones) by name and value; lists and queues by
+// count and elements, arrays by lengths and elements, maps by count and
+// pairs, structs field by field. Objects behind shared pointers are stored
+// with their run-time type the first time and by number after that, so
+// shared objects, derived objects and cycles come back as they were.
+// Engine-object references and curves are refused. Reading refuses
+// unregistered or mismatched types, unknown fields and truncated input with
+// InvalidDataException.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -102,6 +102,13 @@ std::string JSONValue::GetJSONString(bool withWhitespace) const {
     return out;
 }
 
+JSONRawObject JSONStringValue::GetRawObject() const { return _value; }
+JSONRawObject JSONIntValue::GetRawObject() const { return _value; }
+JSONRawObject JSONFloatValue::GetRawObject() const { return _value; }
+JSONRawObject JSONBooleanValue::GetRawObject() const { return _value; }
+JSONRawObject JSONArrayValue::GetRawObject() const { return _elements; }
+JSONRawObject JSONObject::GetRawObject() const { return _fields; }
+
 void JSONStringValue::WriteJSON(std::string& out, bool) const { WriteQuoted(out, _value); }
 
 void JSONIntValue::WriteJSON(std::string& out, bool) const {

@@ -2,10 +2,6 @@
 // 127.0.0.1 with an ephemeral port.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +9,7 @@
 
 #include <enet/enet.h>
 
+#include "ChildProcess.h"
 #include "NetTestTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/netcode/NetworkManager.h"
@@ -22,57 +19,14 @@
 #include "engine/core/Instantiate.h"
 #include "engine/reflect/Module.h"
 
-extern char** environ;
-
 namespace qm {
 namespace {
 
-class Peer {
+class Peer : public ChildProcess {
 public:
-    Peer(uint16_t port, const char* mode) {
-        int fds[2];
-        if (pipe(fds) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::string portText = std::to_string(port);
-        std::vector<char*> args = {const_cast<char*>(QM_NETWORK_PEER), portText.data()};
-        if (mode) args.push_back(const_cast<char*>(mode));
-        args.push_back(nullptr);
-        if (posix_spawn(&_pid, QM_NETWORK_PEER, &actions, nullptr, args.data(), environ) != 0) _pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        _fd = fds[0];
-        fcntl(_fd, F_SETFL, O_NONBLOCK);
-    }
-    ~Peer() {
-        if (_pid > 0) {
-            kill(_pid, SIGKILL);
-            waitpid(_pid, nullptr, 0);
-        }
-        close(_fd);
-    }
-    // Collects the lines printed so far.
-    void Read() {
-        char buf[4096];
-        ssize_t n;
-        while ((n = read(_fd, buf, sizeof buf)) > 0) _partial.append(buf, static_cast<size_t>(n));
-        size_t at;
-        while ((at = _partial.find('\n')) != std::string::npos) {
-            lines.push_back(_partial.substr(0, at));
-            _partial.erase(0, at + 1);
-        }
-    }
-    bool Saw(const std::string& prefix) const {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
-    }
-    std::vector<std::string> lines;
-
-private:
-    pid_t _pid = -1;
-    int _fd = -1;
-    std::string _partial;
+    Peer(uint16_t port, const char* mode)
+        : ChildProcess(mode ? std::vector<std::string>{QM_NETWORK_PEER, std::to_string(port), mode}
+                            : std::vector<std::string>{QM_NETWORK_PEER, std::to_string(port)}) {}
 };
 
 struct HostFixture {

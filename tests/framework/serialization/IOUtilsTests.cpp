@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <deque>
+#include <map>
 #include <filesystem>
 #include <random>
 
@@ -9,6 +12,7 @@
 #include "engine/reflect/EngineValues.h"
 #include "engine/reflect/Module.h"
 #include "engine/reflect/TypeMacros.h"
+#include "framework/collections/Array2D.h"
 #include "framework/serialization/IOUtils.h"
 
 namespace qm::iotest {
@@ -54,6 +58,39 @@ private:
     int _hidden = 0;
 };
 
+class Shape {
+    QM_TYPE_POLY(Shape, NoBase)
+public:
+    virtual ~Shape() = default;
+    std::string label;
+};
+
+class Circle : public Shape {
+    QM_TYPE_POLY(Circle, Shape)
+public:
+    float radius = 0;
+};
+
+class Node {
+    QM_TYPE(Node, NoBase)
+public:
+    std::string name;
+    std::shared_ptr<Node> next;
+    std::shared_ptr<Shape> shape;
+    std::vector<std::shared_ptr<Shape>> shapes;
+};
+
+class Collections {
+    QM_TYPE(Collections, NoBase)
+public:
+    std::map<std::string, int32_t> counts;
+    std::map<int32_t, Inner> inners;
+    std::deque<std::string> queue;
+    Array2D<int32_t> grid;
+    Array3D<float> volume;
+    std::shared_ptr<Node> head;
+};
+
 class Holder {
     QM_TYPE(Holder, NoBase)
 public:
@@ -73,6 +110,17 @@ QM_REGISTER(Record) {
         .Field<&Record::triple>("triple").Field<&Record::grid>("grid")
         .Field<&Record::skipped>("skipped", NonSerialized{})
         .PrivateField<&Record::_hidden>("_hidden");
+}
+QM_REGISTER(Shape) { t.Name("Shape").Namespace("IOTests").Field<&Shape::label>("label"); }
+QM_REGISTER(Circle) { t.Name("Circle").Namespace("IOTests").Field<&Circle::radius>("radius"); }
+QM_REGISTER(Node) {
+    t.Name("Node").Namespace("IOTests").Field<&Node::name>("name").Field<&Node::next>("next")
+        .Field<&Node::shape>("shape").Field<&Node::shapes>("shapes");
+}
+QM_REGISTER(Collections) {
+    t.Name("Collections").Namespace("IOTests").Field<&Collections::counts>("counts")
+        .Field<&Collections::inners>("inners").Field<&Collections::queue>("queue").Field<&Collections::grid>("grid")
+        .Field<&Collections::volume>("volume").Field<&Collections::head>("head");
 }
 QM_REGISTER(Holder) { t.Name("Holder").Namespace("IOTests").Field<&Holder::target>("target"); }
 
@@ -208,6 +256,81 @@ TEST(ObjectBytesTest, BadInputIsRefusedClearly) {
     EXPECT_THROW(IOUtils::ObjectToBytes(holder), NotSupportedException);
 }
 
+TEST(ObjectBytesTest, CollectionsAndSharedGraphsRoundTrip) {
+    Collections c;
+    c.counts = {{"a", 1}, {"b", -2}};
+    c.inners = {{3, {"three", {{3, 3}}}}, {-1, {"minus", {}}}};
+    c.queue = {"front", "back"};
+    c.grid = Array2D<int32_t>(2, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 2; ++x) c.grid(x, y) = x + 10 * y;
+    c.volume = Array3D<float>(1, 2, 2);
+    c.volume(0, 1, 1) = 4.5f;
+    // A derived object behind a base pointer, shared twice, and a cycle.
+    auto circle = std::make_shared<Circle>();
+    circle->label = "round";
+    circle->radius = 2.5f;
+    auto first = std::make_shared<Node>();
+    auto second = std::make_shared<Node>();
+    first->name = "first";
+    second->name = "second";
+    first->next = second;
+    second->next = first;
+    first->shape = circle;
+    second->shapes = {circle, nullptr, std::make_shared<Shape>()};
+    c.head = first;
+
+    Collections back = IOUtils::BytesToObject<Collections>(IOUtils::ObjectToBytes(c));
+    first->next.reset();  // the cycle owns itself: break it so the test frees it
+    EXPECT_EQ(back.counts, c.counts);
+    ASSERT_EQ(back.inners.size(), 2u);
+    EXPECT_EQ(back.inners[3].label, "three");
+    EXPECT_EQ(back.inners[3].cells, c.inners[3].cells);
+    EXPECT_EQ(back.queue, c.queue);
+    ASSERT_EQ(back.grid.GetLength(0), 2);
+    ASSERT_EQ(back.grid.GetLength(1), 3);
+    EXPECT_EQ(back.grid.Data(), c.grid.Data());
+    EXPECT_EQ(back.volume.GetLength(2), 2);
+    EXPECT_EQ(back.volume(0, 1, 1), 4.5f);
+
+    ASSERT_NE(back.head, nullptr);
+    const auto& n1 = back.head;
+    ASSERT_NE(n1->next, nullptr);
+    EXPECT_EQ(n1->name, "first");
+    EXPECT_EQ(n1->next->name, "second");
+    EXPECT_EQ(n1->next->next, n1) << "the cycle closes on the same object";
+    auto* readCircle = dynamic_cast<Circle*>(n1->shape.get());
+    ASSERT_NE(readCircle, nullptr) << "the derived type survives";
+    EXPECT_EQ(readCircle->radius, 2.5f);
+    EXPECT_EQ(readCircle->label, "round");
+    ASSERT_EQ(n1->next->shapes.size(), 3u);
+    EXPECT_EQ(n1->next->shapes[0], n1->shape) << "shared, not copied";
+    EXPECT_EQ(n1->next->shapes[1], nullptr);
+    EXPECT_EQ(dynamic_cast<Circle*>(n1->next->shapes[2].get()), nullptr);
+    n1->next->next.reset();
+}
+
+TEST(ObjectBytesTest, SharedObjectsOfTheWrongTypeAreRefused) {
+    // A Node stored where a Shape is declared: the type name is swapped in place.
+    Node node;
+    node.shape = std::make_shared<Shape>();
+    std::vector<uint8_t> bytes = IOUtils::ObjectToBytes(node);
+    const std::string shape = "IOTests.Shape";
+    const auto at = std::search(bytes.begin(), bytes.end(), shape.begin(), shape.end());
+    ASSERT_NE(at, bytes.end());
+    const std::string other = "IOTests.Inner";  // as long, registered, no Shape
+    std::copy(other.begin(), other.end(), at);
+    EXPECT_THROW(IOUtils::BytesToObject<Node>(bytes), InvalidDataException);
+    // Every truncation of a graph is refused too.
+    const std::vector<uint8_t> good = IOUtils::ObjectToBytes(node);
+    for (size_t n = 0; n < good.size(); ++n)
+        EXPECT_THROW(IOUtils::BytesToObject<Node>(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n))),
+                     InvalidDataException);
+}
+
 }  // namespace qm::iotest
 
-QM_MODULE(framework_serialization_tests) { qm::RegisterTypes<qm::iotest::Inner, qm::iotest::Record, qm::iotest::Holder>(); }
+QM_MODULE(framework_serialization_tests) {
+    qm::RegisterTypes<qm::iotest::Inner, qm::iotest::Record, qm::iotest::Holder, qm::iotest::Shape, qm::iotest::Circle,
+                      qm::iotest::Node, qm::iotest::Collections>();
+}

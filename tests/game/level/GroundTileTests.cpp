@@ -11,6 +11,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/reflect/Type.h"
+#include "framework/extensions/EditorAnnotations.h"
 #include "game/level/GroundTile.h"
 
 namespace qm {
@@ -119,6 +121,25 @@ TEST_F(GroundTileTest, TheColliderIsGroundWhereTheStripIs) {
     }
     EXPECT_FALSE(Physics::Raycast({16.9f, 5, 0}, Vector3::down, 10));
     EXPECT_FALSE(Physics::Raycast({22.1f, 5, 0}, Vector3::down, 10));
+}
+
+TEST_F(GroundTileTest, ACapsSpriteFieldShowsOnlyWhileTheCapIsWanted) {
+    struct Case {
+        const char* field;
+        bool left;
+    } cases[] = {{"_leftEdgeSprite", true}, {"_rightEdgeSprite", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const FieldInfo* field = TypeOf<GroundTile>().GetField(c.field);
+        ASSERT_NE(field, nullptr);
+        const auto* exposeIf = field->GetAttribute<ExposeIfAttribute>();
+        ASSERT_NE(exposeIf, nullptr);
+        for (bool wanted : {false, true}) {
+            if (c.left) tile->SetLeftEdge(wanted, left);
+            else tile->SetRightEdge(wanted, right);
+            EXPECT_EQ(exposeIf->EvaluateCondition(*tile), wanted);
+        }
+    }
 }
 
 TEST_F(GroundTileTest, MissingPartsAreSkipped) {

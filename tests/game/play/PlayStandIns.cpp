@@ -21,6 +21,7 @@ QM_REGISTER(StandInCoffin) {
         .Field<&StandInCoffin::corpseFalls>("corpseFalls");
 }
 QM_REGISTER(StandInCameraController) { t.Name("StandInCameraController").Namespace("PlayTests"); }
+QM_REGISTER(RecordingTrigger) { t.Name("RecordingTrigger").Namespace("PlayTests"); }
 
 // ---- pallbearer --------------------------------------------------------------------
 

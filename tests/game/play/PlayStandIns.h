@@ -21,6 +21,7 @@
 #include "game/play/session/GraveTrigger.h"
 #include "game/play/session/PlayPresentation.h"
 #include "game/play/teams/Team.h"
+#include "game/play/triggers/PlayerTrigger.h"
 
 namespace qm::play_test {
 
@@ -226,6 +227,17 @@ struct RecordingPresentation : IGameMenus, IScreenFade, IGameMusic {
         PlayPresentation::Uninstall(static_cast<IScreenFade*>(this));
         PlayPresentation::Uninstall(static_cast<IGameMusic*>(this));
     }
+};
+
+// A player trigger that counts its enter and exit actions.
+class RecordingTrigger final : public PlayerTrigger {
+    QM_OBJECT(RecordingTrigger, PlayerTrigger)
+public:
+    std::vector<Ref<Pallbearer>> entered, exited;
+
+protected:
+    void TriggerEnterAction(Pallbearer* p) override { entered.emplace_back(p); }
+    void TriggerExitAction(Pallbearer* p) override { exited.emplace_back(p); }
 };
 
 // A pallbearer template with a stand-in body (kinematic box on the Pallbearer layer).

@@ -3,5 +3,5 @@
 
 QM_MODULE(game_play_tests) {
     using namespace play_test;
-    RegisterTypes<StandInPallbearer, StandInCorpse, StandInCoffin, StandInCameraController>();
+    RegisterTypes<StandInPallbearer, StandInCorpse, StandInCoffin, StandInCameraController, RecordingTrigger>();
 }

@@ -4,6 +4,7 @@
 #include "engine/base/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputInjection.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "game/mobile/MobileBack.h"
 #include "game/play/session/DemoBuildVisibility.h"

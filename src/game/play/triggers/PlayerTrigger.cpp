@@ -57,6 +57,8 @@ void PlayerTrigger::OnTriggerEnter(Collider* other) {
 }
 
 void PlayerTrigger::OnTriggerExit(Collider* other) {
+    // Switched off by its own entry: the physics ends the touch, which is no exit.
+    if (!enabled()) return;
     Pallbearer* pallbearer = other ? other->GetComponentInParent<Pallbearer>() : nullptr;
     if (pallbearer && PassesTeamFilter(pallbearer)) TriggerExitAction(pallbearer);
 }
