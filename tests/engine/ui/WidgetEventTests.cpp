@@ -152,14 +152,7 @@ TEST_F(RaycastTest, FrontMostTargetHonouringGroupsAndMasks) {
     maskRt->SetAnchoredPosition({300, 0});
     maskRt->gameObject()->AddComponent<RectMask2D>();
     Image* clipped = MakeImage("Row", maskRt->transform(), {0, 0}, {300, 50});
-    EventSystem* es = EventSystem::current();
-    auto hitAt = [&](Vector2 p) -> GameObject* {
-        PointerEventData d(es);
-        d.position = p;
-        std::vector<RaycastResult> r;
-        es->RaycastAll(d, r);
-        return r.empty() ? nullptr : r.front().gameObject.Get();
-    };
+    const auto hitAt = uitest::TopHit;
     Vector2 centre(800, 450);
     EXPECT_EQ(hitAt(centre), front->gameObject());
     front->SetRaycastTarget(false);
@@ -198,14 +191,7 @@ TEST_F(RaycastTest, APointOutsideTheInnerOfTwoNestedMasksMissesTheGraphic) {
     inner->SetSizeDelta({100, 100});
     inner->gameObject()->AddComponent<RectMask2D>();
     Image* content = MakeImage("Content", inner->transform(), {0, 0}, {300, 300});
-    EventSystem* es = EventSystem::current();
-    auto hitAt = [&](Vector2 p) -> GameObject* {
-        PointerEventData d(es);
-        d.position = p;
-        std::vector<RaycastResult> r;
-        es->RaycastAll(d, r);
-        return r.empty() ? nullptr : r.front().gameObject.Get();
-    };
+    const auto hitAt = uitest::TopHit;
     EXPECT_EQ(hitAt({800, 450}), content->gameObject());
     EXPECT_EQ(hitAt({920, 450}), nullptr) << "inside the outer mask only";
 }
