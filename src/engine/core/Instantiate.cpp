@@ -25,8 +25,15 @@ void Remap(const ValueDesc& v, void* value, const CloneMap& map) {
                 if (f->IsSerialized()) Remap(*f->value, f->address(v.type->Upcast(value, f->declaringType)), map);
             return;
         case ValueKind::List:
+        case ValueKind::Queue:
             for (size_t i = 0, n = v.list->size(value); i < n; ++i) Remap(*v.element, v.list->at(value, i), map);
             return;
+        case ValueKind::Array: {
+            size_t n = 1;
+            for (int d = 0; d < v.array->rank; ++d) n *= static_cast<size_t>(v.array->length(value, d));
+            for (size_t i = 0; i < n; ++i) Remap(*v.element, v.array->at(value, i), map);
+            return;
+        }
         default:
             return;
     }

@@ -50,7 +50,6 @@ struct State {
     std::vector<Pending> pending;
     int32_t nextDeviceId = 4;
     float pixelScale = 1.0f;  // drawable pixels per window unit
-    bool installed = false;
     bool padsStarted = false;
 };
 
@@ -377,15 +376,11 @@ void InputSystem::RemoveVirtualGamepad(int32_t deviceId) {
 }
 
 void InputSystem::Install() {
-    State& s = S();
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    EngineHooks::frameStart.Unsubscribe(&InputSystem::OnFrameStart);
-    EngineHooks::frameStart.Subscribe(&InputSystem::OnFrameStart);
-    EngineHooks::shutdown.Unsubscribe(&InputSystem::OnShutdown);
-    EngineHooks::shutdown.Subscribe(&InputSystem::OnShutdown);
-    s.installed = true;
+    EngineHooks::frameStart.EnsureSubscribed(&InputSystem::OnFrameStart, EngineHooks::INPUT_PUMP_PLACE);
+    EngineHooks::shutdown.EnsureSubscribed(&InputSystem::OnShutdown);
 }
 
 void InputSystem::OnFrameStart() { Update(); }

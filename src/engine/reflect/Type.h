@@ -66,7 +66,9 @@
 #include <concepts>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -109,6 +111,10 @@ enum class ValueKind : uint8_t {
     Struct,      // type: a registered value type; walk its fields
     ObjectRef,   // type: the referenced type; a weak handle to an engine object
     List,        // element: the element's description; list: its operations
+    Dictionary,  // key, element: the keys' and values' descriptions; dictionary: its operations
+    Queue,       // element; list: its operations (first in, first out: index 0 is the front)
+    Array,       // element; array: a rectangular array of rank 1 to 3
+    Shared,      // type: the declared class; shared: a shared pointer to it (null, or any class derived from it)
 };
 
 struct ValueDesc;
@@ -123,6 +129,42 @@ struct ListOps {
 struct RefOps {
     Object* (*get)(const void* handle);              // null when empty or destroyed
     bool (*set)(void* handle, Object* target);       // false when the target has the wrong type
+};
+
+// Maps (std::map): entries in key order.
+struct DictionaryOps {
+    size_t (*size)(const void* dictionary);
+    void (*clear)(void* dictionary);
+    void (*forEach)(const void* dictionary, void* context, void (*each)(void* context, const void* key, const void* value));
+    // A new default key or value of the dictionary's types, and its release.
+    void* (*newKey)();
+    void (*deleteKey)(void* key);
+    void* (*newValue)();
+    void (*deleteValue)(void* value);
+    // Adds the entry, or replaces the value of an equal key.
+    void (*set)(void* dictionary, const void* key, const void* value);
+};
+
+// Rectangular arrays; flat positions count dimension 0 fastest.
+struct ArrayOps {
+    int rank;
+    int (*length)(const void* array, int dimension);
+    void (*allocate)(void* array, const int* lengths);  // default elements; throws for negative lengths
+    void* (*at)(void* array, size_t flat);
+};
+
+// Shared pointers to registered classes.
+struct SharedOps {
+    // Null for an empty pointer; else the object's run-time type, its identity
+    // (the address of the whole object) and the object as that type.
+    const Type* (*runtimeType)(const void* pointer);
+    const void* (*identity)(const void* pointer);
+    void* (*object)(const void* pointer);
+    std::shared_ptr<void> (*owner)(const void* pointer);
+    // Points at object, an instance of type kept alive by owner (null object:
+    // empty); false, leaving the pointer as it was, when type is not the
+    // declared class or derived from it.
+    bool (*set)(void* pointer, std::shared_ptr<void> owner, void* object, const Type* type);
 };
 
 // A type description fetched on first use, so a type may hold references to itself.
@@ -140,6 +182,10 @@ struct ValueDesc {
     const RefOps* ref;           // ObjectRef
     void (*copy)(const void* from, void* to);
     const void* cppKey;          // identifies the exact C++ type
+    const ValueDesc* key = nullptr;              // Dictionary
+    const DictionaryOps* dictionary = nullptr;   // Dictionary
+    const ArrayOps* array = nullptr;             // Array
+    const SharedOps* shared = nullptr;           // Shared
 
     template <class T>
     bool Is() const;
@@ -285,6 +331,8 @@ public:
     bool IsSubclassOf(const Type* other) const { return other != this && other && other->IsAssignableFrom(this) && !other->IsInterface(); }
 
     const std::vector<FieldInfo>& Fields() const { return _fields; }
+    // Static fields this type declares (address ignores self), apart from the instance fields.
+    const std::vector<FieldInfo>& StaticFields() const { return _staticFields; }
     const std::vector<PropertyInfo>& Properties() const { return _properties; }
     const std::vector<MethodInfo>& Methods() const { return _methods; }
     const AttributeList& Attributes() const { return _attributes; }
@@ -336,6 +384,9 @@ public:
     // Converts a pointer to this type into a pointer to the given base (or to
     // the engine object root); null when base is not an ancestor class.
     void* Upcast(void* self, const Type* base) const;
+    // self (of this type) as the interface it or a base implements through
+    // Implements<I>(); null when none does.
+    void* AsInterface(void* self, const Type& interfaceType) const;
     // Pointer to this type from a pointer to the engine object root.
     void* FromObject(Object* o) const { return _fromObject ? _fromObject(o) : nullptr; }
 
@@ -379,6 +430,8 @@ private:
     std::vector<const Type*> _genericArguments;
     std::unordered_set<const Type*> _ancestors;
     std::vector<FieldInfo> _fields;
+    std::vector<FieldInfo> _staticFields;
+    std::vector<std::pair<const Type*, void* (*)(void*)>> _interfaceCasts;
     std::vector<PropertyInfo> _properties;
     std::vector<MethodInfo> _methods;
     AttributeList _attributes;
@@ -556,6 +609,79 @@ struct ValueTraits<std::array<E, N>> {
     }
 };
 
+template <class K, class V>
+struct ValueTraits<std::map<K, V>> {
+    using M = std::map<K, V>;
+    static const ValueDesc& Get() {
+        static const DictionaryOps ops{
+            [](const void* m) { return static_cast<const M*>(m)->size(); },
+            [](void* m) { static_cast<M*>(m)->clear(); },
+            [](const void* m, void* context, void (*each)(void*, const void*, const void*)) {
+                for (const auto& [k, v] : *static_cast<const M*>(m)) each(context, &k, &v);
+            },
+            []() -> void* { return new K(); },
+            [](void* k) { delete static_cast<K*>(k); },
+            []() -> void* { return new V(); },
+            [](void* v) { delete static_cast<V*>(v); },
+            [](void* m, const void* k, const void* v) {
+                (*static_cast<M*>(m))[*static_cast<const K*>(k)] = *static_cast<const V*>(v);
+            }};
+        static const ValueDesc d{ValueKind::Dictionary, {}, &ValueOf<V>(), nullptr, nullptr,
+                                 &reflect_detail::CopyAssign<M>, CppTypeKey<M>(), &ValueOf<K>(), &ops};
+        return d;
+    }
+};
+
+template <class E>
+struct ValueTraits<std::deque<E>> {
+    using Q = std::deque<E>;
+    static const ValueDesc& Get() {
+        static const ListOps ops{
+            [](const void* q) { return static_cast<const Q*>(q)->size(); },
+            [](void* q, size_t n) { static_cast<Q*>(q)->resize(n); },
+            [](void* q, size_t i) -> void* { return &(*static_cast<Q*>(q))[i]; }, 0};
+        static const ValueDesc d{ValueKind::Queue, {}, &ValueOf<E>(), &ops, nullptr,
+                                 &reflect_detail::CopyAssign<Q>, CppTypeKey<Q>()};
+        return d;
+    }
+};
+
+template <class T>
+struct ValueTraits<std::shared_ptr<T>, std::enable_if_t<std::is_class_v<T> && requires { T::StaticType(); }>> {
+    using P = std::shared_ptr<T>;
+    static const ValueDesc& Get() {
+        static const SharedOps ops{
+            [](const void* p) -> const Type* {
+                const T* o = static_cast<const P*>(p)->get();
+                return o ? &GetRuntimeType(*o) : nullptr;
+            },
+            [](const void* p) -> const void* {
+                const T* o = static_cast<const P*>(p)->get();
+                if constexpr (std::is_polymorphic_v<T>) return dynamic_cast<const void*>(o);
+                else return o;
+            },
+            [](const void* p) -> void* {
+                T* o = static_cast<const P*>(p)->get();
+                if constexpr (std::is_polymorphic_v<T>) return dynamic_cast<void*>(o);
+                else return o;
+            },
+            [](const void* p) -> std::shared_ptr<void> { return *static_cast<const P*>(p); },
+            [](void* p, std::shared_ptr<void> owner, void* object, const Type* type) {
+                if (!object) {
+                    static_cast<P*>(p)->reset();
+                    return true;
+                }
+                void* base = type ? type->Upcast(object, &TypeOf<T>()) : nullptr;
+                if (!base) return false;
+                *static_cast<P*>(p) = P(std::move(owner), static_cast<T*>(base));
+                return true;
+            }};
+        static const ValueDesc d{ValueKind::Shared, {&TypeOf<T>}, nullptr, nullptr, nullptr,
+                                 &reflect_detail::CopyAssign<P>, CppTypeKey<P>(), nullptr, nullptr, nullptr, &ops};
+        return d;
+    }
+};
+
 void ThrowFieldTypeMismatch(const FieldInfo& f);
 void ThrowArgumentCount(const std::string& method, size_t expected, size_t given);
 void ThrowMethodSignature(const MethodInfo& m);
@@ -695,6 +821,7 @@ public:
     TypeBuilder& Implements() {
         static_assert(std::is_base_of_v<I, C>, "the class must derive from the interface");
         _t._ownInterfaces.push_back(&TypeOf<I>());
+        _t._interfaceCasts.emplace_back(&TypeOf<I>(), [](void* p) -> void* { return static_cast<I*>(static_cast<C*>(p)); });
         return *this;
     }
 
@@ -703,6 +830,29 @@ public:
     TypeBuilder& Field(std::string name, A... attrs) { return AddField<Member>(std::move(name), true, attrs...); }
     template <auto Member, class... A>
     TypeBuilder& PrivateField(std::string name, A... attrs) { return AddField<Member>(std::move(name), false, attrs...); }
+
+    // A static member: t.StaticField<&Settings::volume>("volume").
+    template <auto Member, class... A>
+    TypeBuilder& StaticField(std::string name, A... attrs) {
+        using M = std::remove_pointer_t<decltype(Member)>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.value = &ValueOf<M>();
+        f.declaringType = &_t;
+        f.isPublic = true;
+        (f.attributes.push_back(std::make_shared<const A>(attrs)), ...);
+        f.address = [](void*) -> void* { return Member; };
+        if constexpr (std::is_copy_constructible_v<M> && std::is_copy_assignable_v<M>) {
+            f.read = [](const void*) -> std::any { return *Member; };
+            f.write = [](void*, const std::any& v) {
+                auto p = std::any_cast<M>(&v);
+                if (p) *Member = *p;
+                return p != nullptr;
+            };
+        }
+        _t._staticFields.push_back(std::move(f));
+        return *this;
+    }
 
     // A property through a getter and an optional setter.
     template <class V, class... A>

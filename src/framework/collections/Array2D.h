@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Exceptions.h"
+#include "engine/reflect/Type.h"
 
 namespace qm {
 
@@ -21,6 +22,13 @@ public:
     int Length() const { return static_cast<int>(_data.size()); }
     std::vector<T>& Data() { return _data; }
     const std::vector<T>& Data() const { return _data; }
+
+    // Any rank: the lengths of each dimension.
+    void Allocate(const int* lengths) {
+        int copy[Rank];
+        for (int d = 0; d < Rank; ++d) copy[d] = lengths[d];
+        Allocate(copy);
+    }
 
 protected:
     MultiArray() = default;
@@ -67,6 +75,29 @@ public:
     Array3D(int width, int height, int depth) { this->Allocate({width, height, depth}); }
     T& operator()(int x, int y, int z) { return this->_data[this->Flat({x, y, z})]; }
     const T& operator()(int x, int y, int z) const { return this->_data[this->Flat({x, y, z})]; }
+};
+
+namespace detail {
+template <class A, int Rank>
+const ValueDesc& MultiArrayValue() {
+    using E = typename std::remove_reference_t<decltype(std::declval<A&>().Data())>::value_type;
+    static const ArrayOps ops{
+        Rank, [](const void* a, int d) { return static_cast<const A*>(a)->GetLength(d); },
+        [](void* a, const int* lengths) { static_cast<A*>(a)->Allocate(lengths); },
+        [](void* a, size_t flat) -> void* { return &static_cast<A*>(a)->Data().at(flat); }};
+    static const ValueDesc d{ValueKind::Array, {}, &ValueOf<E>(), nullptr, nullptr, &reflect_detail::CopyAssign<A>,
+                             CppTypeKey<A>(), nullptr, nullptr, &ops};
+    return d;
+}
+}  // namespace detail
+
+template <class T>
+struct ValueTraits<Array2D<T>> {
+    static const ValueDesc& Get() { return detail::MultiArrayValue<Array2D<T>, 2>(); }
+};
+template <class T>
+struct ValueTraits<Array3D<T>> {
+    static const ValueDesc& Get() { return detail::MultiArrayValue<Array3D<T>, 3>(); }
 };
 
 }  // namespace qm

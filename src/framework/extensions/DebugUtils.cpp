@@ -109,6 +109,13 @@ std::string DebugUtils::FieldValueText(const FieldInfo& field, const void* decla
             return o ? o->ToString() : std::string();
         }
         case ValueKind::List: return d.element->type ? "List<" + d.element->type->Name() + ">" : "List";
+        case ValueKind::Queue: return d.element->type ? "Queue<" + d.element->type->Name() + ">" : "Queue";
+        case ValueKind::Dictionary: return "Dictionary";
+        case ValueKind::Array: return d.element->type ? d.element->type->Name() + "[]" : "Array";
+        case ValueKind::Shared: {
+            const Type* t = d.shared->runtimeType(p);
+            return t ? t->FullName() : std::string("null");
+        }
         case ValueKind::AnimationCurve: return "AnimationCurve";
         case ValueKind::Struct: return d.type->FullName();
     }

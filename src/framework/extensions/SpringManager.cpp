@@ -59,8 +59,7 @@ SpringManager::SpringPtr SpringManager::Bind(qm::Transform* transform, SpringPtr
 }
 
 void SpringManager::Initialize() {
-    Runtime::UpdateCallback.Unsubscribe(&SpringManager::Update);
-    Runtime::UpdateCallback.Subscribe(&SpringManager::Update);
+    Runtime::UpdateCallback.EnsureSubscribed(&SpringManager::Update);
 }
 
 void SpringManager::Update() {

@@ -48,7 +48,8 @@ bool ReadsBack(const std::string& text, float value) {
 // The seven significant digits of x > 0 and the power of ten of the first.
 void SevenDigits(double x, char (&digits)[8], int& exponent) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6e", x);
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 6);
+    *r.ptr = 0;
     digits[0] = buf[0];
     std::memcpy(digits + 1, buf + 2, 6);
     digits[7] = 0;
@@ -100,6 +101,13 @@ std::string JSONValue::GetJSONString(bool withWhitespace) const {
     WriteJSON(out, withWhitespace);
     return out;
 }
+
+JSONRawObject JSONStringValue::GetRawObject() const { return _value; }
+JSONRawObject JSONIntValue::GetRawObject() const { return _value; }
+JSONRawObject JSONFloatValue::GetRawObject() const { return _value; }
+JSONRawObject JSONBooleanValue::GetRawObject() const { return _value; }
+JSONRawObject JSONArrayValue::GetRawObject() const { return _elements; }
+JSONRawObject JSONObject::GetRawObject() const { return _fields; }
 
 void JSONStringValue::WriteJSON(std::string& out, bool) const { WriteQuoted(out, _value); }
 

@@ -74,7 +74,7 @@ public:
     static constexpr std::string_view TYPE_NAME = "JSONStringValue";
     explicit JSONStringValue(std::string value) : _value(std::move(value)) {}
     const std::string& StringValue() const { return _value; }
-    JSONRawObject GetRawObject() const override { return _value; }
+    JSONRawObject GetRawObject() const override;
     void WriteJSON(std::string& out, bool withWhitespace) const override;
 
 private:
@@ -86,7 +86,7 @@ public:
     static constexpr std::string_view TYPE_NAME = "JSONIntValue";
     explicit JSONIntValue(int32_t value) : _value(value) {}
     int32_t IntValue() const { return _value; }
-    JSONRawObject GetRawObject() const override { return _value; }
+    JSONRawObject GetRawObject() const override;
     void WriteJSON(std::string& out, bool withWhitespace) const override;
 
 private:
@@ -98,7 +98,7 @@ public:
     static constexpr std::string_view TYPE_NAME = "JSONFloatValue";
     explicit JSONFloatValue(float value) : _value(value) {}
     float FloatValue() const { return _value; }
-    JSONRawObject GetRawObject() const override { return _value; }
+    JSONRawObject GetRawObject() const override;
     void WriteJSON(std::string& out, bool withWhitespace) const override;
 
     // Fixed-point text without exponent and with a decimal point: seven
@@ -119,7 +119,7 @@ public:
     static constexpr std::string_view TYPE_NAME = "JSONBooleanValue";
     explicit JSONBooleanValue(bool value) : _value(value) {}
     bool BooleanValue() const { return _value; }
-    JSONRawObject GetRawObject() const override { return _value; }
+    JSONRawObject GetRawObject() const override;
     void WriteJSON(std::string& out, bool withWhitespace) const override;
 
 private:
@@ -134,7 +134,7 @@ public:
     const JSONElements& Elements() const { return _elements; }
     JSONElements& Elements() { return _elements; }
     int Length() const { return static_cast<int>(_elements.size()); }
-    JSONRawObject GetRawObject() const override { return _elements; }
+    JSONRawObject GetRawObject() const override;
     void WriteJSON(std::string& out, bool withWhitespace) const override;
 
 private:
@@ -178,7 +178,7 @@ public:
 
     const JSONFields& Fields() const { return _fields; }
     int FieldCount() const { return static_cast<int>(_fields.size()); }
-    JSONRawObject GetRawObject() const override { return _fields; }
+    JSONRawObject GetRawObject() const override;
     void WriteJSON(std::string& out, bool withWhitespace) const override;
 
     void AppendField(JSONField field) { _fields.push_back(std::move(field)); }

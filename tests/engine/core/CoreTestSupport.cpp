@@ -10,6 +10,7 @@ QM_REGISTER(Recorder) {
         .Field<&Recorder::target>("target")
         .Field<&Recorder::list>("list")
         .Field<&Recorder::links>("links")
+        .Field<&Recorder::queue>("queue")
         .Method("Ping", &Recorder::Ping);
 }
 QM_REGISTER(Settings) { t.Name("Settings").Namespace("Tests").Field<&Settings::volume>("volume").Field<&Settings::other>("other"); }

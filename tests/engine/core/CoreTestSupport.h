@@ -2,6 +2,7 @@
 // Test components that record their callbacks in one journal.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ class Recorder : public MonoBehaviour {
     Ref<GameObject> target;
     std::vector<Ref<Component>> list;
     std::vector<Link> links;
+    std::deque<Link> queue;
     bool throwInUpdate = false;
     std::string throwIn;  // a callback name: that callback throws after noting itself
 

@@ -2,9 +2,6 @@
 // kept as text: the frame averaged into 32x24 cells, one "rrggbb" per cell.
 // QM_UPDATE_REFERENCE=1 rewrites the reference from the current picture
 // (and leaves the picture as small-scene.png in the build folder).
-#include <dlfcn.h>
-#include <link.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -14,28 +11,10 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/QualitySettings.h"
+#include "support/GlDriver.h"
 #include "support/ScreenCells.h"
 
-// Mesa's GL driver keeps a few blocks of its own to the end. The fixture
-// keeps the driver loaded so the leak report can name it, and these lines
-// leave its blocks out of the report.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:_dri.so\nleak:libEGL_mesa\nleak:libLLVM\nleak:libgallium\n";
-}
-
-namespace {
-// Marks the loaded GL driver libraries as never to be unloaded.
-void PinGlDriver() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            const std::string path = info->dlpi_name ? info->dlpi_name : "";
-            for (const char* part : {"_dri.so", "libEGL_mesa", "libLLVM", "libgallium"})
-                if (path.find(part) != std::string::npos) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-}  // namespace
+QM_GL_LEAK_SUPPRESSIONS
 
 namespace qm::test {
 namespace {
