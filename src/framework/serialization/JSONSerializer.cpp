@@ -443,7 +443,7 @@ JSONValuePtr JSONSerializer::GetObjectJSON(const ValueDesc& d, const void* p) {
     const Type* runtime = d.kind == ValueKind::Shared ? d.shared->runtimeType(p) : &declared;
     if (!runtime) return nullptr;
     const void* object = d.kind == ValueKind::Shared ? d.shared->object(p) : p;
-    const JSONPolicy policy = PolicyOf(*runtime, _config.DefaultObjectPolicy);
+    const JSONPolicy policy = PolicyOf(declared, _config.DefaultObjectPolicy);
     if (policy == JSONPolicy::NonSerialized) return nullptr;
     if (const auto* custom = SelfWriting(*runtime, object)) return custom->Serialize(*this);
 
