@@ -6,10 +6,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Layout.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroups.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextGenerator.h"
 #include "engine/ui/UISystem.h"
 
 namespace qm::ui_bench {

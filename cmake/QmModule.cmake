@@ -2,7 +2,7 @@
 # library <layer>_<module> (an interface library when it has only headers).
 # Each layer's static library is made of its modules. A module compiles with
 # the usage requirements of exactly what it declares, and may include headers
-# only of itself and of its DEPS (tools/check-modules.cmake, run by the tests).
+# only of itself and of its DEPS (cmake/CheckModules.cmake, run by the tests).
 # Modules are declared bottom up: a module's DEPS are declared before it.
 #
 # A module that registers types or load-phase hooks has one registration entry,
@@ -149,6 +149,10 @@ function(qm_module_tests t)
       set(own ENTRIES ${t}_tests)
     endif()
   endforeach()
+  # Tests of game modules that read the input paths get the scripted players.
+  if(t MATCHES "^game_" AND "game_mobile" IN_LIST mods AND "engine_input" IN_LIST mods)
+    target_sources(${t}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ScriptedPlayers.cpp)
+  endif()
   qm_register_modules(${t}_tests ${mods} ${own})
   target_include_directories(${t}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${t}_tests PRIVATE

@@ -12,6 +12,7 @@
 #include "engine/reflect/Module.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/RenderPipeline.h"
+#include "game/play/session/GameManager.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ bool HasDisplay() {
 }
 
 // Background of the cemetery sky until the level renders.
-constexpr float CLEAR_COLOR[4] = {0.18f, 0.20f, 0.26f, 1.0f};
+constexpr qm::Color CLEAR_COLOR{0.18f, 0.20f, 0.26f, 1.0f};
 
 }  // namespace
 
@@ -56,13 +57,11 @@ int main(int argc, char** argv) {
     }
 
     // The window rides on the engine's frame: the input layer reads the events
-    // at the frame's start and hands the window its own; the picture comes last.
+    // at the frame's start and hands the window its own, the render pipeline
+    // clears and draws it, and the picture is presented last.
     long frame = 0;
     int screenshotFailed = 0;
     InputSystem::windowEvent.Subscribe([&window](const SDL_Event& e) { window.HandleEvent(e); });
-    EngineHooks::render.Subscribe([&window] {
-        window.Clear(CLEAR_COLOR[0], CLEAR_COLOR[1], CLEAR_COLOR[2], CLEAR_COLOR[3]);
-    });
     EngineHooks::endOfFrame.Subscribe([&] {
         ++frame;
         const bool lastFrame = opt.frames && frame >= *opt.frames;
@@ -72,8 +71,8 @@ int main(int argc, char** argv) {
         }
         window.Present();
     });
-    // Cameras draw after the window's clear above.
     RenderPipeline::UseWindow(&window);
+    RenderPipeline::SetScreenClearColor(CLEAR_COLOR);
     if (opt.headless && !opt.fixedDt) {
         // No vsync without a display: keep a headless run to about 60 frames a second.
         Application::SetVSyncCount(0);
@@ -81,6 +80,9 @@ int main(int argc, char** argv) {
     }
 
     EngineOptions eo;
+    // The phone edition never shows the splash screen: play starts in the
+    // level scene, where the main menu shows.
+    eo.firstScene = GameManager::GetLevelSceneName();
     if (opt.fixedDt) eo.fixedFrameDelta = static_cast<float>(*opt.fixedDt);
     if (opt.frames) eo.maxFrames = static_cast<int>(std::min<long>(*opt.frames, INT_MAX));
     const int exitCode = Engine::Run(eo);

@@ -29,6 +29,15 @@ RunResult RunGame(const std::string& args) {
     return r;
 }
 
+// The game starts in the level scene, whose managers apply the mode (none yet).
+TEST(GameExecutable, StartsInTheDemoLevel) {
+    RunResult r = RunGame("--headless --frames 3 --fixed-dt 0.02");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("PlayerManager: OnGameModeSelected: None"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Is demo build? True"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("[Error]"), std::string::npos) << r.output;
+}
+
 TEST(GameExecutable, HeadlessRunWritesScreenshotOfClearColour) {
     std::filesystem::path png = std::filesystem::path(QM_BINARY_DIR) / "smoke-screenshot.png";
     std::filesystem::remove(png);

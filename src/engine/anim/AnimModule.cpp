@@ -7,4 +7,5 @@ QM_MODULE(engine_anim) {
                   AnimatorCondition, AnimatorStateTransition, AnimatorState, AnimatorControllerLayer,
                   AnimatorController>();
     RegisterTypes<Animator, Animation>();
+    Animator::Install();
 }

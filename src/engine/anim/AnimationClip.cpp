@@ -11,15 +11,8 @@ namespace qm {
 
 QM_REGISTER_ENUM(AnimatedProperty) {
     e.Name("AnimatedProperty")
-        .Value("LocalPositionX", AnimatedProperty::LocalPositionX)
-        .Value("LocalPositionY", AnimatedProperty::LocalPositionY)
-        .Value("LocalPositionZ", AnimatedProperty::LocalPositionZ)
-        .Value("LocalEulerX", AnimatedProperty::LocalEulerX)
-        .Value("LocalEulerY", AnimatedProperty::LocalEulerY)
-        .Value("LocalEulerZ", AnimatedProperty::LocalEulerZ)
-        .Value("LocalScaleX", AnimatedProperty::LocalScaleX)
-        .Value("LocalScaleY", AnimatedProperty::LocalScaleY)
-        .Value("LocalScaleZ", AnimatedProperty::LocalScaleZ);
+        .Values(QM_ENUMERATORS(AnimatedProperty, LocalPositionX, LocalPositionY, LocalPositionZ, LocalEulerX,
+                               LocalEulerY, LocalEulerZ, LocalScaleX, LocalScaleY, LocalScaleZ));
 }
 QM_REGISTER(SpriteKeyframe) {
     t.Name("SpriteKeyframe")

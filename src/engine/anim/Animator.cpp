@@ -39,14 +39,6 @@ void OnAnimate() {
     Animation::UpdateAll();
 }
 
-void EnsureHooked() {
-    static bool hooked = false;
-    if (hooked) return;
-    hooked = true;
-    EngineHooks::animate.Unsubscribe(&OnAnimate);
-    EngineHooks::animate.Subscribe(&OnAnimate);
-}
-
 const std::vector<AnimatorControllerParameter>& NoParameters() {
     static const std::vector<AnimatorControllerParameter> none;
     return none;
@@ -75,8 +67,9 @@ void Animator::SetRuntimeAnimatorController(AnimatorController* controller) {
     _built = false;
 }
 
+void Animator::Install() { EngineHooks::animate.EnsureSubscribed(&OnAnimate, EngineHooks::ANIMATION_PLACE); }
+
 void Animator::OnEnable() {
-    EnsureHooked();
     auto& v = Animators();
     if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
 }
@@ -358,7 +351,6 @@ void Animation::Awake() {
 }
 
 void Animation::OnEnable() {
-    EnsureHooked();
     auto& v = Animations();
     if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
     if (_playAutomatically && !_playing && _clip) Play();

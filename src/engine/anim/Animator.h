@@ -71,6 +71,9 @@ public:
     // One step of dt seconds (the frame loop calls it with the frame time).
     void Update(float deltaTime);
     static void UpdateAll();
+    // Joins the frame (idempotent; the module entry calls it): every enabled
+    // animator, then every animation, on EngineHooks::animate.
+    static void Install();
 
 protected:
     void OnEnable() override;

@@ -6,19 +6,11 @@ namespace qm {
 
 QM_REGISTER_ENUM(AnimatorControllerParameterType) {
     e.Name("AnimatorControllerParameterType")
-        .Value("Float", AnimatorControllerParameterType::Float)
-        .Value("Int", AnimatorControllerParameterType::Int)
-        .Value("Bool", AnimatorControllerParameterType::Bool)
-        .Value("Trigger", AnimatorControllerParameterType::Trigger);
+        .Values(QM_ENUMERATORS(AnimatorControllerParameterType, Float, Int, Bool, Trigger));
 }
 QM_REGISTER_ENUM(AnimatorConditionMode) {
     e.Name("AnimatorConditionMode")
-        .Value("If", AnimatorConditionMode::If)
-        .Value("IfNot", AnimatorConditionMode::IfNot)
-        .Value("Greater", AnimatorConditionMode::Greater)
-        .Value("Less", AnimatorConditionMode::Less)
-        .Value("Equals", AnimatorConditionMode::Equals)
-        .Value("NotEqual", AnimatorConditionMode::NotEqual);
+        .Values(QM_ENUMERATORS(AnimatorConditionMode, If, IfNot, Greater, Less, Equals, NotEqual));
 }
 QM_REGISTER(AnimatorControllerParameter) {
     t.Name("AnimatorControllerParameter")

@@ -13,11 +13,7 @@
 namespace qm {
 
 QM_REGISTER_ENUM(AudioDataLoadState) {
-    e.Name("AudioDataLoadState")
-        .Value("Unloaded", AudioDataLoadState::Unloaded)
-        .Value("Loading", AudioDataLoadState::Loading)
-        .Value("Loaded", AudioDataLoadState::Loaded)
-        .Value("Failed", AudioDataLoadState::Failed);
+    e.Name("AudioDataLoadState").Values(QM_ENUMERATORS(AudioDataLoadState, Unloaded, Loading, Loaded, Failed));
 }
 
 QM_REGISTER(AudioClip) {

@@ -12,34 +12,10 @@ namespace qm {
 
 QM_REGISTER_ENUM(AudioReverbPreset) {
     e.Name("AudioReverbPreset")
-        .Value("Off", AudioReverbPreset::Off)
-        .Value("Generic", AudioReverbPreset::Generic)
-        .Value("PaddedCell", AudioReverbPreset::PaddedCell)
-        .Value("Room", AudioReverbPreset::Room)
-        .Value("Bathroom", AudioReverbPreset::Bathroom)
-        .Value("Livingroom", AudioReverbPreset::Livingroom)
-        .Value("Stoneroom", AudioReverbPreset::Stoneroom)
-        .Value("Auditorium", AudioReverbPreset::Auditorium)
-        .Value("Concerthall", AudioReverbPreset::Concerthall)
-        .Value("Cave", AudioReverbPreset::Cave)
-        .Value("Arena", AudioReverbPreset::Arena)
-        .Value("Hangar", AudioReverbPreset::Hangar)
-        .Value("CarpetedHallway", AudioReverbPreset::CarpetedHallway)
-        .Value("Hallway", AudioReverbPreset::Hallway)
-        .Value("StoneCorridor", AudioReverbPreset::StoneCorridor)
-        .Value("Alley", AudioReverbPreset::Alley)
-        .Value("Forest", AudioReverbPreset::Forest)
-        .Value("City", AudioReverbPreset::City)
-        .Value("Mountains", AudioReverbPreset::Mountains)
-        .Value("Quarry", AudioReverbPreset::Quarry)
-        .Value("Plain", AudioReverbPreset::Plain)
-        .Value("ParkingLot", AudioReverbPreset::ParkingLot)
-        .Value("SewerPipe", AudioReverbPreset::SewerPipe)
-        .Value("Underwater", AudioReverbPreset::Underwater)
-        .Value("Drugged", AudioReverbPreset::Drugged)
-        .Value("Dizzy", AudioReverbPreset::Dizzy)
-        .Value("Psychotic", AudioReverbPreset::Psychotic)
-        .Value("User", AudioReverbPreset::User);
+        .Values(QM_ENUMERATORS(AudioReverbPreset, Off, Generic, PaddedCell, Room, Bathroom, Livingroom, Stoneroom,
+                               Auditorium, Concerthall, Cave, Arena, Hangar, CarpetedHallway, Hallway,
+                               StoneCorridor, Alley, Forest, City, Mountains, Quarry, Plain, ParkingLot, SewerPipe,
+                               Underwater, Drugged, Dizzy, Psychotic, User));
 }
 
 QM_REGISTER(AudioFilter) { t.Name("AudioFilter").Namespace("").Abstract(); }

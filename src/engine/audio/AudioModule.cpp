@@ -3,6 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/reflect/Module.h"
 
@@ -13,4 +14,5 @@ QM_MODULE(engine_audio) {
     RegisterTypes<AudioListener, AudioSource, AudioRolloffMode>();
     LoadPhases::Add(RuntimeInitializeLoadType::SubsystemRegistration, &AudioClip::RegisterLoaders,
                     "AudioClip::RegisterLoaders");
+    AudioSystem::Install();
 }

@@ -11,10 +11,7 @@
 namespace qm {
 
 QM_REGISTER_ENUM(AudioRolloffMode) {
-    e.Name("AudioRolloffMode")
-        .Value("Logarithmic", AudioRolloffMode::Logarithmic)
-        .Value("Linear", AudioRolloffMode::Linear)
-        .Value("Custom", AudioRolloffMode::Custom);
+    e.Name("AudioRolloffMode").Values(QM_ENUMERATORS(AudioRolloffMode, Logarithmic, Linear, Custom));
 }
 
 QM_REGISTER(AudioSource) {

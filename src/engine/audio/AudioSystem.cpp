@@ -47,14 +47,12 @@ AudioSystem& AudioSystem::Get() {
     return *s;
 }
 
-AudioSystem::AudioSystem() {
-    AudioClip::RegisterLoaders();
-    EngineHooks::frameStart.Unsubscribe(&AudioSystem::OnFrameStart);
-    EngineHooks::frameStart.Subscribe(&AudioSystem::OnFrameStart);
-    EngineHooks::endOfFrame.Unsubscribe(&AudioSystem::OnEndOfFrame);
-    EngineHooks::endOfFrame.Subscribe(&AudioSystem::OnEndOfFrame);
-    EngineHooks::shutdown.Unsubscribe(&AudioSystem::OnShutdown);
-    EngineHooks::shutdown.Subscribe(&AudioSystem::OnShutdown);
+AudioSystem::AudioSystem() { AudioClip::RegisterLoaders(); }
+
+void AudioSystem::Install() {
+    EngineHooks::frameStart.EnsureSubscribed(&AudioSystem::OnFrameStart, EngineHooks::AUDIO_CLOCKS_PLACE);
+    EngineHooks::endOfFrame.EnsureSubscribed(&AudioSystem::OnEndOfFrame, EngineHooks::AUDIO_VOICES_PLACE);
+    EngineHooks::shutdown.EnsureSubscribed(&AudioSystem::OnShutdown);
 }
 
 void AudioSystem::SetHeadless(bool headless) { Get()._headless = headless; }
@@ -147,7 +145,7 @@ void AudioSystem::Shutdown() {
 
 void AudioSystem::OnShutdown() {
     Shutdown();
-    Get()._lastRealtime = -1.0;
+    if (auto& inst = Instance()) inst->_lastRealtime = -1.0;
     AudioListener::_pause = false;
     AudioListener::_volume = 1.0f;
     g_listener = ListenerState{};
@@ -156,7 +154,8 @@ void AudioSystem::OnShutdown() {
 // Clocks follow real time, uncapped: a device keeps playing through a long
 // frame, so the clocks must not fall behind it.
 void AudioSystem::OnFrameStart() {
-    AudioSystem& s = Get();
+    if (!Instance()) return;  // nothing has used audio yet
+    AudioSystem& s = *Instance();
     const double now = Time::realtimeSinceStartupAsDouble();
     double dt = s._lastRealtime < 0.0 ? Time::unscaledDeltaTime() : now - s._lastRealtime;
     s._lastRealtime = now;
@@ -164,7 +163,9 @@ void AudioSystem::OnFrameStart() {
     if (s._output != AudioOutput::Offline) s.Advance(dt);
 }
 
-void AudioSystem::OnEndOfFrame() { Get().Push(Time::unscaledDeltaTime()); }
+void AudioSystem::OnEndOfFrame() {
+    if (auto& inst = Instance()) inst->Push(Time::unscaledDeltaTime());
+}
 
 void AudioSystem::Add(AudioSource* source) {
     if (source->systemIndex >= 0) return;

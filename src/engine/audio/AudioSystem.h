@@ -27,6 +27,9 @@ enum class AudioOutput { Silent, Device, Offline };
 class AudioSystem {
 public:
     static AudioSystem& Get();
+    // Joins the frame (idempotent; the module entry calls it): clocks at the
+    // frame start, voices at the end of the frame, once something uses audio.
+    static void Install();
 
     // Headless runs never open a device (set before the first source plays).
     static void SetHeadless(bool headless);

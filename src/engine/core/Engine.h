@@ -11,7 +11,10 @@
 //   7. EngineHooks::render (cameras send their callbacks with
 //      FrameLoop::SendCameraEvent); OnGUI
 //   8. end of frame: routines waiting for it, deferred and delayed destroys,
-//      scene loads; memory of destroyed objects is freed
+//      scene loads; EngineHooks::endOfFrame; memory of destroyed objects is
+//      freed
+// The modules' steps within the hooks are placed below (EngineHooks); the
+// whole frame with them is listed in docs/DEVELOPING.md.
 // Every callback and routine step is guarded (FrameLoop::Guard): an
 // exception is logged with the object's path and the frame goes on.
 #include <functional>
@@ -28,7 +31,11 @@ namespace qm {
 class Object;
 class GameObject;
 
-// Hooks for modules above the core; each list is called in order.
+// Hooks for modules above the core. Each module joins its hooks once, from
+// its module entry (EnsureSubscribed); where two steps share a hook and their
+// order matters, each takes its place below, so the order never depends on
+// who subscribed first. A handler subscribed without a place (0) runs after
+// them, in subscription order.
 struct EngineHooks {
     static inline EngineEvent<> frameStart;
     static inline EngineEvent<float> physicsStep;  // argument: the fixed step
@@ -36,6 +43,18 @@ struct EngineHooks {
     static inline EngineEvent<> render;
     static inline EngineEvent<> endOfFrame;         // after destroys and scene loads
     static inline EngineEvent<> shutdown;           // after every object is gone
+
+    // frameStart: the input pump (events of the frame), then the audio clocks.
+    static constexpr int INPUT_PUMP_PLACE = -20;
+    static constexpr int AUDIO_CLOCKS_PLACE = -10;
+    // animate: interpolated physics poses, then animators and animations,
+    // which may move the same objects and so have the last word.
+    static constexpr int PHYSICS_INTERPOLATION_PLACE = -20;
+    static constexpr int ANIMATION_PLACE = -10;
+    // render: the pipeline's frame (screen clear, cameras, overlays).
+    static constexpr int RENDER_PIPELINE_PLACE = -10;
+    // endOfFrame: voices brought in line, before the app presents the frame.
+    static constexpr int AUDIO_VOICES_PLACE = -10;
 };
 
 enum class CameraEvent { PreCull, PreRender, PostRender };

@@ -1,10 +1,12 @@
 #pragma once
-// A multicast engine event. Handlers run in subscription order on the main
-// thread; a handler added or removed during a raise takes effect at the next
-// raise. Plain function handlers can be removed by the function itself, so
-// "unsubscribe, then subscribe" never holds one twice.
+// A multicast engine event. Handlers run by their place (lower first, 0 when
+// none is given), then in subscription order, on the main thread; a handler
+// added or removed during a raise takes effect at the next raise. Plain
+// function handlers can be removed by the function itself, and
+// EnsureSubscribed adds one only when it is not there yet.
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <type_traits>
 #include <vector>
 
@@ -21,11 +23,23 @@ public:
     // Returns a token for Unsubscribe. Plain functions (and lambdas without
     // captures) are also remembered by address for Unsubscribe(fn).
     template <class F>
-    uint64_t Subscribe(F&& handler) {
+    uint64_t Subscribe(F&& handler, int place = 0) {
         Function fn = nullptr;
         if constexpr (std::is_convertible_v<F, Function>) fn = static_cast<Function>(handler);
-        _entries.push_back({++_nextToken, fn, Handler(std::forward<F>(handler))});
+        auto at = _entries.end();
+        while (at != _entries.begin() && std::prev(at)->place > place) --at;
+        _entries.insert(at, Entry{++_nextToken, fn, place, Handler(std::forward<F>(handler))});
         return _nextToken;
+    }
+    // Subscribes the function unless it is subscribed already (at any place):
+    // the way a module joins a hook, however often its set-up runs. True when
+    // it was added.
+    bool EnsureSubscribed(Function fn, int place = 0) {
+        if (!fn) return false;
+        for (const Entry& e : _entries)
+            if (e.fn == fn) return false;
+        Subscribe(fn, place);
+        return true;
     }
     void Unsubscribe(uint64_t token) {
         for (auto it = _entries.begin(); it != _entries.end(); ++it)
@@ -65,6 +79,7 @@ private:
     struct Entry {
         uint64_t token;
         Function fn;
+        int place;
         Handler handler;
     };
     std::vector<Entry> _entries;

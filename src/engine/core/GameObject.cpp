@@ -8,15 +8,8 @@ namespace qm {
 
 QM_REGISTER_ENUM(HideFlags) {
     e.Name("HideFlags")
-        .Value("None", HideFlags::None)
-        .Value("HideInHierarchy", HideFlags::HideInHierarchy)
-        .Value("HideInInspector", HideFlags::HideInInspector)
-        .Value("DontSaveInEditor", HideFlags::DontSaveInEditor)
-        .Value("NotEditable", HideFlags::NotEditable)
-        .Value("DontSaveInBuild", HideFlags::DontSaveInBuild)
-        .Value("DontUnloadUnusedAsset", HideFlags::DontUnloadUnusedAsset)
-        .Value("DontSave", HideFlags::DontSave)
-        .Value("HideAndDontSave", HideFlags::HideAndDontSave);
+        .Values(QM_ENUMERATORS(HideFlags, None, HideInHierarchy, HideInInspector, DontSaveInEditor, NotEditable,
+                               DontSaveInBuild, DontUnloadUnusedAsset, DontSave, HideAndDontSave));
 }
 
 QM_REGISTER(Object) { t.Name("Object"); }

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/base/Debug.h"
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/Engine.h"
 #include "engine/base/Exceptions.h"
 #include "engine/core/ObjectMemory.h"
@@ -653,9 +654,16 @@ void ObjectModel::UnloadNow(int32_t handle, bool pickNewActive) {
 }
 
 bool ObjectModel::PerformLoad(const std::string& name, LoadSceneMode mode) {
+    const int32_t handle = BuildScene(name);
+    if (!handle) return false;
+    ActivateScene(handle, mode);
+    return true;
+}
+
+int32_t ObjectModel::BuildScene(const std::string& name) {
     if (!loader.build) {
         Debug::LogError("Cannot load scene '" + name + "': no scene content loader is registered");
-        return false;
+        return 0;
     }
     SceneData& s = CreateSceneData(name, BuildIndexOf(name));
     int32_t handle = s.handle;
@@ -671,10 +679,15 @@ bool ObjectModel::PerformLoad(const std::string& name, LoadSceneMode mode) {
             for (GameObject* g : std::vector<GameObject*>(built->roots)) DestroyNow(g);
         scenes.erase(std::find_if(scenes.begin(), scenes.end(), [handle](const auto& p) { return p->handle == handle; }));
         Debug::LogError("Scene '" + name + "' failed to load: " + e.what());
-        return false;
+        return 0;
     }
     --suspended;
     buildingScene = previousBuilding;
+    return handle;
+}
+
+void ObjectModel::ActivateScene(int32_t handle, LoadSceneMode mode) {
+    if (!FindScene(handle)) return;
     if (mode == LoadSceneMode::Single) {
         std::vector<int32_t> others;
         for (auto& other : scenes)
@@ -690,7 +703,6 @@ bool ObjectModel::PerformLoad(const std::string& name, LoadSceneMode mode) {
     CompactRoots();
     for (GameObject* g : std::vector<GameObject*>(loaded->roots)) Refresh(g);
     SceneManager::sceneLoaded.Invoke(Scene{handle}, mode);
-    return true;
 }
 
 void ObjectModel::ProcessSceneQueue() {
@@ -707,6 +719,44 @@ void ObjectModel::ProcessSceneQueue() {
         } else
             PerformLoad(p.name, p.mode);
     }
+    ProcessAsyncLoads();
+}
+
+void ObjectModel::ProcessAsyncLoads() {
+    std::vector<std::shared_ptr<AsyncOperation>> finished;
+    auto finish = [&finished](std::shared_ptr<AsyncOperation> op) {
+        op->_progress = 1.0f;
+        op->_isDone = true;
+        finished.push_back(std::move(op));
+    };
+    // Activations in start order; they come before this frame's builds, so
+    // a scene is always built at an earlier frame's end.
+    while (!asyncLoads.empty()) {
+        const PendingAsyncLoad& head = asyncLoads.front();
+        if (!head.handle || !head.operation->allowSceneActivation()) break;
+        PendingAsyncLoad load = std::move(asyncLoads.front());
+        asyncLoads.erase(asyncLoads.begin());
+        ActivateScene(load.handle, load.mode);  // wakes objects, which may start more loads
+        finish(std::move(load.operation));
+    }
+    // Builds of the loads started since the last end of frame.
+    for (size_t i = 0; i < asyncLoads.size();) {
+        PendingAsyncLoad& load = asyncLoads[i];
+        if (load.handle) {
+            ++i;
+            continue;
+        }
+        load.handle = BuildScene(load.name);
+        if (load.handle) {
+            load.operation->_progress = 0.9f;
+            ++i;
+            continue;
+        }
+        std::shared_ptr<AsyncOperation> failed = std::move(load.operation);
+        asyncLoads.erase(asyncLoads.begin() + static_cast<std::ptrdiff_t>(i));
+        finish(std::move(failed));
+    }
+    for (const auto& op : finished) op->completed.Invoke(op.get());
 }
 
 std::vector<GameObject*> ObjectModel::AllSceneObjects(bool includeInactive) {
@@ -759,6 +809,7 @@ void ObjectModel::Reset() {
     assets.clear();
     destroyQueue.clear();
     sceneQueue.clear();
+    asyncLoads.clear();
     startQueue.clear();
     for (auto& list : passes) list.clear();
     for (auto& slots : passSlots) slots.clear();

@@ -58,8 +58,14 @@ public:
     void CompactRoots();
     void SetActiveSceneHandle(int32_t handle);
     bool PerformLoad(const std::string& name, LoadSceneMode mode);
+    // The two halves of a load: the scene built (not loaded, nothing awake;
+    // 0 and logged when the build failed), then switched in.
+    int32_t BuildScene(const std::string& name);
+    void ActivateScene(int32_t handle, LoadSceneMode mode);
     void UnloadNow(int32_t handle, bool pickNewActive = true);
+    // Loads and unloads asked for this frame, then the asynchronous loads' steps.
     void ProcessSceneQueue();
+    void ProcessAsyncLoads();
     int32_t BuildIndexOf(const std::string& name) const;
 
     // Walks every scene object of the loaded scenes and the persistent one.
@@ -151,6 +157,13 @@ public:
         int32_t unloadHandle;  // nonzero: an unload request
     };
     std::vector<PendingLoad> sceneQueue;
+    struct PendingAsyncLoad {
+        std::string name;
+        LoadSceneMode mode;
+        std::shared_ptr<AsyncOperation> operation;
+        int32_t handle = 0;  // the built scene, once built
+    };
+    std::vector<PendingAsyncLoad> asyncLoads;  // in start order
     SceneContentLoader loader;
 
     // Removals are lazy, so destroying many objects stays linear: destroyed

@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include "engine/base/Exceptions.h"
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/ObjectModel.h"
 
 namespace qm {
@@ -10,12 +11,18 @@ EngineEvent<Scene> SceneManager::sceneUnloaded;
 EngineEvent<Scene, Scene> SceneManager::activeSceneChanged;
 
 QM_REGISTER_ENUM(LoadSceneMode) {
-    e.Name("LoadSceneMode").Value("Single", LoadSceneMode::Single).Value("Additive", LoadSceneMode::Additive);
+    e.Name("LoadSceneMode").Values(QM_ENUMERATORS(LoadSceneMode, Single, Additive));
 }
 
 namespace {
 const std::string EMPTY;
 SceneData* Data(int32_t handle) { return ObjectModel::Get().FindScene(handle); }
+
+bool InBuildList(const std::string& name) {
+    if (ObjectModel::Get().BuildIndexOf(name) >= 0) return true;
+    Debug::LogError("Cannot load scene '" + name + "': it is not in the build list");
+    return false;
+}
 }  // namespace
 
 bool Scene::IsValid() const { return Data(handle) != nullptr; }
@@ -97,12 +104,14 @@ Scene SceneManager::CreateScene(const std::string& name) {
 Scene SceneManager::PersistentScene() { return Scene{ObjectModel::Get().persistent->handle}; }
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-    ObjectModel& m = ObjectModel::Get();
-    if (m.BuildIndexOf(name) < 0) {
-        Debug::LogError("Cannot load scene '" + name + "': it is not in the build list");
-        return;
-    }
-    m.sceneQueue.push_back({name, mode, 0});
+    if (InBuildList(name)) ObjectModel::Get().sceneQueue.push_back({name, mode, 0});
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    if (!InBuildList(name)) return nullptr;
+    auto operation = std::make_shared<AsyncOperation>();
+    ObjectModel::Get().asyncLoads.push_back({name, mode, operation});
+    return operation;
 }
 
 void SceneManager::LoadScene(int32_t buildIndex, LoadSceneMode mode) {

@@ -10,6 +10,7 @@
 // Scene content comes from a registered loader (the asset layer), which
 // knows the build list and builds a scene's objects by name.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "engine/reflect/Type.h"
 
 namespace qm {
+
+class AsyncOperation;
 
 enum class LoadSceneMode { Single = 0, Additive = 1 };
 QM_DECLARE_ENUM(LoadSceneMode)
@@ -54,6 +57,10 @@ public:
     // and nothing is queued.
     static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     static void LoadScene(int32_t buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    // Starts a load that goes on over frames (engine/core/AsyncOperation.h).
+    // An unknown name is logged and gives null.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
     // Loads at once (start-up of the first scene). False when it failed.
     static bool LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     // Destroys the scene's objects at the end of the frame; the last loaded

@@ -9,7 +9,7 @@
 
 namespace qm {
 
-QM_REGISTER_ENUM(Space) { e.Name("Space").Value("World", Space::World).Value("Self", Space::Self); }
+QM_REGISTER_ENUM(Space) { e.Name("Space").Values(QM_ENUMERATORS(Space, World, Self)); }
 
 QM_REGISTER(Transform) {
     t.Name("Transform")

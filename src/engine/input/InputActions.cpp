@@ -10,10 +10,7 @@
 namespace qm {
 
 QM_REGISTER_ENUM(InputActionType) {
-    e.Name("InputActionType")
-        .Value("Button", InputActionType::Button)
-        .Value("Value", InputActionType::Value)
-        .Value("PassThrough", InputActionType::PassThrough);
+    e.Name("InputActionType").Values(QM_ENUMERATORS(InputActionType, Button, Value, PassThrough));
 }
 
 QM_REGISTER(InputBinding) {

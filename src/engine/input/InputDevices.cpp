@@ -10,55 +10,35 @@ namespace qm {
 
 QM_REGISTER_ENUM(KeyCode) {
     e.Name("Key")
-        .Value("None", KeyCode::None).Value("Backspace", KeyCode::Backspace).Value("Tab", KeyCode::Tab)
-        .Value("Enter", KeyCode::Return).Value("Escape", KeyCode::Escape).Value("Space", KeyCode::Space)
-        .Value("Quote", KeyCode::Quote).Value("Comma", KeyCode::Comma).Value("Minus", KeyCode::Minus)
-        .Value("Period", KeyCode::Period).Value("Slash", KeyCode::Slash)
+        .Values(QM_ENUMERATORS(KeyCode, None, Backspace, Tab))
+        .Value("Enter", KeyCode::Return)
+        .Values(QM_ENUMERATORS(KeyCode, Escape, Space, Quote, Comma, Minus, Period, Slash))
         .Value("Digit0", KeyCode::Alpha0).Value("Digit1", KeyCode::Alpha1).Value("Digit2", KeyCode::Alpha2)
         .Value("Digit3", KeyCode::Alpha3).Value("Digit4", KeyCode::Alpha4).Value("Digit5", KeyCode::Alpha5)
         .Value("Digit6", KeyCode::Alpha6).Value("Digit7", KeyCode::Alpha7).Value("Digit8", KeyCode::Alpha8)
-        .Value("Digit9", KeyCode::Alpha9).Value("Semicolon", KeyCode::Semicolon).Value("Equals", KeyCode::Equals)
-        .Value("LeftBracket", KeyCode::LeftBracket).Value("Backslash", KeyCode::Backslash)
-        .Value("RightBracket", KeyCode::RightBracket).Value("Backquote", KeyCode::BackQuote)
-        .Value("A", KeyCode::A).Value("B", KeyCode::B).Value("C", KeyCode::C).Value("D", KeyCode::D)
-        .Value("E", KeyCode::E).Value("F", KeyCode::F).Value("G", KeyCode::G).Value("H", KeyCode::H)
-        .Value("I", KeyCode::I).Value("J", KeyCode::J).Value("K", KeyCode::K).Value("L", KeyCode::L)
-        .Value("M", KeyCode::M).Value("N", KeyCode::N).Value("O", KeyCode::O).Value("P", KeyCode::P)
-        .Value("Q", KeyCode::Q).Value("R", KeyCode::R).Value("S", KeyCode::S).Value("T", KeyCode::T)
-        .Value("U", KeyCode::U).Value("V", KeyCode::V).Value("W", KeyCode::W).Value("X", KeyCode::X)
-        .Value("Y", KeyCode::Y).Value("Z", KeyCode::Z).Value("Delete", KeyCode::Delete)
-        .Value("CapsLock", KeyCode::CapsLock)
-        .Value("F1", KeyCode::F1).Value("F2", KeyCode::F2).Value("F3", KeyCode::F3).Value("F4", KeyCode::F4)
-        .Value("F5", KeyCode::F5).Value("F6", KeyCode::F6).Value("F7", KeyCode::F7).Value("F8", KeyCode::F8)
-        .Value("F9", KeyCode::F9).Value("F10", KeyCode::F10).Value("F11", KeyCode::F11).Value("F12", KeyCode::F12)
-        .Value("Insert", KeyCode::Insert).Value("Home", KeyCode::Home).Value("PageUp", KeyCode::PageUp)
-        .Value("End", KeyCode::End).Value("PageDown", KeyCode::PageDown)
-        .Value("RightArrow", KeyCode::RightArrow).Value("LeftArrow", KeyCode::LeftArrow)
-        .Value("DownArrow", KeyCode::DownArrow).Value("UpArrow", KeyCode::UpArrow)
-        .Value("NumpadEnter", KeyCode::KeypadEnter)
-        .Value("LeftCtrl", KeyCode::LeftControl).Value("LeftShift", KeyCode::LeftShift)
-        .Value("LeftAlt", KeyCode::LeftAlt).Value("LeftMeta", KeyCode::LeftCommand)
-        .Value("RightCtrl", KeyCode::RightControl).Value("RightShift", KeyCode::RightShift)
-        .Value("RightAlt", KeyCode::RightAlt).Value("RightMeta", KeyCode::RightCommand);
+        .Value("Digit9", KeyCode::Alpha9)
+        .Values(QM_ENUMERATORS(KeyCode, Semicolon, Equals, LeftBracket, Backslash, RightBracket))
+        .Value("Backquote", KeyCode::BackQuote)
+        .Values(QM_ENUMERATORS(KeyCode, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y,
+                               Z, Delete, CapsLock, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Insert, Home,
+                               PageUp, End, PageDown, RightArrow, LeftArrow, DownArrow, UpArrow))
+        .Value("NumpadEnter", KeyCode::KeypadEnter).Value("LeftCtrl", KeyCode::LeftControl)
+        .Values(QM_ENUMERATORS(KeyCode, LeftShift, LeftAlt))
+        .Value("LeftMeta", KeyCode::LeftCommand).Value("RightCtrl", KeyCode::RightControl)
+        .Values(QM_ENUMERATORS(KeyCode, RightShift, RightAlt))
+        .Value("RightMeta", KeyCode::RightCommand);
 }
 
 QM_REGISTER_ENUM(GamepadButton) {
     e.Name("GamepadButton")
-        .Value("South", GamepadButton::South).Value("East", GamepadButton::East)
-        .Value("West", GamepadButton::West).Value("North", GamepadButton::North)
-        .Value("Start", GamepadButton::Start).Value("Select", GamepadButton::Select)
-        .Value("LeftShoulder", GamepadButton::LeftShoulder).Value("RightShoulder", GamepadButton::RightShoulder)
-        .Value("LeftTrigger", GamepadButton::LeftTrigger).Value("RightTrigger", GamepadButton::RightTrigger)
+        .Values(QM_ENUMERATORS(GamepadButton, South, East, West, North, Start, Select, LeftShoulder, RightShoulder,
+                               LeftTrigger, RightTrigger))
         .Value("LeftStick", GamepadButton::LeftStickPress).Value("RightStick", GamepadButton::RightStickPress)
-        .Value("DpadUp", GamepadButton::DpadUp).Value("DpadDown", GamepadButton::DpadDown)
-        .Value("DpadLeft", GamepadButton::DpadLeft).Value("DpadRight", GamepadButton::DpadRight);
+        .Values(QM_ENUMERATORS(GamepadButton, DpadUp, DpadDown, DpadLeft, DpadRight));
 }
 
 QM_REGISTER_ENUM(TouchPhase) {
-    e.Name("TouchPhase")
-        .Value("Began", TouchPhase::Began).Value("Moved", TouchPhase::Moved)
-        .Value("Stationary", TouchPhase::Stationary).Value("Ended", TouchPhase::Ended)
-        .Value("Canceled", TouchPhase::Canceled);
+    e.Name("TouchPhase").Values(QM_ENUMERATORS(TouchPhase, Began, Moved, Stationary, Ended, Canceled));
 }
 
 bool ButtonState::wasPressedThisFrame() const { return downFrame == InputSystem::frame(); }

@@ -1,4 +1,3 @@
-#include "engine/core/Engine.h"
 #include "engine/input/InputActions.h"
 #include "engine/input/InputSystem.h"
 #include "engine/reflect/Module.h"
@@ -6,5 +5,5 @@
 QM_MODULE(engine_input) {
     RegisterTypes<KeyCode, GamepadButton, TouchPhase, TouchScreenKeyboardType, InputActionType>();
     RegisterTypes<InputBinding, InputAction, InputActionMap, InputActionAsset>();
-    LoadPhases::Add(RuntimeInitializeLoadType::SubsystemRegistration, &InputSystem::Install, "InputSystem::Install");
+    InputSystem::Install();
 }

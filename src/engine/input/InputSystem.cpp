@@ -21,17 +21,8 @@ static_assert(static_cast<int32_t>(KeyCode::Home) == SDLK_HOME);
 
 QM_REGISTER_ENUM(TouchScreenKeyboardType) {
     e.Name("TouchScreenKeyboardType")
-        .Value("Default", TouchScreenKeyboardType::Default)
-        .Value("ASCIICapable", TouchScreenKeyboardType::ASCIICapable)
-        .Value("NumbersAndPunctuation", TouchScreenKeyboardType::NumbersAndPunctuation)
-        .Value("URL", TouchScreenKeyboardType::URL)
-        .Value("NumberPad", TouchScreenKeyboardType::NumberPad)
-        .Value("PhonePad", TouchScreenKeyboardType::PhonePad)
-        .Value("NamePhonePad", TouchScreenKeyboardType::NamePhonePad)
-        .Value("EmailAddress", TouchScreenKeyboardType::EmailAddress)
-        .Value("Social", TouchScreenKeyboardType::Social)
-        .Value("Search", TouchScreenKeyboardType::Search)
-        .Value("DecimalPad", TouchScreenKeyboardType::DecimalPad);
+        .Values(QM_ENUMERATORS(TouchScreenKeyboardType, Default, ASCIICapable, NumbersAndPunctuation, URL,
+                               NumberPad, PhonePad, NamePhonePad, EmailAddress, Social, Search, DecimalPad));
 }
 
 EngineEvent<InputDevice*, bool> InputSystem::deviceChanged;
@@ -59,7 +50,6 @@ struct State {
     std::vector<Pending> pending;
     int32_t nextDeviceId = 4;
     float pixelScale = 1.0f;  // drawable pixels per window unit
-    bool installed = false;
     bool padsStarted = false;
 };
 
@@ -386,15 +376,11 @@ void InputSystem::RemoveVirtualGamepad(int32_t deviceId) {
 }
 
 void InputSystem::Install() {
-    State& s = S();
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    EngineHooks::frameStart.Unsubscribe(&InputSystem::OnFrameStart);
-    EngineHooks::frameStart.Subscribe(&InputSystem::OnFrameStart);
-    EngineHooks::shutdown.Unsubscribe(&InputSystem::OnShutdown);
-    EngineHooks::shutdown.Subscribe(&InputSystem::OnShutdown);
-    s.installed = true;
+    EngineHooks::frameStart.EnsureSubscribed(&InputSystem::OnFrameStart, EngineHooks::INPUT_PUMP_PLACE);
+    EngineHooks::shutdown.EnsureSubscribed(&InputSystem::OnShutdown);
 }
 
 void InputSystem::OnFrameStart() { Update(); }

@@ -1,6 +1,6 @@
 #pragma once
-// The input pump and the device list. Once installed, InputSystem::Update runs
-// at every frame start (EngineHooks::frameStart, before Start and Update): it
+// The input pump and the device list. InputSystem::Update runs at every frame
+// start (EngineHooks::frameStart, first, before Start and Update): it
 // reads every pending SDL event in order, then the events injected by tests.
 // It is the only reader of SDL events;
 // window events go on to listeners (see windowEvent). Scripted input for
@@ -28,8 +28,9 @@ QM_DECLARE_ENUM(TouchScreenKeyboardType)
 
 class InputSystem {
 public:
-    // Subscribes the pump to the frame start (idempotent). Also switches off
-    // SDL's touch-to-mouse and mouse-to-touch emulation.
+    // Subscribes the pump to the frame start (idempotent; the module entry
+    // calls it). Also switches off SDL's touch-to-mouse and mouse-to-touch
+    // emulation.
     static void Install();
     // One pump: new frame stamp, SDL events, injected events.
     static void Update();

@@ -186,7 +186,7 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 
 template <class T>
 struct NetworkSerializer<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>> {
-    using Raw = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+    using Raw = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
     static constexpr size_t MIN_SIZE = std::is_same_v<Raw, bool> ? 1 : sizeof(Raw);
     static void Write(BufferWriter& w, T v) {
         auto r = static_cast<Raw>(v);

@@ -131,8 +131,7 @@ void MainThread::Pump() {
 }
 
 void MainThread::AttachToFrameLoop() {
-    EngineHooks::frameStart.Unsubscribe(&PumpFromFrame);
-    EngineHooks::frameStart.Subscribe(&PumpFromFrame);
+    EngineHooks::frameStart.EnsureSubscribed(&PumpFromFrame);
 }
 
 Task<void> Delay(int milliseconds) {

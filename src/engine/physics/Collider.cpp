@@ -50,7 +50,7 @@ QM_REGISTER(PhysicsMesh) {
 QM_REGISTER(MeshCollider) {
     t.Name("MeshCollider")
         .Namespace("")
-        .PrivateField<&MeshCollider::_mesh>("sharedMesh", SerializeField{})
+        .PrivateField<&MeshCollider::_sharedMesh>("sharedMesh", SerializeField{})
         .PrivateField<&MeshCollider::_convex>("convex", SerializeField{});
 }
 
@@ -271,7 +271,13 @@ void CapsuleCollider::FillShape(PhysCollider& r, const Vector3& scale) const {
 }
 
 void MeshCollider::SetSharedMesh(PhysicsMesh mesh) {
-    _mesh = std::move(mesh);
+    for (const Vector3& v : mesh.vertices) {
+        if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) continue;
+        Debug::LogWarning("MeshCollider: a vertex is not finite; the triangles are left out, a hull keeps the other points",
+                          this);
+        break;
+    }
+    _sharedMesh = std::move(mesh);
     Refresh();
 }
 
@@ -284,9 +290,9 @@ void MeshCollider::FillShape(PhysCollider& r, const Vector3& scale) const {
     r.kind = _convex ? PhysShapeKind::ConvexMesh : PhysShapeKind::TriangleMesh;
     r.center = btVector3(0, 0, 0);
     r.vertices.clear();
-    r.vertices.reserve(_mesh.vertices.size());
-    for (const Vector3& v : _mesh.vertices) r.vertices.push_back(ToBt(Vector3::Scale(scale, v)));
-    r.indices = _mesh.triangles;
+    r.vertices.reserve(_sharedMesh.vertices.size());
+    for (const Vector3& v : _sharedMesh.vertices) r.vertices.push_back(ToBt(Vector3::Scale(scale, v)));
+    r.indices = _sharedMesh.triangles;
     r.indices.resize(r.indices.size() / 3 * 3);
 }
 

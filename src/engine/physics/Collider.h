@@ -141,16 +141,17 @@ struct PhysicsMesh {
 class MeshCollider final : public Collider {
     QM_OBJECT(MeshCollider, Collider)
 public:
-    const PhysicsMesh& sharedMesh() const { return _mesh; }
+    const PhysicsMesh& sharedMesh() const { return _sharedMesh; }
     void SetSharedMesh(PhysicsMesh mesh);
     // Convex: a hull (always used on triggers and dynamic bodies); otherwise
-    // the triangles, for static ground.
+    // the triangles, for static ground. A vertex that is not finite (logged)
+    // leaves the triangles out and is left out of a hull.
     bool convex() const { return _convex; }
     void SetConvex(bool value);
 
 private:
     void FillShape(PhysCollider& record, const Vector3& scale) const override;
-    PhysicsMesh _mesh;
+    PhysicsMesh _sharedMesh;
     bool _convex = false;
 };
 

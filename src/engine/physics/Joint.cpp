@@ -14,13 +14,10 @@
 namespace qm {
 
 QM_REGISTER_ENUM(ConfigurableJointMotion) {
-    e.Name("ConfigurableJointMotion")
-        .Value("Locked", ConfigurableJointMotion::Locked)
-        .Value("Limited", ConfigurableJointMotion::Limited)
-        .Value("Free", ConfigurableJointMotion::Free);
+    e.Name("ConfigurableJointMotion").Values(QM_ENUMERATORS(ConfigurableJointMotion, Locked, Limited, Free));
 }
 QM_REGISTER_ENUM(RotationDriveMode) {
-    e.Name("RotationDriveMode").Value("XYAndZ", RotationDriveMode::XYAndZ).Value("Slerp", RotationDriveMode::Slerp);
+    e.Name("RotationDriveMode").Values(QM_ENUMERATORS(RotationDriveMode, XYAndZ, Slerp));
 }
 QM_REGISTER(JointDrive) {
     t.Name("JointDrive")

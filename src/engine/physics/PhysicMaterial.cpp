@@ -4,10 +4,7 @@ namespace qm {
 
 QM_REGISTER_ENUM(PhysicMaterialCombine) {
     e.Name("PhysicMaterialCombine")
-        .Value("Average", PhysicMaterialCombine::Average)
-        .Value("Minimum", PhysicMaterialCombine::Minimum)
-        .Value("Multiply", PhysicMaterialCombine::Multiply)
-        .Value("Maximum", PhysicMaterialCombine::Maximum);
+        .Values(QM_ENUMERATORS(PhysicMaterialCombine, Average, Minimum, Multiply, Maximum));
 }
 
 QM_REGISTER(PhysicMaterial) {

@@ -11,15 +11,10 @@
 namespace qm {
 
 QM_REGISTER_ENUM(QueryTriggerInteraction) {
-    e.Name("QueryTriggerInteraction")
-        .Value("UseGlobal", QueryTriggerInteraction::UseGlobal)
-        .Value("Ignore", QueryTriggerInteraction::Ignore)
-        .Value("Collide", QueryTriggerInteraction::Collide);
+    e.Name("QueryTriggerInteraction").Values(QM_ENUMERATORS(QueryTriggerInteraction, UseGlobal, Ignore, Collide));
 }
 QM_REGISTER_ENUM(SimulationMode) {
-    e.Name("SimulationMode")
-        .Value("FixedUpdate", SimulationMode::FixedUpdate)
-        .Value("Script", SimulationMode::Script);
+    e.Name("SimulationMode").Values(QM_ENUMERATORS(SimulationMode, FixedUpdate, Script));
 }
 
 // ---- settings ----

@@ -65,17 +65,19 @@ PhysicsSystem& PhysicsSystem::Get() {
 
 PhysicsSystem::PhysicsSystem() : _world(std::make_unique<PhysicsWorld>()) {
     _world->SetSolverIterations(defaultSolverIterations);
-    EngineHooks::physicsStep.Unsubscribe(&PhysicsSystem::OnPhysicsStep);
-    EngineHooks::physicsStep.Subscribe(&PhysicsSystem::OnPhysicsStep);
-    EngineHooks::animate.Unsubscribe(&PhysicsSystem::OnAnimate);
-    EngineHooks::animate.Subscribe(&PhysicsSystem::OnAnimate);
-    EngineHooks::shutdown.Unsubscribe(&PhysicsSystem::OnShutdown);
-    EngineHooks::shutdown.Subscribe(&PhysicsSystem::OnShutdown);
+}
+
+void PhysicsSystem::Install() {
+    EngineHooks::physicsStep.EnsureSubscribed(&PhysicsSystem::OnPhysicsStep);
+    EngineHooks::animate.EnsureSubscribed(&PhysicsSystem::OnAnimate, EngineHooks::PHYSICS_INTERPOLATION_PLACE);
+    EngineHooks::shutdown.EnsureSubscribed(&PhysicsSystem::OnShutdown);
 }
 
 void PhysicsSystem::OnPhysicsStep(float step) {
-    PhysicsSystem& sys = Get();
-    if (sys.simulationMode == SimulationMode::FixedUpdate) sys.Simulate(step);
+    // Without a system there is nothing to simulate; the first collider,
+    // body or query makes one.
+    PhysicsSystem* sys = Instance().get();
+    if (sys && sys->simulationMode == SimulationMode::FixedUpdate) sys->Simulate(step);
 }
 
 void PhysicsSystem::OnAnimate() {

@@ -18,6 +18,9 @@ class Transform;
 class PhysicsSystem {
 public:
     static PhysicsSystem& Get();
+    // Joins the frame (idempotent; the module entry calls it): the fixed
+    // steps, and the interpolated poses before the animators.
+    static void Install();
     PhysicsWorld& World() { return *_world; }
 
     void AddCollider(Collider* c);

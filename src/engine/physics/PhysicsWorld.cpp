@@ -1,3 +1,17 @@
+// The physics world over Bullet. Sections, in order:
+//   helpers and Bullet hooks   record lookups, joint frames, shape measures,
+//                              the broadphase filter, material combining on
+//                              contact, the continuous sweep, ContactSolver,
+//                              DynamicsWorld
+//   the world                  poses, the near callback and the pair filter's
+//                              cached answer, construction
+//   settings                   solver iterations, gravity, layer and pair ignores
+//   records                    creating and destroying bodies and colliders
+//   shapes and colliders       building shapes, adding colliders, attaching, materials
+//   bodies                     rebuilding bodies, poses, velocities, forces, sleep
+//   joints                     creating and configuring joints, solve order,
+//                              feedback, breaking, distance springs
+//   stepping                   sub-steps, touches and their events, Step, bounds
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -7,6 +21,8 @@
 #include <cmath>
 
 namespace qm {
+
+// ---- helpers and Bullet hooks ----
 
 namespace {
 
@@ -213,6 +229,37 @@ public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
 protected:
+    // Bullet's loop with the rest test of PhysicsWorld::AtRest in place of its
+    // speed test.
+    void updateActivationState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            const int state = b->getActivationState();
+            if (state != ISLAND_SLEEPING && state != DISABLE_DEACTIVATION) {
+                auto* body = b->getUserIndex() == KIND_BODY ? static_cast<PhysBody*>(b->getUserPointer()) : nullptr;
+                if (body && PhysicsWorld::AtRest(*body, timeStep)) {
+                    b->setDeactivationTime(b->getDeactivationTime() + timeStep);
+                } else {
+                    b->setDeactivationTime(0);
+                    b->setActivationState(ACTIVE_TAG);
+                }
+            }
+            if (b->wantsSleeping()) {
+                if (b->isStaticOrKinematicObject()) {
+                    b->setActivationState(ISLAND_SLEEPING);
+                } else {
+                    if (b->getActivationState() == ACTIVE_TAG) b->setActivationState(WANTS_DEACTIVATION);
+                    if (b->getActivationState() == ISLAND_SLEEPING) {
+                        b->setAngularVelocity(btVector3(0, 0, 0));
+                        b->setLinearVelocity(btVector3(0, 0, 0));
+                    }
+                }
+            } else if (b->getActivationState() != DISABLE_DEACTIVATION) {
+                b->setActivationState(ACTIVE_TAG);
+            }
+        }
+    }
+
     void integrateTransforms(btScalar timeStep) override {
         _starts.clear();
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -249,6 +296,8 @@ private:
 };
 
 }  // namespace
+
+// ---- the world ----
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
@@ -492,7 +541,7 @@ PhysBody* PhysicsWorld::CreateBody(void* owner) {
     b->rb = std::make_unique<btRigidBody>(info);
     b->rb->setUserPointer(b.get());
     b->rb->setUserIndex(KIND_BODY);
-    b->rb->setSleepingThresholds(0.05f, 0.05f);
+    b->rb->setSleepingThresholds(SLEEP_SPEED, SLEEP_ANGULAR_SPEED);
     b->compound = std::make_unique<btCompoundShape>(false);
     _bodies.push_back(std::move(b));
     return _bodies.back().get();
@@ -542,6 +591,10 @@ void PhysicsWorld::DropTouching(Pred pred) {
 
 // ---- shapes and colliders ----
 
+static bool Finite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
 void PhysicsWorld::BuildShape(PhysCollider* c) {
     // A concave mesh serves only static ground; on a body or as a trigger it is
     // replaced by its convex hull.
@@ -575,8 +628,9 @@ void PhysicsWorld::BuildShape(PhysCollider* c) {
         }
         case PhysShapeKind::ConvexMesh: {
             auto hull = std::make_unique<btConvexHullShape>();
-            for (const auto& v : c->vertices) hull->addPoint(v, false);
-            if (c->vertices.empty()) hull->addPoint(btVector3(0, 0, 0), false);
+            for (const auto& v : c->vertices)
+                if (Finite(v)) hull->addPoint(v, false);
+            if (hull->getNumPoints() == 0) hull->addPoint(btVector3(0, 0, 0), false);
             hull->recalcLocalAabb();
             hull->setMargin(0.005f);
             c->shape = std::move(hull);
@@ -586,6 +640,8 @@ void PhysicsWorld::BuildShape(PhysCollider* c) {
             size_t tris = c->indices.size() / 3;
             bool valid = tris > 0 && !c->vertices.empty();
             for (int i : c->indices) valid = valid && i >= 0 && static_cast<size_t>(i) < c->vertices.size();
+            // Bullet's tree quantises the vertices: a point that is not finite has no place in it.
+            for (const auto& v : c->vertices) valid = valid && Finite(v);
             if (!valid) {
                 c->shape = std::make_unique<btEmptyShape>();
                 break;
@@ -606,7 +662,46 @@ btTransform PhysicsWorld::ColliderWorldTransform(const PhysCollider* c) const {
     return c->pose * c->ShapeLocal();
 }
 
+// Bullet wakes a sleeping body when something touches it, not when its
+// support goes or moves; this wakes the bodies around a static collider.
+void PhysicsWorld::WakeAround(const PhysCollider* c) {
+    if (!c->object || !c->inWorld || c->body || c->isTrigger) return;
+    struct Waker final : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (o->getUserIndex() == KIND_BODY && !o->isStaticOrKinematicObject()) o->activate();
+            return true;
+        }
+    } waker;
+    btVector3 min, max;
+    c->object->getCollisionShape()->getAabb(c->object->getWorldTransform(), min, max);
+    const btVector3 pad(CONTACT_OFFSET, CONTACT_OFFSET, CONTACT_OFFSET);
+    _broadphase->aabbTest(min - pad, max + pad, waker);
+}
+
+// Bullet takes every awake kinematic body for a moving one and keeps awake
+// whatever comes near it, so one standing still is put to sleep for the step.
+// One that moves wakes what it touches (Bullet does) and what is joined to it.
+void PhysicsWorld::StirKinematic(PhysBody* b) {
+    btRigidBody* rb = b->rb.get();
+    if (!b->kinematicMoved) {
+        if (rb->getActivationState() != ISLAND_SLEEPING) {
+            rb->setLinearVelocity(btVector3(0, 0, 0));
+            rb->setAngularVelocity(btVector3(0, 0, 0));
+            rb->forceActivationState(ISLAND_SLEEPING);
+        }
+        return;
+    }
+    b->kinematicMoved = false;
+    rb->forceActivationState(DISABLE_DEACTIVATION);
+    for (const PhysJoint* j : b->joints) {
+        PhysBody* other = j->body == b ? j->connected : j->body;
+        if (j->inWorld && other && !other->isKinematic) other->rb->activate();
+    }
+}
+
 void PhysicsWorld::RemoveColliderFromWorld(PhysCollider* c) {
+    WakeAround(c);
     if (c->object && c->inWorld) _world->removeCollisionObject(c->object.get());
     _attachedTriggers.erase(std::remove(_attachedTriggers.begin(), _attachedTriggers.end(), c),
                             _attachedTriggers.end());
@@ -668,8 +763,10 @@ void PhysicsWorld::RefreshCollider(PhysCollider* c) {
 void PhysicsWorld::UpdateStandalonePose(PhysCollider* c, const btTransform& pose) {
     c->pose = pose;
     if (c->object && c->inWorld) {
+        WakeAround(c);
         c->object->setWorldTransform(ColliderWorldTransform(c));
         _world->updateSingleAabb(c->object.get());
+        WakeAround(c);
     }
 }
 
@@ -723,7 +820,8 @@ void PhysicsWorld::RebuildBody(PhysBody* b) {
     ++_filterEpoch;
     btVector3 v = b->inWorld ? b->rb->getLinearVelocity() : btVector3(0, 0, 0);
     btVector3 w = b->inWorld ? b->rb->getAngularVelocity() : btVector3(0, 0, 0);
-    bool wasSleeping = b->inWorld && b->rb->getActivationState() == ISLAND_SLEEPING;
+    // A kinematic body sleeps while it stands still; made dynamic, it starts awake.
+    bool wasSleeping = b->inWorld && b->rb->getActivationState() == ISLAND_SLEEPING && !b->rb->isKinematicObject();
     RemoveBodyFromWorld(b);
 
     b->children.clear();
@@ -847,6 +945,7 @@ void PhysicsWorld::SetBodyPose(PhysBody* b, const btTransform& pose) {
     if (b->inWorld) {
         _world->updateSingleAabb(b->rb.get());
         if (!b->isKinematic) b->rb->activate(true);
+        else b->kinematicMoved = true;
     }
     for (PhysCollider* c : b->colliders)
         if (c->object && c->inWorld) {
@@ -935,6 +1034,7 @@ void PhysicsWorld::MoveKinematic(PhysBody* b, const btTransform& target) {
     if (!b->hasKinematicTarget) b->kinematicStart = b->pose;
     b->kinematicTarget = target;
     b->hasKinematicTarget = true;
+    if (!(target == b->kinematicStart)) b->kinematicMoved = true;
 }
 
 btVector3 PhysicsWorld::GetPointVelocity(const PhysBody* b, const btVector3& worldPoint) const {
@@ -959,6 +1059,22 @@ void PhysicsWorld::WakeUp(PhysBody* b) {
     if (!b->inWorld || b->isKinematic) return;
     b->rb->forceActivationState(ACTIVE_TAG);
     b->rb->activate(true);
+}
+
+// A body at rest jitters in place, at a few cm/s and tenths of rad/s that
+// change direction from one sub-step to the next; its mean velocities over the
+// last REST_TIME (smoothed exponentially) stay near zero. One that slides or
+// turns, however slowly, keeps them at its speed.
+bool PhysicsWorld::AtRest(PhysBody& body, float h) {
+    const btRigidBody& rb = *body.rb;
+    const float k = std::min(1.0f, h / REST_TIME);
+    body.meanVelocity += (rb.getLinearVelocity() - body.meanVelocity) * k;
+    body.meanAngularVelocity += (rb.getAngularVelocity() - body.meanAngularVelocity) * k;
+    const float v = rb.getLinearSleepingThreshold();
+    const float w = rb.getAngularSleepingThreshold();
+    return body.meanVelocity.length2() < REST_SPEED * REST_SPEED &&
+           body.meanAngularVelocity.length2() < REST_ANGULAR_SPEED * REST_ANGULAR_SPEED &&
+           rb.getLinearVelocity().length2() < v * v && rb.getAngularVelocity().length2() < w * w;
 }
 
 bool PhysicsWorld::IsSleeping(const PhysBody* b) const {
@@ -1458,6 +1574,8 @@ void PhysicsWorld::Step(float dt) {
     _stepCount = 0;
     if (_touchSlots.empty()) _touchSlots.resize(64, -1);
     std::fill(_touchSlots.begin(), _touchSlots.end(), -1);
+    for (PhysBody* b : _liveBodies)
+        if (b->isKinematic) StirKinematic(b);
     SortJoints();
     SetJointFeedback(false);
     for (int i = 0; i < SUB_STEPS; ++i) {

@@ -107,6 +107,8 @@ struct alignas(64) PhysBody {
     // Bodies joined to this one without collision, once per such joint in the world.
     std::vector<PhysBody*> unjoinedContacts;
     btTransform kinematicStart, kinematicTarget;
+    btVector3 meanVelocity{0, 0, 0}, meanAngularVelocity{0, 0, 0};  // smoothed over the rest time
+    bool kinematicMoved = false;  // moved or sent to a new pose since the last step
     bool inWorld = false;
 
     btTransform ComFrame() const;  // world frame of the centre of mass
@@ -220,6 +222,19 @@ public:
     static constexpr float CONTACT_OFFSET = 0.01f;
     // Constraint solver iterations per sub-step unless set otherwise.
     static constexpr int DEFAULT_SOLVER_ITERATIONS = 6;
+    // Sleeping: an island sleeps once each of its bodies has stayed, for
+    // Bullet's deactivation time (2 s), under both sleep speeds and with its
+    // mean velocities (smoothed over about REST_TIME) under both rest speeds.
+    // A body at rest jitters at a few cm/s and tenths of rad/s back and forth,
+    // so its means stay near zero; a slide or turn of 5 cm/s or 0.4 rad/s
+    // keeps them up and goes on. Kinematic bodies sleep in the steps they
+    // stand still (Bullet would keep everything near them awake).
+    static constexpr float SLEEP_SPEED = 2.0f;          // m/s
+    static constexpr float SLEEP_ANGULAR_SPEED = 4.0f;  // rad/s
+    static constexpr float REST_TIME = 0.5f;            // s
+    static constexpr float REST_SPEED = 0.03f;          // m/s
+    static constexpr float REST_ANGULAR_SPEED = 0.3f;   // rad/s
+    static bool AtRest(PhysBody& body, float h);
 
     PhysicsWorld();
     ~PhysicsWorld();
@@ -340,6 +355,8 @@ private:
     btCollisionObject* ObjectOf(PhysCollider* c);
     void CleanPair(btCollisionObject* a, btCollisionObject* b);
     void WakeAll();
+    void WakeAround(const PhysCollider* c);
+    void StirKinematic(PhysBody* b);
     template <typename Pred>
     void DropTouching(Pred pred);
     void SubStep(float h, int index);

@@ -12,37 +12,21 @@
 namespace qm {
 
 QM_REGISTER_ENUM(ForceMode) {
-    e.Name("ForceMode")
-        .Value("Force", ForceMode::Force)
-        .Value("Impulse", ForceMode::Impulse)
-        .Value("VelocityChange", ForceMode::VelocityChange)
-        .Value("Acceleration", ForceMode::Acceleration);
+    e.Name("ForceMode").Values(QM_ENUMERATORS(ForceMode, Force, Impulse, VelocityChange, Acceleration));
 }
 QM_REGISTER_ENUM(RigidbodyConstraints) {
     e.Name("RigidbodyConstraints")
-        .Value("None", RigidbodyConstraints::None)
-        .Value("FreezePositionX", RigidbodyConstraints::FreezePositionX)
-        .Value("FreezePositionY", RigidbodyConstraints::FreezePositionY)
-        .Value("FreezePositionZ", RigidbodyConstraints::FreezePositionZ)
-        .Value("FreezeRotationX", RigidbodyConstraints::FreezeRotationX)
-        .Value("FreezeRotationY", RigidbodyConstraints::FreezeRotationY)
-        .Value("FreezeRotationZ", RigidbodyConstraints::FreezeRotationZ)
-        .Value("FreezePosition", RigidbodyConstraints::FreezePosition)
-        .Value("FreezeRotation", RigidbodyConstraints::FreezeRotation)
-        .Value("FreezeAll", RigidbodyConstraints::FreezeAll);
+        .Values(QM_ENUMERATORS(RigidbodyConstraints, None, FreezePositionX, FreezePositionY, FreezePositionZ,
+                               FreezeRotationX, FreezeRotationY, FreezeRotationZ, FreezePosition, FreezeRotation,
+                               FreezeAll));
 }
 QM_REGISTER_ENUM(RigidbodyInterpolation) {
-    e.Name("RigidbodyInterpolation")
-        .Value("None", RigidbodyInterpolation::None)
-        .Value("Interpolate", RigidbodyInterpolation::Interpolate)
-        .Value("Extrapolate", RigidbodyInterpolation::Extrapolate);
+    e.Name("RigidbodyInterpolation").Values(QM_ENUMERATORS(RigidbodyInterpolation, None, Interpolate, Extrapolate));
 }
 QM_REGISTER_ENUM(CollisionDetectionMode) {
     e.Name("CollisionDetectionMode")
-        .Value("Discrete", CollisionDetectionMode::Discrete)
-        .Value("Continuous", CollisionDetectionMode::Continuous)
-        .Value("ContinuousDynamic", CollisionDetectionMode::ContinuousDynamic)
-        .Value("ContinuousSpeculative", CollisionDetectionMode::ContinuousSpeculative);
+        .Values(QM_ENUMERATORS(CollisionDetectionMode, Discrete, Continuous, ContinuousDynamic,
+                               ContinuousSpeculative));
 }
 QM_REGISTER(Rigidbody) {
     t.Name("Rigidbody")

@@ -14,11 +14,9 @@ namespace qm {
 
 QM_REGISTER_ENUM(CameraClearFlags) {
     e.Name("CameraClearFlags")
-        .Value("Skybox", CameraClearFlags::Skybox)
-        .Value("SolidColor", CameraClearFlags::SolidColor)
+        .Values(QM_ENUMERATORS(CameraClearFlags, Skybox, SolidColor))
         .Value("Color", CameraClearFlags::SolidColor)
-        .Value("Depth", CameraClearFlags::Depth)
-        .Value("Nothing", CameraClearFlags::Nothing);
+        .Values(QM_ENUMERATORS(CameraClearFlags, Depth, Nothing));
 }
 
 QM_REGISTER(Camera) {

@@ -86,11 +86,6 @@ bool GlWindow::HandleEvent(const SDL_Event& e) {
     return e.type != SDL_QUIT;
 }
 
-void GlWindow::Clear(float r, float g, float b, float a) {
-    glClearColor(r, g, b, a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 void GlWindow::Present() { SDL_GL_SwapWindow(_window); }
 
 int GlWindow::Width() const {

@@ -36,7 +36,6 @@ public:
     // Handles one event read elsewhere (the input pump reads them when it is
     // installed); returns false for a quit request.
     bool HandleEvent(const SDL_Event& e);
-    void Clear(float r, float g, float b, float a);
     void Present();
     int Width() const;
     int Height() const;

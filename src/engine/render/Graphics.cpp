@@ -84,7 +84,6 @@ void BlitImpl(Texture* source, RenderTexture* dest, Material* material, Vector2 
 }  // namespace
 
 void Graphics::SubmitOverlay(OverlayBatch batch) {
-    RenderPipeline::Ensure();
     if (batch.indices.empty() || batch.vertices.empty()) return;
     Pending().push_back(std::move(batch));
 }

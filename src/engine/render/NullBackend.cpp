@@ -69,6 +69,7 @@ void NullBackend::Draw(const DrawCommand& c) {
     r.vertexCount = c.vertexCount;
     r.indexCount = c.indexCount;
     r.stencil = c.stencil;
+    r.alphaCutoff = c.alphaCutoff;
     r.toTexture = _target != nullptr;
     for (uint32_t i = 0; i < c.itemCount; ++i)
         r.items.push_back({c.items[i].objectId, std::string(c.items[i].sprite), c.items[i].sortingLayerID,

@@ -18,6 +18,7 @@ struct DrawRecord {
     uint32_t vertexCount = 0;
     uint32_t indexCount = 0;
     StencilMode stencil = StencilMode::Off;
+    float alphaCutoff = 0.0f;
     bool toTexture = false;
     struct Item {
         int32_t objectId = 0;

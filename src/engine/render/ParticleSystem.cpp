@@ -12,21 +12,14 @@
 namespace qm {
 
 QM_REGISTER_ENUM(ParticleSystemSimulationSpace) {
-    e.Name("ParticleSystemSimulationSpace")
-        .Value("Local", ParticleSystemSimulationSpace::Local)
-        .Value("World", ParticleSystemSimulationSpace::World);
+    e.Name("ParticleSystemSimulationSpace").Values(QM_ENUMERATORS(ParticleSystemSimulationSpace, Local, World));
 }
 QM_REGISTER_ENUM(ParticleSystemShapeType) {
-    e.Name("ParticleSystemShapeType")
-        .Value("Sphere", ParticleSystemShapeType::Sphere)
-        .Value("Cone", ParticleSystemShapeType::Cone)
-        .Value("Box", ParticleSystemShapeType::Box)
-        .Value("Circle", ParticleSystemShapeType::Circle);
+    e.Name("ParticleSystemShapeType").Values(QM_ENUMERATORS(ParticleSystemShapeType, Sphere, Cone, Box, Circle));
 }
 QM_REGISTER_ENUM(ParticleSystemStopBehavior) {
     e.Name("ParticleSystemStopBehavior")
-        .Value("StopEmittingAndClear", ParticleSystemStopBehavior::StopEmittingAndClear)
-        .Value("StopEmitting", ParticleSystemStopBehavior::StopEmitting);
+        .Values(QM_ENUMERATORS(ParticleSystemStopBehavior, StopEmittingAndClear, StopEmitting));
 }
 QM_REGISTER(ParticleRange) {
     t.Name("ParticleRange").ValueType().Field<&ParticleRange::min>("min").Field<&ParticleRange::max>("max");

@@ -1,10 +1,12 @@
 #include "engine/assets/AssetLoader.h"
+#include "engine/core/Engine.h"
 #include "engine/reflect/Module.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -27,4 +29,7 @@ QM_MODULE(engine_render) {
     for (const char* suffix : {".png", ".jpg", ".tga"}) AssetLoader::RegisterFileLoader(suffix, &Texture2D::LoadAssetFile);
     AssetLoader::RegisterFileLoader(".shader", &Shader::LoadAssetFile);
     AssetLoader::RegisterFileLoader(".svg", &Sprite::LoadAssetFile);
+    RenderPipeline::Install();
+    // The atlases' sprites are engine objects of one run: the next run loads them afresh.
+    EngineHooks::shutdown.EnsureSubscribed(&Sprite::ClearAtlases);
 }

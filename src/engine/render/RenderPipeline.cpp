@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_set>
 
 #include "engine/base/Debug.h"
@@ -25,8 +26,8 @@ namespace qm {
 namespace {
 
 struct PipelineState {
-    bool subscribed = false;
     std::unique_ptr<RenderBackend> backend = std::make_unique<NullBackend>();
+    std::optional<Color> screenClearColor;
     std::vector<Renderer*> renderers;
     std::vector<Camera*> cameras;
     Camera* current = nullptr;
@@ -157,18 +158,12 @@ void RenderBatcher::Flush() {
 
 // The pipeline.
 
-void RenderPipeline::Ensure() {
-    PipelineState& s = State();
-    if (s.subscribed) return;
-    s.subscribed = true;
-    EngineHooks::render.Unsubscribe(&OnRender);
-    EngineHooks::render.Subscribe(&OnRender);
-    EngineHooks::shutdown.Unsubscribe(&OnShutdown);
-    EngineHooks::shutdown.Subscribe(&OnShutdown);
+void RenderPipeline::Install() {
+    EngineHooks::render.EnsureSubscribed(&OnRender, EngineHooks::RENDER_PIPELINE_PLACE);
+    EngineHooks::shutdown.EnsureSubscribed(&OnShutdown);
 }
 
 void RenderPipeline::UseWindow(GlWindow* window) {
-    Ensure();
     Screen::SetWindow(window);
     if (window)
         SetBackend(std::make_unique<GlBackend>(window));
@@ -182,12 +177,15 @@ void RenderPipeline::SetBackend(std::unique_ptr<RenderBackend> backend) {
 
 RenderBackend& RenderPipeline::backend() { return *State().backend; }
 
+void RenderPipeline::SetScreenClearColor(std::optional<Color> color) { State().screenClearColor = color; }
+
+std::optional<Color> RenderPipeline::screenClearColor() { return State().screenClearColor; }
+
 const RenderStats& RenderPipeline::lastFrameStats() { return State().last; }
 
 uint64_t RenderPipeline::NextOrder() { return ++State().order; }
 
 void RenderPipeline::AddRenderer(Renderer* r) {
-    Ensure();
     auto& v = State().renderers;
     if (std::find(v.begin(), v.end(), r) == v.end()) v.push_back(r);
 }
@@ -199,7 +197,6 @@ void RenderPipeline::RemoveRenderer(Renderer* r) {
 }
 
 void RenderPipeline::AddCamera(Camera* c) {
-    Ensure();
     auto& v = State().cameras;
     if (std::find(v.begin(), v.end(), c) == v.end()) v.push_back(c);
 }
@@ -219,8 +216,8 @@ void RenderPipeline::RenderFrame() {
     b.ResetStats();
     const int w = render_detail::ScreenWidth(), h = render_detail::ScreenHeight();
     b.BeginFrame(w, h);
+    if (s.screenClearColor) b.Clear(true, true, *s.screenClearColor);
     for (Renderer* r : s.renderers) r->MarkVisible(false);
-    // With no camera the screen keeps whatever the window was cleared to.
     std::vector<Camera*> cams = Camera::allCameras();
     for (Camera* c : cams) {
         if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;  // an earlier camera's event switched it off

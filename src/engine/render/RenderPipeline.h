@@ -1,10 +1,11 @@
 #pragma once
-// Draws every frame on EngineHooks::render: the cameras in depth order
-// (each between its begin- and end-camera events), then the screen
-// overlays. Consecutive draws that share material, texture, property block
+// Draws every frame on EngineHooks::render (joined from the module entry):
+// the screen clear, the cameras in depth order (each between its begin- and
+// end-camera events), then the screen overlays. Consecutive draws that share material, texture, property block
 // and stencil use become one backend draw call.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -56,15 +57,20 @@ private:
 
 class RenderPipeline {
 public:
-    // Subscribes to the frame loop (idempotent); renderers and cameras call it.
-    static void Ensure();
+    // Subscribes to the frame loop (idempotent); the module entry calls it.
+    static void Install();
     // Draws through GL on the window's context from now on; null goes back
     // to the null backend.
     static void UseWindow(GlWindow* window);
     static void SetBackend(std::unique_ptr<RenderBackend> backend);
     static RenderBackend& backend();
+    // The colour the whole screen is cleared to (colour and depth) at the
+    // start of every frame, before any camera draws; none (the default)
+    // leaves the screen to the cameras.
+    static void SetScreenClearColor(std::optional<Color> color);
+    static std::optional<Color> screenClearColor();
 
-    // One frame: the cameras, then the overlays.
+    // One frame: the screen clear, the cameras, then the overlays.
     static void RenderFrame();
     // Draws one camera now (also used by Camera::Render).
     static void RenderCamera(Camera& camera);

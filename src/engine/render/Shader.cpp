@@ -12,19 +12,10 @@
 namespace qm {
 
 QM_REGISTER_ENUM(ShaderPropertyType) {
-    e.Name("ShaderPropertyType")
-        .Value("Float", ShaderPropertyType::Float)
-        .Value("Vector", ShaderPropertyType::Vector)
-        .Value("Color", ShaderPropertyType::Color)
-        .Value("Texture", ShaderPropertyType::Texture);
+    e.Name("ShaderPropertyType").Values(QM_ENUMERATORS(ShaderPropertyType, Float, Vector, Color, Texture));
 }
 QM_REGISTER_ENUM(BlendMode) {
-    e.Name("BlendMode")
-        .Value("Alpha", BlendMode::Alpha)
-        .Value("Additive", BlendMode::Additive)
-        .Value("Multiply", BlendMode::Multiply)
-        .Value("Opaque", BlendMode::Opaque)
-        .Value("Premultiplied", BlendMode::Premultiplied);
+    e.Name("BlendMode").Values(QM_ENUMERATORS(BlendMode, Alpha, Additive, Multiply, Opaque, Premultiplied));
 }
 QM_REGISTER(Shader) { t.Name("Shader"); }
 

@@ -11,16 +11,11 @@
 namespace qm {
 
 QM_REGISTER_ENUM(SpriteDrawMode) {
-    e.Name("SpriteDrawMode")
-        .Value("Simple", SpriteDrawMode::Simple)
-        .Value("Sliced", SpriteDrawMode::Sliced)
-        .Value("Tiled", SpriteDrawMode::Tiled);
+    e.Name("SpriteDrawMode").Values(QM_ENUMERATORS(SpriteDrawMode, Simple, Sliced, Tiled));
 }
 QM_REGISTER_ENUM(SpriteMaskInteraction) {
     e.Name("SpriteMaskInteraction")
-        .Value("None", SpriteMaskInteraction::None)
-        .Value("VisibleInsideMask", SpriteMaskInteraction::VisibleInsideMask)
-        .Value("VisibleOutsideMask", SpriteMaskInteraction::VisibleOutsideMask);
+        .Values(QM_ENUMERATORS(SpriteMaskInteraction, None, VisibleInsideMask, VisibleOutsideMask));
 }
 QM_REGISTER(SpriteRenderer) {
     t.Name("SpriteRenderer")

@@ -12,10 +12,7 @@
 namespace qm {
 
 QM_REGISTER_ENUM(ShapeTangentMode) {
-    e.Name("ShapeTangentMode")
-        .Value("Linear", ShapeTangentMode::Linear)
-        .Value("Continuous", ShapeTangentMode::Continuous)
-        .Value("Broken", ShapeTangentMode::Broken);
+    e.Name("ShapeTangentMode").Values(QM_ENUMERATORS(ShapeTangentMode, Linear, Continuous, Broken));
 }
 QM_REGISTER(SplineControlPoint) {
     t.Name("SplineControlPoint")

@@ -13,19 +13,13 @@
 namespace qm {
 
 QM_REGISTER_ENUM(TextureFormat) {
-    e.Name("TextureFormat").Value("RGBA32", TextureFormat::RGBA32).Value("RGBAFloat", TextureFormat::RGBAFloat);
+    e.Name("TextureFormat").Values(QM_ENUMERATORS(TextureFormat, RGBA32, RGBAFloat));
 }
 QM_REGISTER_ENUM(FilterMode) {
-    e.Name("FilterMode")
-        .Value("Point", FilterMode::Point)
-        .Value("Bilinear", FilterMode::Bilinear)
-        .Value("Trilinear", FilterMode::Trilinear);
+    e.Name("FilterMode").Values(QM_ENUMERATORS(FilterMode, Point, Bilinear, Trilinear));
 }
 QM_REGISTER_ENUM(TextureWrapMode) {
-    e.Name("TextureWrapMode")
-        .Value("Repeat", TextureWrapMode::Repeat)
-        .Value("Clamp", TextureWrapMode::Clamp)
-        .Value("Mirror", TextureWrapMode::Mirror);
+    e.Name("TextureWrapMode").Values(QM_ENUMERATORS(TextureWrapMode, Repeat, Clamp, Mirror));
 }
 
 QM_REGISTER(Texture) {

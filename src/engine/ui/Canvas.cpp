@@ -3,71 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
-#include "engine/math/Mathf.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 
 namespace qm {
 
 QM_REGISTER_ENUM(RenderMode) {
-    e.Name("RenderMode")
-        .Value("ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay)
-        .Value("ScreenSpaceCamera", RenderMode::ScreenSpaceCamera)
-        .Value("WorldSpace", RenderMode::WorldSpace);
+    e.Name("RenderMode").Values(QM_ENUMERATORS(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace));
 }
 
 QM_REGISTER(Canvas) {
     t.Name("Canvas")
-        .PrivateField<&Canvas::_renderMode>("m_RenderMode", SerializeField{})
-        .PrivateField<&Canvas::_worldCamera>("m_Camera", SerializeField{})
-        .PrivateField<&Canvas::_planeDistance>("m_PlaneDistance", SerializeField{})
-        .PrivateField<&Canvas::_pixelPerfect>("m_PixelPerfect", SerializeField{})
-        .PrivateField<&Canvas::_overrideSorting>("m_OverrideSorting", SerializeField{})
-        .PrivateField<&Canvas::_sortingOrder>("m_SortingOrder", SerializeField{})
-        .PrivateField<&Canvas::_referencePixelsPerUnit>("m_ReferencePixelsPerUnit", SerializeField{});
-}
-
-QM_REGISTER_ENUM(CanvasScaler::ScaleMode) {
-    e.Name("CanvasScaler.ScaleMode")
-        .Value("ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize)
-        .Value("ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize)
-        .Value("ConstantPhysicalSize", CanvasScaler::ScaleMode::ConstantPhysicalSize);
-}
-QM_REGISTER_ENUM(CanvasScaler::ScreenMatchMode) {
-    e.Name("CanvasScaler.ScreenMatchMode")
-        .Value("MatchWidthOrHeight", CanvasScaler::ScreenMatchMode::MatchWidthOrHeight)
-        .Value("Expand", CanvasScaler::ScreenMatchMode::Expand)
-        .Value("Shrink", CanvasScaler::ScreenMatchMode::Shrink);
-}
-QM_REGISTER_ENUM(CanvasScaler::Unit) {
-    e.Name("CanvasScaler.Unit")
-        .Value("Centimeters", CanvasScaler::Unit::Centimeters).Value("Millimeters", CanvasScaler::Unit::Millimeters)
-        .Value("Inches", CanvasScaler::Unit::Inches).Value("Points", CanvasScaler::Unit::Points)
-        .Value("Picas", CanvasScaler::Unit::Picas);
-}
-
-QM_REGISTER(CanvasScaler) {
-    t.Name("CanvasScaler")
-        .Field<&CanvasScaler::uiScaleMode>("m_UiScaleMode")
-        .Field<&CanvasScaler::referencePixelsPerUnit>("m_ReferencePixelsPerUnit")
-        .Field<&CanvasScaler::scaleFactor>("m_ScaleFactor")
-        .Field<&CanvasScaler::referenceResolution>("m_ReferenceResolution")
-        .Field<&CanvasScaler::screenMatchMode>("m_ScreenMatchMode")
-        .Field<&CanvasScaler::matchWidthOrHeight>("m_MatchWidthOrHeight")
-        .Field<&CanvasScaler::physicalUnit>("m_PhysicalUnit")
-        .Field<&CanvasScaler::fallbackScreenDPI>("m_FallbackScreenDPI")
-        .Field<&CanvasScaler::defaultSpriteDPI>("m_DefaultSpriteDPI");
-}
-
-QM_REGISTER(CanvasGroup) {
-    t.Name("CanvasGroup")
-        .PrivateField<&CanvasGroup::_alpha>("m_Alpha", SerializeField{})
-        .PrivateField<&CanvasGroup::_interactable>("m_Interactable", SerializeField{})
-        .PrivateField<&CanvasGroup::_blocksRaycasts>("m_BlocksRaycasts", SerializeField{})
-        .PrivateField<&CanvasGroup::_ignoreParentGroups>("m_IgnoreParentGroups", SerializeField{});
+        .PrivateField<&Canvas::_renderMode>("renderMode", SerializeField{})
+        .PrivateField<&Canvas::_worldCamera>("worldCamera", SerializeField{})
+        .PrivateField<&Canvas::_planeDistance>("planeDistance", SerializeField{})
+        .PrivateField<&Canvas::_pixelPerfect>("pixelPerfect", SerializeField{})
+        .PrivateField<&Canvas::_overrideSorting>("overrideSorting", SerializeField{})
+        .PrivateField<&Canvas::_sortingOrder>("sortingOrder", SerializeField{})
+        .PrivateField<&Canvas::_referencePixelsPerUnit>("referencePixelsPerUnit", SerializeField{});
 }
 
 namespace {
@@ -156,123 +112,6 @@ void Canvas::ForceUpdateCanvases() {
     }
     LayoutRebuilder::RebuildPending();
     willRenderCanvases().Invoke();
-}
-
-float CanvasScaler::ComputeScaleFactor(Vector2 screen, float dpi) const {
-    switch (uiScaleMode) {
-        case ScaleMode::ConstantPixelSize: return scaleFactor;
-        case ScaleMode::ScaleWithScreenSize: {
-            if (!(screen.x > 0.0f && screen.y > 0.0f && referenceResolution.x > 0.0f && referenceResolution.y > 0.0f))
-                return 1.0f;
-            float rw = screen.x / referenceResolution.x;
-            float rh = screen.y / referenceResolution.y;
-            switch (screenMatchMode) {
-                case ScreenMatchMode::Expand: return std::min(rw, rh);
-                case ScreenMatchMode::Shrink: return std::max(rw, rh);
-                case ScreenMatchMode::MatchWidthOrHeight:
-                default: {
-                    double lw = std::log2(static_cast<double>(rw));
-                    double lh = std::log2(static_cast<double>(rh));
-                    double m = std::clamp(static_cast<double>(matchWidthOrHeight), 0.0, 1.0);
-                    if (!std::isfinite(m)) m = 0.0;
-                    return static_cast<float>(std::exp2(lw + (lh - lw) * m));
-                }
-            }
-        }
-        case ScaleMode::ConstantPhysicalSize: {
-            float current = dpi > 0.0f && std::isfinite(dpi) ? dpi : fallbackScreenDPI;
-            float target = 72.0f;
-            switch (physicalUnit) {
-                case Unit::Centimeters: target = 2.54f; break;
-                case Unit::Millimeters: target = 25.4f; break;
-                case Unit::Inches: target = 1.0f; break;
-                case Unit::Points: target = 72.0f; break;
-                case Unit::Picas: target = 6.0f; break;
-            }
-            return current / target;
-        }
-    }
-    return 1.0f;
-}
-
-void CanvasScaler::Handle() {
-    Canvas* canvas = GetComponent<Canvas>();
-    if (!canvas || !canvas->isRootCanvas() || canvas->renderMode() == RenderMode::WorldSpace) return;
-    canvas->SetScaleFactor(ComputeScaleFactor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
-                                              Screen::dpi()));
-    canvas->SetReferencePixelsPerUnit(referencePixelsPerUnit);
-}
-
-void CanvasScaler::OnEnable() { Handle(); }
-
-void CanvasScaler::OnDisable() {
-    if (Canvas* canvas = GetComponent<Canvas>()) canvas->SetScaleFactor(1.0f);
-}
-
-void CanvasGroup::SetAlpha(float a) {
-    a = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f);
-    if (a == _alpha) return;
-    _alpha = a;
-    Notify();
-}
-
-void CanvasGroup::SetInteractable(bool v) {
-    if (v == _interactable) return;
-    _interactable = v;
-    Notify();
-}
-
-void CanvasGroup::SetBlocksRaycasts(bool v) {
-    if (v == _blocksRaycasts) return;
-    _blocksRaycasts = v;
-    Notify();
-}
-
-void CanvasGroup::SetIgnoreParentGroups(bool v) {
-    if (v == _ignoreParentGroups) return;
-    _ignoreParentGroups = v;
-    Notify();
-}
-
-void CanvasGroup::Notify() {
-    if (!gameObject()) return;
-    for (UIBehaviour* u : gameObject()->GetComponentsInChildren<UIBehaviour>())
-        FrameLoop::Guard(u, [u] { u->OnCanvasGroupChanged(); });
-}
-
-namespace {
-// Walks the groups from the object upwards; f returns false to stop.
-template <class F>
-void WalkGroups(const GameObject* go, F&& f) {
-    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
-        bool stop = false;
-        for (Component* c : t->gameObject()->components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c);
-            if (!g || !g->isActiveAndEnabled()) continue;
-            f(*g);
-            stop = stop || g->ignoreParentGroups();
-        }
-        if (stop) return;
-    }
-}
-}  // namespace
-
-float CanvasGroup::EffectiveAlpha(const GameObject* go) {
-    float a = 1.0f;
-    WalkGroups(go, [&](const CanvasGroup& g) { a *= g.alpha(); });
-    return a;
-}
-
-bool CanvasGroup::AllowsInteraction(const GameObject* go) {
-    bool ok = true;
-    WalkGroups(go, [&](const CanvasGroup& g) { ok = ok && g.interactable(); });
-    return ok;
-}
-
-bool CanvasGroup::AllowsRaycasts(const GameObject* go) {
-    bool ok = true;
-    WalkGroups(go, [&](const CanvasGroup& g) { ok = ok && g.blocksRaycasts(); });
-    return ok;
 }
 
 }  // namespace qm

@@ -2,8 +2,7 @@
 // Canvas: the root of a UI tree. A root overlay canvas covers the screen: its
 // rectangle is the screen size divided by the scale factor, and its transform
 // maps canvas units to screen pixels (world space of overlay canvases is
-// pixels). CanvasScaler sets the scale factor from the screen; CanvasGroup
-// fades and gates a subtree.
+// pixels).
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -78,67 +77,6 @@ private:
     bool _pixelPerfect = false;
     bool _overrideSorting = false;
     int _renderOrder = 0;
-};
-
-class CanvasScaler final : public UIBehaviour {
-    QM_OBJECT(CanvasScaler, UIBehaviour)
-public:
-    enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1, ConstantPhysicalSize = 2 };
-    enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
-    enum class Unit { Centimeters = 0, Millimeters = 1, Inches = 2, Points = 3, Picas = 4 };
-    QM_DECLARE_NESTED_ENUM(ScaleMode)
-    QM_DECLARE_NESTED_ENUM(ScreenMatchMode)
-    QM_DECLARE_NESTED_ENUM(Unit)
-
-    ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
-    float scaleFactor = 1.0f;
-    Vector2 referenceResolution{800.0f, 600.0f};
-    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-    float matchWidthOrHeight = 0.0f;  // 0 width, 1 height
-    float referencePixelsPerUnit = 100.0f;
-    Unit physicalUnit = Unit::Points;
-    float fallbackScreenDPI = 96.0f;
-    float defaultSpriteDPI = 96.0f;
-
-    // The factor for a screen of that size (pixels) and dpi.
-    float ComputeScaleFactor(Vector2 screenSize, float dpi) const;
-    // Applies the factor to the canvas on this object.
-    void Handle();
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void Update() override { Handle(); }
-};
-
-class CanvasGroup final : public Behaviour {
-    QM_OBJECT(CanvasGroup, Behaviour)
-public:
-    float alpha() const { return _alpha; }
-    // Clamped to 0..1 (NaN: 0).
-    void SetAlpha(float a);
-    bool interactable() const { return _interactable; }
-    void SetInteractable(bool v);
-    bool blocksRaycasts() const { return _blocksRaycasts; }
-    void SetBlocksRaycasts(bool v);
-    bool ignoreParentGroups() const { return _ignoreParentGroups; }
-    void SetIgnoreParentGroups(bool v);
-
-    // What the groups on the object and above it allow, up to and including
-    // the first that ignores its parents.
-    static float EffectiveAlpha(const GameObject* go);
-    static bool AllowsInteraction(const GameObject* go);
-    static bool AllowsRaycasts(const GameObject* go);
-
-private:
-    void OnEnable() override { Notify(); }
-    void OnDisable() override { Notify(); }
-    void Notify();
-
-    float _alpha = 1.0f;
-    bool _interactable = true;
-    bool _blocksRaycasts = true;
-    bool _ignoreParentGroups = false;
 };
 
 }  // namespace qm

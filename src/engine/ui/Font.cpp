@@ -16,12 +16,10 @@
 namespace qm {
 
 QM_REGISTER_ENUM(FontStyle) {
-    e.Name("FontStyle")
-        .Value("Normal", FontStyle::Normal).Value("Bold", FontStyle::Bold).Value("Italic", FontStyle::Italic)
-        .Value("BoldAndItalic", FontStyle::BoldAndItalic).Value("Underline", FontStyle::Underline);
+    e.Name("FontStyle").Values(QM_ENUMERATORS(FontStyle, Normal, Bold, Italic, BoldAndItalic, Underline));
 }
 
-QM_REGISTER(Font) { t.Name("Font").Field<&Font::m_FontNames>("m_FontNames"); }
+QM_REGISTER(Font) { t.Name("Font").Field<&Font::fontNames>("fontNames"); }
 
 // ---- UTF-8 ----
 
@@ -134,7 +132,7 @@ Font::~Font() = default;
 
 Font* Font::Create(std::vector<std::string> faces) {
     Font* f = ScriptableObject::CreateInstance<Font>();
-    f->m_FontNames = std::move(faces);
+    f->fontNames = std::move(faces);
     return f;
 }
 
@@ -170,7 +168,7 @@ void Font::EnsureFaces() {
     if (_facesLoaded) return;
     _facesLoaded = true;
     FT_Library lib = Library();
-    std::vector<std::string> names = m_FontNames;
+    std::vector<std::string> names = fontNames;
     for (const auto& f : FallbackFaces())
         if (std::find(names.begin(), names.end(), f) == names.end()) names.push_back(f);
     for (const auto& n : names) {

@@ -5,6 +5,8 @@
 // the fallback faces (DejaVu Sans for Latin, WenQuanYi Micro Hei for
 // Chinese), and one missing from every face draws the first face's box glyph.
 // Glyphs are rendered once at BASE_SIZE pixels and scaled for every size.
+//   FontStyle, GlyphInfo   a glyph's place in the atlas and its metrics
+//   Font
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,7 +49,7 @@ public:
     static constexpr uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
     // Face files or names ("DejaVuSans", "wqy-microhei", a path), tried in order.
-    std::vector<std::string> m_FontNames;
+    std::vector<std::string> fontNames;
 
     // A font resource by path (Resources, then the built-in names
     // "Default", "Latin" and "Chinese"); an unknown path logs a warning and

@@ -4,52 +4,53 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextGenerator.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace qm {
 
 QM_REGISTER_ENUM(InputField::ContentType) {
     e.Name("InputField.ContentType")
-        .Value("Standard", InputField::ContentType::Standard).Value("Autocorrected", InputField::ContentType::Autocorrected)
-        .Value("IntegerNumber", InputField::ContentType::IntegerNumber).Value("DecimalNumber", InputField::ContentType::DecimalNumber)
-        .Value("Alphanumeric", InputField::ContentType::Alphanumeric).Value("Name", InputField::ContentType::Name)
-        .Value("EmailAddress", InputField::ContentType::EmailAddress).Value("Password", InputField::ContentType::Password)
-        .Value("Pin", InputField::ContentType::Pin).Value("Custom", InputField::ContentType::Custom);
+        .Values(QM_ENUMERATORS(InputField::ContentType, Standard, Autocorrected, IntegerNumber, DecimalNumber,
+            Alphanumeric, Name, EmailAddress, Password, Pin, Custom));
 }
 QM_REGISTER_ENUM(InputField::InputType) {
-    e.Name("InputField.InputType")
-        .Value("Standard", InputField::InputType::Standard).Value("AutoCorrect", InputField::InputType::AutoCorrect)
-        .Value("Password", InputField::InputType::Password);
+    e.Name("InputField.InputType").Values(QM_ENUMERATORS(InputField::InputType, Standard, AutoCorrect, Password));
 }
 QM_REGISTER_ENUM(InputField::CharacterValidation) {
     e.Name("InputField.CharacterValidation")
-        .Value("None", InputField::CharacterValidation::None).Value("Integer", InputField::CharacterValidation::Integer)
-        .Value("Decimal", InputField::CharacterValidation::Decimal).Value("Alphanumeric", InputField::CharacterValidation::Alphanumeric)
-        .Value("Name", InputField::CharacterValidation::Name).Value("EmailAddress", InputField::CharacterValidation::EmailAddress);
+        .Values(QM_ENUMERATORS(InputField::CharacterValidation, None, Integer, Decimal, Alphanumeric, Name,
+            EmailAddress));
 }
 QM_REGISTER_ENUM(InputField::LineType) {
     e.Name("InputField.LineType")
-        .Value("SingleLine", InputField::LineType::SingleLine).Value("MultiLineSubmit", InputField::LineType::MultiLineSubmit)
-        .Value("MultiLineNewline", InputField::LineType::MultiLineNewline);
+        .Values(QM_ENUMERATORS(InputField::LineType, SingleLine, MultiLineSubmit, MultiLineNewline));
 }
 QM_REGISTER(InputField) {
     t.Name("InputField")
-        .PrivateField<&InputField::_textComponent>("m_TextComponent", SerializeField{})
-        .PrivateField<&InputField::_placeholder>("m_Placeholder", SerializeField{})
-        .PrivateField<&InputField::_contentType>("m_ContentType", SerializeField{})
-        .PrivateField<&InputField::_inputType>("m_InputType", SerializeField{})
-        .PrivateField<&InputField::_keyboardType>("m_KeyboardType", SerializeField{})
-        .PrivateField<&InputField::_lineType>("m_LineType", SerializeField{})
-        .PrivateField<&InputField::_characterValidation>("m_CharacterValidation", SerializeField{})
-        .PrivateField<&InputField::_characterLimit>("m_CharacterLimit", SerializeField{})
-        .PrivateField<&InputField::_onSubmit>("m_OnSubmit", SerializeField{})
-        .PrivateField<&InputField::_onEndEdit>("m_OnDidEndEdit", SerializeField{})
-        .PrivateField<&InputField::_onValueChanged>("m_OnValueChanged", SerializeField{})
-        .Field<&InputField::caretBlinkRate>("m_CaretBlinkRate")
-        .Field<&InputField::selectionColor>("m_SelectionColor")
-        .PrivateField<&InputField::_text>("m_Text", SerializeField{})
-        .PrivateField<&InputField::_readOnly>("m_ReadOnly", SerializeField{});
+        .PrivateField<&InputField::_textComponent>("textComponent", SerializeField{})
+        .PrivateField<&InputField::_placeholder>("placeholder", SerializeField{})
+        .PrivateField<&InputField::_contentType>("contentType", SerializeField{})
+        .PrivateField<&InputField::_inputType>("inputType", SerializeField{})
+        .PrivateField<&InputField::_keyboardType>("keyboardType", SerializeField{})
+        .PrivateField<&InputField::_lineType>("lineType", SerializeField{})
+        .PrivateField<&InputField::_characterValidation>("characterValidation", SerializeField{})
+        .PrivateField<&InputField::_characterLimit>("characterLimit", SerializeField{})
+        .PrivateField<&InputField::_onSubmit>("onSubmit", SerializeField{})
+        .PrivateField<&InputField::_onEndEdit>("onEndEdit", SerializeField{})
+        .PrivateField<&InputField::_onValueChanged>("onValueChanged", SerializeField{})
+        .Field<&InputField::caretBlinkRate>("caretBlinkRate")
+        .Field<&InputField::selectionColor>("selectionColor")
+        .PrivateField<&InputField::_text>("text", SerializeField{})
+        .PrivateField<&InputField::_readOnly>("readOnly", SerializeField{});
 }
 QM_REGISTER(InputFieldCaret) { t.Name("InputFieldCaret"); }
 

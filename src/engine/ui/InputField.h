@@ -7,13 +7,19 @@
 // passes the per-character validation: the content type's rule, or
 // onValidateInput when set (return 0 to drop the character). The character
 // limit counts code points; 0 means none.
+//   InputField
+//   InputFieldCaret   draws its field's caret and selection
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/input/InputSystem.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PersistentEvent.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace qm {
 

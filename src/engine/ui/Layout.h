@@ -5,6 +5,11 @@
 // horizontally (children first), horizontal layout (parents first), then the
 // same vertically. Marks made while a rebuild runs are dropped, so a layout
 // that placed its children does not queue itself again.
+//   ILayoutElement, ILayoutController, ILayoutGroup, ILayoutSelfController,
+//   ILayoutIgnorer                what layout components implement
+//   DrivenTransformProperties, DrivenRectTransformTracker
+//   LayoutUtility                 the sizes the layout elements of an object give
+//   LayoutRebuilder               marking and rebuilding
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -99,190 +104,11 @@ private:
     static inline bool _rebuilding = false;
 };
 
-class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutGroup {
-    QM_OBJECT(LayoutGroup, UIBehaviour)
-public:
-    RectOffset padding() const { return {_paddingLeft, _paddingRight, _paddingTop, _paddingBottom}; }
-    void SetPadding(RectOffset p);
-    TextAnchor childAlignment() const { return _childAlignment; }
-    void SetChildAlignment(TextAnchor a);
-
-    void CalculateLayoutInputHorizontal() override;
-    void CalculateLayoutInputVertical() override = 0;
-    float minWidth() const override { return _totalMin.x; }
-    float preferredWidth() const override { return _totalPreferred.x; }
-    float flexibleWidth() const override { return _totalFlexible.x; }
-    float minHeight() const override { return _totalMin.y; }
-    float preferredHeight() const override { return _totalPreferred.y; }
-    float flexibleHeight() const override { return _totalFlexible.y; }
-    int layoutPriority() const override { return 0; }
-
-    const std::vector<RectTransform*>& rectChildren() const { return _rectChildren; }
-    void SetDirty();
-
-protected:
-    LayoutGroup() = default;
-    float GetTotalMinSize(int axis) const { return _totalMin[axis]; }
-    float GetTotalPreferredSize(int axis) const { return _totalPreferred[axis]; }
-    float GetTotalFlexibleSize(int axis) const { return _totalFlexible[axis]; }
-    // Where a block of that size starts along the axis, padding and alignment applied.
-    float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
-    // 0, 0.5 or 1 from the child alignment's column (axis 0) or row (axis 1).
-    float GetAlignmentOnAxis(int axis) const;
-    void SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis);
-    // Anchors the child to the group's top-left corner and places it pos
-    // from the left edge (axis 0) or down from the top edge (axis 1),
-    // keeping or setting its size along the axis.
-    // Records the driven properties in m_Tracker.
-    void SetChildAlongAxis(RectTransform* rect, int axis, float pos);
-    void SetChildAlongAxis(RectTransform* rect, int axis, float pos, float size);
-    void SetChildAlongAxisWithScale(RectTransform* rect, int axis, float pos, float scaleFactor);
-    void SetChildAlongAxisWithScale(RectTransform* rect, int axis, float pos, float size, float scaleFactor);
-
-    void OnEnable() override { SetDirty(); }
-    void OnDisable() override;
-    void OnRectTransformDimensionsChange() override;
-    void OnTransformParentChanged() override { SetDirty(); }
-
-    DrivenRectTransformTracker m_Tracker;
-    int32_t _paddingLeft = 0;
-    int32_t _paddingRight = 0;
-    int32_t _paddingTop = 0;
-    int32_t _paddingBottom = 0;
-    TextAnchor _childAlignment = TextAnchor::UpperLeft;
-
-private:
-    std::vector<RectTransform*> _rectChildren;
-    Vector2 _totalMin;
-    Vector2 _totalPreferred;
-    Vector2 _totalFlexible;
-};
-
-class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-    QM_OBJECT(HorizontalOrVerticalLayoutGroup, LayoutGroup)
-public:
-    float spacing = 0.0f;
-    bool childForceExpandWidth = true;
-    bool childForceExpandHeight = true;
-    bool childControlWidth = true;
-    bool childControlHeight = true;
-    bool childScaleWidth = false;
-    bool childScaleHeight = false;
-    bool reverseArrangement = false;
-
-protected:
-    HorizontalOrVerticalLayoutGroup() = default;
-    void CalcAlongAxis(int axis, bool isVertical);
-    void SetChildrenAlongAxis(int axis, bool isVertical);
-
-private:
-    void GetChildSizes(const RectTransform* child, int axis, bool controlSize, bool forceExpand, float& min,
-                       float& preferred, float& flexible) const;
-};
-
-class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
-    QM_OBJECT(HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup)
-public:
-    void CalculateLayoutInputHorizontal() override;
-    void CalculateLayoutInputVertical() override { CalcAlongAxis(1, false); }
-    void SetLayoutHorizontal() override { SetChildrenAlongAxis(0, false); }
-    void SetLayoutVertical() override { SetChildrenAlongAxis(1, false); }
-};
-
-class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
-    QM_OBJECT(VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup)
-public:
-    void CalculateLayoutInputHorizontal() override;
-    void CalculateLayoutInputVertical() override { CalcAlongAxis(1, true); }
-    void SetLayoutHorizontal() override { SetChildrenAlongAxis(0, true); }
-    void SetLayoutVertical() override { SetChildrenAlongAxis(1, true); }
-};
-
-class GridLayoutGroup final : public LayoutGroup {
-    QM_OBJECT(GridLayoutGroup, LayoutGroup)
-public:
-    enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
-    enum class Axis { Horizontal = 0, Vertical = 1 };
-    enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
-    QM_DECLARE_NESTED_ENUM(Corner)
-    QM_DECLARE_NESTED_ENUM(Axis)
-    QM_DECLARE_NESTED_ENUM(Constraint)
-
-    Corner startCorner = Corner::UpperLeft;
-    Axis startAxis = Axis::Horizontal;
-    Vector2 cellSize{100.0f, 100.0f};
-    Vector2 spacing;
-    Constraint constraint = Constraint::Flexible;
-    int constraintCount = 2;  // below 1 counts as 1
-
-    void CalculateLayoutInputHorizontal() override;
-    void CalculateLayoutInputVertical() override;
-    void SetLayoutHorizontal() override { SetCellsAlongAxis(0); }
-    void SetLayoutVertical() override { SetCellsAlongAxis(1); }
-
-private:
-    void SetCellsAlongAxis(int axis);
-    int Count() const { return constraintCount < 1 ? 1 : constraintCount; }
-};
-
-class LayoutElement final : public UIBehaviour, public ILayoutElement, public ILayoutIgnorer {
-    QM_OBJECT(LayoutElement, UIBehaviour)
-public:
-    bool ignoreLayout() const override { return _ignoreLayout; }
-    void SetIgnoreLayout(bool v) { _ignoreLayout = v; SetDirty(); }
-    void CalculateLayoutInputHorizontal() override {}
-    void CalculateLayoutInputVertical() override {}
-    float minWidth() const override { return _minWidth; }
-    float preferredWidth() const override { return _preferredWidth; }
-    float flexibleWidth() const override { return _flexibleWidth; }
-    float minHeight() const override { return _minHeight; }
-    float preferredHeight() const override { return _preferredHeight; }
-    float flexibleHeight() const override { return _flexibleHeight; }
-    int layoutPriority() const override { return _layoutPriority; }
-    void SetMinWidth(float v) { _minWidth = v; SetDirty(); }
-    void SetMinHeight(float v) { _minHeight = v; SetDirty(); }
-    void SetPreferredWidth(float v) { _preferredWidth = v; SetDirty(); }
-    void SetPreferredHeight(float v) { _preferredHeight = v; SetDirty(); }
-    void SetFlexibleWidth(float v) { _flexibleWidth = v; SetDirty(); }
-    void SetFlexibleHeight(float v) { _flexibleHeight = v; SetDirty(); }
-    void SetLayoutPriority(int v) { _layoutPriority = v; SetDirty(); }
-
-private:
-    void OnEnable() override { SetDirty(); }
-    void OnDisable() override { SetDirty(); }
-    void OnTransformParentChanged() override { SetDirty(); }
-    void SetDirty();
-    bool _ignoreLayout = false;
-    float _minWidth = -1.0f;
-    float _minHeight = -1.0f;
-    float _preferredWidth = -1.0f;
-    float _preferredHeight = -1.0f;
-    float _flexibleWidth = -1.0f;
-    float _flexibleHeight = -1.0f;
-    int _layoutPriority = 1;
-};
-
-class ContentSizeFitter final : public UIBehaviour, public ILayoutSelfController {
-    QM_OBJECT(ContentSizeFitter, UIBehaviour)
-public:
-    enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
-    QM_DECLARE_NESTED_ENUM(FitMode)
-
-    FitMode horizontalFit() const { return _horizontalFit; }
-    FitMode verticalFit() const { return _verticalFit; }
-    void SetHorizontalFit(FitMode m);
-    void SetVerticalFit(FitMode m);
-    void SetLayoutHorizontal() override { HandleSelfFittingAlongAxis(0); }
-    void SetLayoutVertical() override { HandleSelfFittingAlongAxis(1); }
-    void SetDirty();
-
-private:
-    void OnEnable() override { SetDirty(); }
-    void OnDisable() override;
-    void OnRectTransformDimensionsChange() override { SetDirty(); }
-    void HandleSelfFittingAlongAxis(int axis);
-    FitMode _horizontalFit = FitMode::Unconstrained;
-    FitMode _verticalFit = FitMode::Unconstrained;
-};
+namespace ui_detail {
+// Not a behaviour, or an active and enabled one: a layout component that takes part.
+bool LayoutLive(const Component* c);
+// The object has a layout group that takes part.
+bool HasLiveLayoutGroup(const Transform* t);
+}  // namespace ui_detail
 
 }  // namespace qm

@@ -6,6 +6,11 @@
 // may invoke the event again or add and remove listeners; changes take effect
 // at the next invoke. A call whose target is gone is skipped; an exception in
 // one listener is logged and the others still run.
+//   PersistentCall (with PersistentListenerMode, PersistentCallState,
+//     ArgumentCache)        one stored call
+//   PersistentEventBase     the stored calls
+//   PersistentEventT<A...>  with the code listeners
+//   PersistentEvent, PersistentEventBool, ...Int, ...Float, ...String, ...Vector2
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -26,28 +31,28 @@ QM_DECLARE_ENUM(PersistentCallState)
 
 struct ArgumentCache {
     QM_TYPE(ArgumentCache, NoBase)
-    Ref<Object> m_ObjectArgument;
-    int32_t m_IntArgument = 0;
-    float m_FloatArgument = 0.0f;
-    std::string m_StringArgument;
-    bool m_BoolArgument = false;
+    Ref<Object> objectArgument;
+    int32_t intArgument = 0;
+    float floatArgument = 0.0f;
+    std::string stringArgument;
+    bool boolArgument = false;
 };
 
 struct PersistentCall {
     QM_TYPE(PersistentCall, NoBase)
-    Ref<Object> m_Target;
-    std::string m_MethodName;
-    PersistentListenerMode m_Mode = PersistentListenerMode::Void;
-    ArgumentCache m_Arguments;
-    PersistentCallState m_CallState = PersistentCallState::RuntimeOnly;
+    Ref<Object> target;
+    std::string methodName;
+    PersistentListenerMode mode = PersistentListenerMode::Void;
+    ArgumentCache arguments;
+    PersistentCallState callState = PersistentCallState::RuntimeOnly;
 };
 
 class PersistentEventBase {
     QM_TYPE(PersistentEventBase, NoBase)
 public:
-    std::vector<PersistentCall> m_PersistentCalls;
+    std::vector<PersistentCall> persistentCalls;
 
-    int GetPersistentEventCount() const { return static_cast<int>(m_PersistentCalls.size()); }
+    int GetPersistentEventCount() const { return static_cast<int>(persistentCalls.size()); }
     Object* GetPersistentTarget(int index) const;
     std::string GetPersistentMethodName(int index) const;
     // Adds a persistent call to a registered method of the target.

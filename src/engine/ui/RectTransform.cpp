@@ -10,21 +10,19 @@
 namespace qm {
 
 QM_REGISTER_ENUM(RectTransform::Axis) {
-    e.Name("RectTransform.Axis").Value("Horizontal", RectTransform::Axis::Horizontal).Value("Vertical", RectTransform::Axis::Vertical);
+    e.Name("RectTransform.Axis").Values(QM_ENUMERATORS(RectTransform::Axis, Horizontal, Vertical));
 }
 QM_REGISTER_ENUM(RectTransform::Edge) {
-    e.Name("RectTransform.Edge")
-        .Value("Left", RectTransform::Edge::Left).Value("Right", RectTransform::Edge::Right)
-        .Value("Top", RectTransform::Edge::Top).Value("Bottom", RectTransform::Edge::Bottom);
+    e.Name("RectTransform.Edge").Values(QM_ENUMERATORS(RectTransform::Edge, Left, Right, Top, Bottom));
 }
 
 QM_REGISTER(RectTransform) {
     t.Name("RectTransform")
-        .PrivateField<&RectTransform::_anchorMin>("m_AnchorMin", SerializeField{})
-        .PrivateField<&RectTransform::_anchorMax>("m_AnchorMax", SerializeField{})
-        .PrivateField<&RectTransform::_anchoredPosition>("m_AnchoredPosition", SerializeField{})
-        .PrivateField<&RectTransform::_sizeDelta>("m_SizeDelta", SerializeField{})
-        .PrivateField<&RectTransform::_pivot>("m_Pivot", SerializeField{});
+        .PrivateField<&RectTransform::_anchorMin>("anchorMin", SerializeField{})
+        .PrivateField<&RectTransform::_anchorMax>("anchorMax", SerializeField{})
+        .PrivateField<&RectTransform::_anchoredPosition>("anchoredPosition", SerializeField{})
+        .PrivateField<&RectTransform::_sizeDelta>("sizeDelta", SerializeField{})
+        .PrivateField<&RectTransform::_pivot>("pivot", SerializeField{});
 }
 
 RectTransform* UIBehaviour::rectTransform() const { return GetComponent<RectTransform>(); }

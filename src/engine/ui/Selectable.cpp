@@ -4,89 +4,49 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
 
 namespace qm {
 
 QM_REGISTER_ENUM(Navigation::Mode) {
-    e.Name("Navigation.Mode")
-        .Value("None", Navigation::Mode::None).Value("Horizontal", Navigation::Mode::Horizontal)
-        .Value("Vertical", Navigation::Mode::Vertical).Value("Automatic", Navigation::Mode::Automatic)
-        .Value("Explicit", Navigation::Mode::Explicit);
+    e.Name("Navigation.Mode").Values(QM_ENUMERATORS(Navigation::Mode, None, Horizontal, Vertical, Automatic, Explicit));
 }
 QM_REGISTER(Navigation) {
     t.Name("Navigation")
-        .Field<&Navigation::mode>("m_Mode")
-        .Field<&Navigation::wrapAround>("m_WrapAround")
-        .Field<&Navigation::selectOnUp>("m_SelectOnUp")
-        .Field<&Navigation::selectOnDown>("m_SelectOnDown")
-        .Field<&Navigation::selectOnLeft>("m_SelectOnLeft")
-        .Field<&Navigation::selectOnRight>("m_SelectOnRight");
+        .Field<&Navigation::mode>("mode")
+        .Field<&Navigation::wrapAround>("wrapAround")
+        .Field<&Navigation::selectOnUp>("selectOnUp")
+        .Field<&Navigation::selectOnDown>("selectOnDown")
+        .Field<&Navigation::selectOnLeft>("selectOnLeft")
+        .Field<&Navigation::selectOnRight>("selectOnRight");
 }
 QM_REGISTER_ENUM(Selectable::Transition) {
     e.Name("Selectable.Transition")
-        .Value("None", Selectable::Transition::None).Value("ColorTint", Selectable::Transition::ColorTint)
-        .Value("SpriteSwap", Selectable::Transition::SpriteSwap).Value("Animation", Selectable::Transition::Animation);
+        .Values(QM_ENUMERATORS(Selectable::Transition, None, ColorTint, SpriteSwap, Animation));
 }
 QM_REGISTER_ENUM(Selectable::SelectionState) {
     e.Name("Selectable.SelectionState")
-        .Value("Normal", Selectable::SelectionState::Normal).Value("Highlighted", Selectable::SelectionState::Highlighted)
-        .Value("Pressed", Selectable::SelectionState::Pressed).Value("Selected", Selectable::SelectionState::Selected)
-        .Value("Disabled", Selectable::SelectionState::Disabled);
+        .Values(QM_ENUMERATORS(Selectable::SelectionState, Normal, Highlighted, Pressed, Selected, Disabled));
 }
 QM_REGISTER(Selectable) {
     t.Name("Selectable")
-        .PrivateField<&Selectable::_navigation>("m_Navigation", SerializeField{})
-        .PrivateField<&Selectable::_transition>("m_Transition", SerializeField{})
-        .PrivateField<&Selectable::_normalColor>("m_Colors.m_NormalColor", SerializeField{})
-        .PrivateField<&Selectable::_highlightedColor>("m_Colors.m_HighlightedColor", SerializeField{})
-        .PrivateField<&Selectable::_pressedColor>("m_Colors.m_PressedColor", SerializeField{})
-        .PrivateField<&Selectable::_selectedColor>("m_Colors.m_SelectedColor", SerializeField{})
-        .PrivateField<&Selectable::_disabledColor>("m_Colors.m_DisabledColor", SerializeField{})
-        .PrivateField<&Selectable::_colorMultiplier>("m_Colors.m_ColorMultiplier", SerializeField{})
-        .PrivateField<&Selectable::_fadeDuration>("m_Colors.m_FadeDuration", SerializeField{})
-        .PrivateField<&Selectable::_targetGraphic>("m_TargetGraphic", SerializeField{})
-        .PrivateField<&Selectable::_interactable>("m_Interactable", SerializeField{})
+        .PrivateField<&Selectable::_navigation>("navigation", SerializeField{})
+        .PrivateField<&Selectable::_transition>("transition", SerializeField{})
+        .PrivateField<&Selectable::_normalColor>("normalColor", SerializeField{})
+        .PrivateField<&Selectable::_highlightedColor>("highlightedColor", SerializeField{})
+        .PrivateField<&Selectable::_pressedColor>("pressedColor", SerializeField{})
+        .PrivateField<&Selectable::_selectedColor>("selectedColor", SerializeField{})
+        .PrivateField<&Selectable::_disabledColor>("disabledColor", SerializeField{})
+        .PrivateField<&Selectable::_colorMultiplier>("colorMultiplier", SerializeField{})
+        .PrivateField<&Selectable::_fadeDuration>("fadeDuration", SerializeField{})
+        .PrivateField<&Selectable::_targetGraphic>("targetGraphic", SerializeField{})
+        .PrivateField<&Selectable::_interactable>("interactable", SerializeField{})
         .Method("Select", &Selectable::Select);
 }
-QM_REGISTER(Button) { t.Name("Button").PrivateField<&Button::_onClick>("m_OnClick", SerializeField{}); }
-QM_REGISTER(ToggleGroup) {
-    t.Name("ToggleGroup").PrivateField<&ToggleGroup::_allowSwitchOff>("m_AllowSwitchOff", SerializeField{});
-}
-QM_REGISTER_ENUM(Toggle::ToggleTransition) {
-    e.Name("Toggle.ToggleTransition").Value("None", Toggle::ToggleTransition::None).Value("Fade", Toggle::ToggleTransition::Fade);
-}
-QM_REGISTER(Toggle) {
-    t.Name("Toggle")
-        .Field<&Toggle::toggleTransition>("toggleTransition")
-        .PrivateField<&Toggle::_graphic>("graphic", SerializeField{})
-        .PrivateField<&Toggle::_group>("m_Group", SerializeField{})
-        .PrivateField<&Toggle::_onValueChanged>("onValueChanged", SerializeField{})
-        .PrivateField<&Toggle::_isOn>("m_IsOn", SerializeField{})
-        .Method("SetIsOn", &Toggle::SetIsOn);
-}
-QM_REGISTER_ENUM(Slider::Direction) {
-    e.Name("Slider.Direction")
-        .Value("LeftToRight", Slider::Direction::LeftToRight).Value("RightToLeft", Slider::Direction::RightToLeft)
-        .Value("BottomToTop", Slider::Direction::BottomToTop).Value("TopToBottom", Slider::Direction::TopToBottom);
-}
-QM_REGISTER(Slider) {
-    t.Name("Slider")
-        .PrivateField<&Slider::_fillRect>("m_FillRect", SerializeField{})
-        .PrivateField<&Slider::_handleRect>("m_HandleRect", SerializeField{})
-        .PrivateField<&Slider::_direction>("m_Direction", SerializeField{})
-        .PrivateField<&Slider::_minValue>("m_MinValue", SerializeField{})
-        .PrivateField<&Slider::_maxValue>("m_MaxValue", SerializeField{})
-        .PrivateField<&Slider::_wholeNumbers>("m_WholeNumbers", SerializeField{})
-        .PrivateField<&Slider::_value>("m_Value", SerializeField{})
-        .PrivateField<&Slider::_onValueChanged>("m_OnValueChanged", SerializeField{})
-        .Method("SetValue", &Slider::SetValue);
-}
-
-// ---- selectable ----
 
 namespace {
 std::vector<Selectable*>& Selectables() {
@@ -336,327 +296,6 @@ void Selectable::OnSelect(BaseEventData&) {
 void Selectable::OnDeselect(BaseEventData&) {
     _hasSelection = false;
     EvaluateAndTransition(false);
-}
-
-// ---- button ----
-
-void Button::Press() {
-    if (!IsActive() || !IsInteractable()) return;
-    _onClick.Invoke();
-}
-
-void Button::OnPointerClick(PointerEventData& e) {
-    if (e.button != PointerButton::Left) return;
-    Press();
-}
-
-void Button::OnSubmit(BaseEventData&) {
-    Press();
-    if (!IsActive() || !IsInteractable()) return;
-    FlashPressed();
-}
-
-// ---- toggle group ----
-
-void ToggleGroup::RegisterToggle(Toggle* t) {
-    for (const auto& r : _toggles)
-        if (r.Get() == t) return;
-    _toggles.emplace_back(t);
-}
-
-void ToggleGroup::UnregisterToggle(Toggle* t) {
-    _toggles.erase(std::remove_if(_toggles.begin(), _toggles.end(), [t](const Ref<Toggle>& r) { return r.Unchecked() == t || !r.Get(); }),
-                   _toggles.end());
-}
-
-void ToggleGroup::NotifyToggleOn(Toggle* t, bool sendCallback) {
-    auto toggles = _toggles;
-    for (const auto& r : toggles) {
-        Toggle* other = r.Get();
-        if (!other || other == t) continue;
-        if (sendCallback) other->SetIsOn(false);
-        else other->SetIsOnWithoutNotify(false);
-    }
-}
-
-bool ToggleGroup::AnyTogglesOn() const { return GetFirstActiveToggle() != nullptr; }
-
-std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
-    std::vector<Toggle*> out;
-    for (const auto& r : _toggles)
-        if (Toggle* t = r.Get(); t && t->isOn()) out.push_back(t);
-    return out;
-}
-
-Toggle* ToggleGroup::GetFirstActiveToggle() const {
-    auto a = ActiveToggles();
-    return a.empty() ? nullptr : a.front();
-}
-
-void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
-    bool old = _allowSwitchOff;
-    _allowSwitchOff = true;
-    auto toggles = _toggles;
-    for (const auto& r : toggles)
-        if (Toggle* t = r.Get()) {
-            if (sendCallback) t->SetIsOn(false);
-            else t->SetIsOnWithoutNotify(false);
-        }
-    _allowSwitchOff = old;
-}
-
-void ToggleGroup::EnsureValidState() {
-    if (!_allowSwitchOff && !AnyTogglesOn())
-        for (const auto& r : _toggles)
-            if (Toggle* t = r.Get(); t && t->isActiveAndEnabled()) {
-                t->SetIsOn(true);
-                NotifyToggleOn(t);
-                break;
-            }
-    auto on = ActiveToggles();
-    if (on.size() > 1) {
-        Toggle* first = GetFirstActiveToggle();
-        for (Toggle* t : on)
-            if (t != first) t->SetIsOn(false);
-    }
-}
-
-// ---- toggle ----
-
-void Toggle::OnEnable() {
-    Selectable::OnEnable();
-    if (ToggleGroup* g = _group.Get()) g->RegisterToggle(this);
-    PlayEffect(true);
-}
-
-void Toggle::OnDisable() {
-    if (ToggleGroup* g = _group.Get()) g->UnregisterToggle(this);
-    Selectable::OnDisable();
-}
-
-void Toggle::SetGroup(ToggleGroup* g) {
-    if (ToggleGroup* old = _group.Get()) old->UnregisterToggle(this);
-    _group = g;
-    if (g && isActiveAndEnabled()) {
-        g->RegisterToggle(this);
-        if (_isOn) g->NotifyToggleOn(this);
-    }
-    PlayEffect(true);
-}
-
-void Toggle::Set(bool value, bool sendCallback) {
-    if (_isOn == value) return;
-    _isOn = value;
-    ToggleGroup* g = _group.Get();
-    if (g && isActiveAndEnabled()) {
-        if (_isOn || (!g->AnyTogglesOn() && !g->allowSwitchOff())) {
-            _isOn = true;
-            g->NotifyToggleOn(this, sendCallback);
-        }
-    }
-    PlayEffect(toggleTransition == ToggleTransition::None);
-    if (sendCallback) _onValueChanged.Invoke(_isOn);
-}
-
-void Toggle::PlayEffect(bool instant) {
-    Graphic* g = _graphic.Get();
-    if (!g) return;
-    g->CrossFadeAlpha(_isOn ? 1.0f : 0.0f, instant ? 0.0f : 0.1f, true);
-}
-
-void Toggle::InternalToggle() {
-    if (!IsActive() || !IsInteractable()) return;
-    SetIsOn(!_isOn);
-}
-
-void Toggle::OnPointerClick(PointerEventData& e) {
-    if (e.button != PointerButton::Left) return;
-    InternalToggle();
-}
-
-void Toggle::OnSubmit(BaseEventData&) { InternalToggle(); }
-
-// ---- slider ----
-
-void Slider::OnEnable() {
-    Selectable::OnEnable();
-    Set(_value, false);
-    UpdateVisuals();
-}
-
-void Slider::SetFillRect(RectTransform* r) {
-    _fillRect = r;
-    UpdateVisuals();
-}
-
-void Slider::SetHandleRect(RectTransform* r) {
-    _handleRect = r;
-    UpdateVisuals();
-}
-
-void Slider::SetDirection(Direction d) {
-    _direction = d;
-    UpdateVisuals();
-}
-
-void Slider::SetMinValue(float v) {
-    if (!std::isfinite(v)) return;
-    _minValue = v;
-    Set(_value, true);
-    UpdateVisuals();
-}
-
-void Slider::SetMaxValue(float v) {
-    if (!std::isfinite(v)) return;
-    _maxValue = v;
-    Set(_value, true);
-    UpdateVisuals();
-}
-
-void Slider::SetWholeNumbers(bool v) {
-    _wholeNumbers = v;
-    Set(_value, true);
-    UpdateVisuals();
-}
-
-float Slider::ClampValue(float v) const {
-    float lo = std::min(_minValue, _maxValue), hi = std::max(_minValue, _maxValue);
-    float c = std::clamp(v, lo, hi);
-    if (_wholeNumbers) c = std::round(c);
-    return c;
-}
-
-float Slider::value() const { return _wholeNumbers ? std::round(_value) : _value; }
-
-void Slider::Set(float input, bool sendCallback) {
-    if (std::isnan(input)) return;
-    float v = ClampValue(input);
-    if (_value == v) return;
-    _value = v;
-    UpdateVisuals();
-    if (sendCallback) _onValueChanged.Invoke(v);
-}
-
-float Slider::normalizedValue() const {
-    if (Mathf::Approximately(_minValue, _maxValue)) return 0.0f;
-    return Mathf::InverseLerp(_minValue, _maxValue, value());
-}
-
-void Slider::SetNormalizedValue(float v) {
-    if (std::isnan(v)) return;
-    SetValue(Mathf::Lerp(_minValue, _maxValue, v));
-}
-
-void Slider::UpdateVisuals() {
-    if (!gameObject()) return;
-    int a = axis();
-    float n = normalizedValue();
-    if (RectTransform* fill = _fillRect.Get()) {
-        Vector2 min = Vector2::zero, max = Vector2::one;
-        auto* img = fill->GetComponent<Image>();
-        if (img && img->type() == Image::Type::Filled) {
-            img->SetFillAmount(n);
-        } else if (reverseValue()) {
-            min[a] = 1.0f - n;
-        } else {
-            max[a] = n;
-        }
-        fill->SetAnchors(min, max);
-    }
-    if (RectTransform* handle = _handleRect.Get()) {
-        Vector2 min = Vector2::zero, max = Vector2::one;
-        min[a] = max[a] = reverseValue() ? 1.0f - n : n;
-        handle->SetAnchors(min, max);
-    }
-}
-
-bool Slider::MayDrag(const PointerEventData& e) const {
-    return IsActive() && IsInteractable() && e.button == PointerButton::Left;
-}
-
-void Slider::UpdateDrag(const PointerEventData& e, const Component* cam) {
-    RectTransform* container = nullptr;
-    if (RectTransform* h = _handleRect.Get()) container = h->parentRectTransform();
-    if (!container)
-        if (RectTransform* f = _fillRect.Get()) container = f->parentRectTransform();
-    if (!container) return;
-    Rect r = container->rect();
-    int a = axis();
-    if (!(r.size()[a] > 0.0f)) return;
-    Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(container, e.position, cam, local)) return;
-    local = local - r.position();
-    float v = Mathf::Clamp01((local - _offset)[a] / r.size()[a]);
-    SetNormalizedValue(reverseValue() ? 1.0f - v : v);
-}
-
-void Slider::OnPointerDown(PointerEventData& e) {
-    if (!MayDrag(e)) return;
-    Selectable::OnPointerDown(e);
-    _offset = Vector2::zero;
-    RectTransform* handle = _handleRect.Get();
-    Vector2 local;
-    if (handle && RectTransformUtility::RectangleContainsScreenPoint(handle, e.position, e.enterEventCamera()) &&
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, e.position, e.pressEventCamera(), local)) {
-        _offset = local;
-    } else {
-        UpdateDrag(e, e.pressEventCamera());
-    }
-}
-
-void Slider::OnDrag(PointerEventData& e) {
-    if (!MayDrag(e)) return;
-    UpdateDrag(e, e.pressEventCamera());
-}
-
-void Slider::OnMove(AxisEventData& e) {
-    if (!IsActive() || !IsInteractable()) {
-        Selectable::OnMove(e);
-        return;
-    }
-    bool horizontal = axis() == 0;
-    bool own = _navigation.mode == Navigation::Mode::Automatic ||
-               (horizontal ? _navigation.mode == Navigation::Mode::Horizontal : _navigation.mode == Navigation::Mode::Vertical);
-    float step = stepSize();
-    switch (e.moveDir) {
-        case MoveDirection::Left:
-        case MoveDirection::Right:
-            if (horizontal && own && FindSelectableOnLeft() == nullptr) {
-                bool up = (e.moveDir == MoveDirection::Right) != reverseValue();
-                SetValue(value() + (up ? step : -step));
-            } else {
-                Selectable::OnMove(e);
-            }
-            break;
-        case MoveDirection::Up:
-        case MoveDirection::Down:
-            if (!horizontal && own && FindSelectableOnUp() == nullptr) {
-                bool up = (e.moveDir == MoveDirection::Up) != reverseValue();
-                SetValue(value() + (up ? step : -step));
-            } else {
-                Selectable::OnMove(e);
-            }
-            break;
-        case MoveDirection::None: break;
-    }
-}
-
-// The slider's own axis changes its value instead of moving the selection.
-Selectable* Slider::FindSelectableOnLeft() const {
-    if (_navigation.mode == Navigation::Mode::Automatic && axis() == 0) return nullptr;
-    return Selectable::FindSelectableOnLeft();
-}
-Selectable* Slider::FindSelectableOnRight() const {
-    if (_navigation.mode == Navigation::Mode::Automatic && axis() == 0) return nullptr;
-    return Selectable::FindSelectableOnRight();
-}
-Selectable* Slider::FindSelectableOnUp() const {
-    if (_navigation.mode == Navigation::Mode::Automatic && axis() == 1) return nullptr;
-    return Selectable::FindSelectableOnUp();
-}
-Selectable* Slider::FindSelectableOnDown() const {
-    if (_navigation.mode == Navigation::Mode::Automatic && axis() == 1) return nullptr;
-    return Selectable::FindSelectableOnDown();
 }
 
 }  // namespace qm

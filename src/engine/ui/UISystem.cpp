@@ -8,17 +8,19 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace qm {
 
 void UISystem::Install() {
-    RenderPipeline::Ensure();
-    RenderPipeline::onOverlay.Unsubscribe(&UISystem::OnOverlay);
-    RenderPipeline::onOverlay.Subscribe(&UISystem::OnOverlay);
+    RenderPipeline::onOverlay.EnsureSubscribed(&UISystem::OnOverlay);
 }
 
 void UISystem::OnOverlay() { Update(); }

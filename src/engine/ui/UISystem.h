@@ -13,8 +13,8 @@ class Material;
 
 class UISystem {
 public:
-    // Subscribes to the render pipeline (idempotent); the module's
-    // registration phase calls it.
+    // Subscribes to the render pipeline's overlays (idempotent); the module
+    // entry calls it.
     static void Install();
     // One UI frame now (tests and benchmarks).
     static void Update();

@@ -20,20 +20,14 @@ QM_REGISTER(ChildSizeFitter) {
 }
 
 QM_REGISTER_ENUM(CustomLayoutGroup::Axis) {
-    e.Name("CustomLayoutGroup.Axis")
-        .Value("Horizontal", CustomLayoutGroup::Axis::Horizontal)
-        .Value("Vertical", CustomLayoutGroup::Axis::Vertical);
+    e.Name("CustomLayoutGroup.Axis").Values(QM_ENUMERATORS(CustomLayoutGroup::Axis, Horizontal, Vertical));
 }
 QM_REGISTER_ENUM(CustomLayoutGroup::OtherAxis) {
-    e.Name("CustomLayoutGroup.OtherAxis")
-        .Value("KeepSize", CustomLayoutGroup::OtherAxis::KeepSize)
-        .Value("Expand", CustomLayoutGroup::OtherAxis::Expand);
+    e.Name("CustomLayoutGroup.OtherAxis").Values(QM_ENUMERATORS(CustomLayoutGroup::OtherAxis, KeepSize, Expand));
 }
 QM_REGISTER_ENUM(CustomLayoutGroup::Alignment) {
     e.Name("CustomLayoutGroup.Alignment")
-        .Value("Normal", CustomLayoutGroup::Alignment::Normal)
-        .Value("Center", CustomLayoutGroup::Alignment::Center)
-        .Value("Reverse", CustomLayoutGroup::Alignment::Reverse);
+        .Values(QM_ENUMERATORS(CustomLayoutGroup::Alignment, Normal, Center, Reverse));
 }
 QM_REGISTER(CustomLayoutGroup) {
     t.Name("CustomLayoutGroup")
@@ -43,8 +37,7 @@ QM_REGISTER(CustomLayoutGroup) {
 
 QM_REGISTER_ENUM(DistributedLayoutGroup::ChildSizeMode) {
     e.Name("DistributedLayoutGroup.ChildSizeMode")
-        .Value("KeepSize", DistributedLayoutGroup::ChildSizeMode::KeepSize)
-        .Value("MakeUniform", DistributedLayoutGroup::ChildSizeMode::MakeUniform);
+        .Values(QM_ENUMERATORS(DistributedLayoutGroup::ChildSizeMode, KeepSize, MakeUniform));
 }
 QM_REGISTER(DistributedLayoutGroup) {
     t.Name("DistributedLayoutGroup")
@@ -56,10 +49,7 @@ QM_REGISTER(ExpandingLayoutGroup) {
 }
 
 QM_REGISTER_ENUM(FixedLayoutGroup::SizeType) {
-    e.Name("FixedLayoutGroup.SizeType")
-        .Value("Fixed", FixedLayoutGroup::SizeType::Fixed)
-        .Value("Flexible", FixedLayoutGroup::SizeType::Flexible)
-        .Value("Keep", FixedLayoutGroup::SizeType::Keep);
+    e.Name("FixedLayoutGroup.SizeType").Values(QM_ENUMERATORS(FixedLayoutGroup::SizeType, Fixed, Flexible, Keep));
 }
 QM_REGISTER(FixedLayoutGroup::LayoutData) {
     t.Name("FixedLayoutGroup.LayoutData")

@@ -11,7 +11,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Rect.h"
-#include "engine/ui/Layout.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/LayoutGroups.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBehaviour.h"
 

@@ -24,7 +24,8 @@ struct Buffer {
     // Reused for every camera's batch; its capacity stays what one frame needed.
     std::vector<Vertex2D> vertices;
     std::vector<uint32_t> indices;
-    bool installed = false;
+    Matrix4x4 matrix = Matrix4x4::identity;
+    bool transformed = false;  // the matrix is not the identity
 };
 
 Buffer& B() {
@@ -74,21 +75,29 @@ void Flush() {
     }
 }
 
-void Install() {
-    Buffer& b = B();
-    if (b.installed) return;
-    b.installed = true;
-    RenderPipeline::Ensure();
-    RenderPipeline::onOverlay.Subscribe(&Flush);
-    EngineHooks::endOfFrame.Subscribe(+[] { B().segments.clear(); });
-}
+void ClearSegments() { B().segments.clear(); }
 
 void Add(const Vector3& start, const Vector3& end, const Color32& colour) {
-    Install();
-    B().segments.push_back({start, end, colour});
+    Buffer& b = B();
+    if (b.transformed)
+        b.segments.push_back({b.matrix.MultiplyPoint3x4(start), b.matrix.MultiplyPoint3x4(end), colour});
+    else
+        b.segments.push_back({start, end, colour});
 }
 
 }  // namespace
+
+void Install() {
+    RenderPipeline::onOverlay.EnsureSubscribed(&Flush);
+    EngineHooks::endOfFrame.EnsureSubscribed(&ClearSegments);
+}
+
+const Matrix4x4& matrix() { return B().matrix; }
+
+void SetMatrix(const Matrix4x4& matrix) {
+    B().matrix = matrix;
+    B().transformed = !matrix.isIdentity();
+}
 
 void Line(const Vector3& start, const Vector3& end, const Color& colour) { Add(start, end, Color32(colour)); }
 

@@ -2,12 +2,16 @@
 // The line buffer behind DebugUtils' drawing: segments gathered during a
 // frame are drawn through every enabled camera as thin screen overlays after
 // the cameras have drawn, and the buffer is emptied at the end of every
-// frame (drawn or not), so it never grows across frames. Development builds
-// only: DebugUtils does not call into it otherwise. Main thread only.
+// frame (drawn or not), so it never grows across frames. Every point drawn
+// goes through the drawing matrix first (identity unless set; see
+// TemporaryGizmoMatrix), read when the shape is drawn, so a change later in
+// the frame leaves the lines already drawn alone. Development builds only:
+// DebugUtils does not call into it otherwise. Main thread only.
 #include <cstddef>
 #include <span>
 
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -16,6 +20,14 @@ namespace qm::debug_draw {
 constexpr int CIRCLE_SEGMENTS = 32;
 constexpr int CURVE_SEGMENTS = 24;
 constexpr float LINE_WIDTH_PIXELS = 1.5f;
+
+// Joins the frame (idempotent; the module entry calls it): drawing on the
+// render pipeline's overlays, emptying at the end of the frame.
+void Install();
+
+// The transform applied to everything drawn from now on.
+const Matrix4x4& matrix();
+void SetMatrix(const Matrix4x4& matrix);
 
 void Line(const Vector3& start, const Vector3& end, const Color& colour);
 void Polyline(std::span<const Vector3> points, const Color& colour, bool closed);

@@ -5,6 +5,7 @@
 // (debug) builds and compile to nothing in release builds. Solid forms draw
 // their outlines; text and gizmo forms draw no text (there is no world-space
 // text path), but a gizmo's action runs so the lines it draws show.
+// TemporaryGizmoMatrix draws through a matrix for a while.
 #include <functional>
 #include <optional>
 #include <span>
@@ -306,6 +307,21 @@ public:
 
 private:
     [[noreturn]] static void Fail(const Message& errorMessage, const std::string& defaultMessage);
+};
+
+// Draws through a matrix for a while: everything drawn until Dispose goes
+// through it (in place of the drawing matrix, not after it); Dispose puts
+// the matrix of the construction back, each time it is called. The
+// destructor does not, as with the other scopes (framework/runtime/ScopedState.h).
+class TemporaryGizmoMatrix {
+public:
+    explicit TemporaryGizmoMatrix(const Matrix4x4& matrix) : _originalMatrix(debug_draw::matrix()) {
+        debug_draw::SetMatrix(matrix);
+    }
+    void Dispose() { debug_draw::SetMatrix(_originalMatrix); }
+
+private:
+    Matrix4x4 _originalMatrix;
 };
 
 }  // namespace qm

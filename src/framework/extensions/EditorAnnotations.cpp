@@ -13,12 +13,7 @@ namespace qm {
 
 QM_REGISTER_ENUM(PickerSortMode) {
     e.Name("PickerSortMode")
-        .Value("Name", PickerSortMode::Name)
-        .Value("Path", PickerSortMode::Path)
-        .Value("Recent", PickerSortMode::Recent)
-        .Value("RootFolder", PickerSortMode::RootFolder)
-        .Value("LeafFolder", PickerSortMode::LeafFolder)
-        .Value("Hierarchy", PickerSortMode::Hierarchy);
+        .Values(QM_ENUMERATORS(PickerSortMode, Name, Path, Recent, RootFolder, LeafFolder, Hierarchy));
 }
 
 int32_t ClampAttribute::GetInt(float value) { return Mathf::RoundToInt(value); }

@@ -243,4 +243,10 @@ struct HideFieldAttribute : PropertyAttribute {};
 struct SearchableEnumDropdownAttribute : PropertyAttribute {};
 struct CodeGeneratorAttribute : Attribute {};
 
+// An authoring command offered in a component's context menu under this text.
+struct ContextMenuAttribute : Attribute {
+    explicit ContextMenuAttribute(std::string itemName) : itemName(std::move(itemName)) {}
+    std::string itemName;
+};
+
 }  // namespace qm

@@ -1,5 +1,6 @@
 #include "engine/reflect/Module.h"
 #include "framework/extensions/CustomLayouts.h"
+#include "framework/extensions/DebugDraw.h"
 #include "framework/extensions/EditorAnnotations.h"
 #include "framework/extensions/GameObjectExtensions.h"
 #include "framework/extensions/InputExtensions.h"
@@ -20,4 +21,5 @@ QM_MODULE(framework_extensions) {
                     "SpringManager::Initialize");
     LoadPhases::Add(RuntimeInitializeLoadType::SubsystemRegistration, &Tween::TweenManaager::Init,
                     "Tween::TweenManaager::Init");
+    debug_draw::Install();
 }

@@ -13,13 +13,8 @@ namespace qm {
 
 QM_REGISTER_ENUM(GetBoundsMode) {
     e.Name("GetBoundsMode")
-        .Value("RenderersOnly", GetBoundsMode::RenderersOnly)
-        .Value("CollidersOnly", GetBoundsMode::CollidersOnly)
-        .Value("TriggersOnly", GetBoundsMode::TriggersOnly)
-        .Value("CollidersAndTriggers", GetBoundsMode::CollidersAndTriggers)
-        .Value("CollidersAndRenderers", GetBoundsMode::CollidersAndRenderers)
-        .Value("RenderersAndTriggers", GetBoundsMode::RenderersAndTriggers)
-        .Value("CollidersTriggerAndRenderers", GetBoundsMode::CollidersTriggerAndRenderers);
+        .Values(QM_ENUMERATORS(GetBoundsMode, RenderersOnly, CollidersOnly, TriggersOnly, CollidersAndTriggers,
+                               CollidersAndRenderers, RenderersAndTriggers, CollidersTriggerAndRenderers));
 }
 
 QM_REGISTER_ENUM(GameObjectLabelIcon) {

@@ -12,16 +12,11 @@ namespace qm {
 
 QM_REGISTER_ENUM(ModifierKey) {
     e.Name("ModifierKey")
-        .Value("Shift", ModifierKey::Shift)
-        .Value("Control", ModifierKey::Control)
-        .Value("Alt", ModifierKey::Alt)
-        .Value("Command", ModifierKey::Command)
-        .Value("ControlOrCommand", ModifierKey::ControlOrCommand)
-        .Value("Windows", ModifierKey::Windows);
+        .Values(QM_ENUMERATORS(ModifierKey, Shift, Control, Alt, Command, ControlOrCommand, Windows));
 }
 
 QM_REGISTER_ENUM(ScrollWheelDirection) {
-    e.Name("ScrollWheelDirection").Value("Up", ScrollWheelDirection::Up).Value("Down", ScrollWheelDirection::Down);
+    e.Name("ScrollWheelDirection").Values(QM_ENUMERATORS(ScrollWheelDirection, Up, Down));
 }
 
 namespace {

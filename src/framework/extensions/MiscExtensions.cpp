@@ -13,12 +13,7 @@ namespace qm {
 
 QM_REGISTER_ENUM(BindingFlags) {
     e.Name("BindingFlags")
-        .Value("Default", BindingFlags::Default)
-        .Value("DeclaredOnly", BindingFlags::DeclaredOnly)
-        .Value("Instance", BindingFlags::Instance)
-        .Value("Static", BindingFlags::Static)
-        .Value("Public", BindingFlags::Public)
-        .Value("NonPublic", BindingFlags::NonPublic);
+        .Values(QM_ENUMERATORS(BindingFlags, Default, DeclaredOnly, Instance, Static, Public, NonPublic));
 }
 
 QM_REGISTER(MulticastDelegate) { t.Name("MulticastDelegate"); }

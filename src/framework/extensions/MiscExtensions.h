@@ -22,7 +22,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollDropdown.h"
+#include "engine/ui/ScrollRect.h"
 #include "framework/runtime/ScopedState.h"
 
 namespace qm {

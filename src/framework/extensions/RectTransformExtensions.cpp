@@ -8,24 +8,20 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace qm {
 
 QM_REGISTER_ENUM(RectTransformHorizontalAnchor) {
     e.Name("RectTransformHorizontalAnchor")
-        .Value("Left", RectTransformHorizontalAnchor::Left)
-        .Value("Middle", RectTransformHorizontalAnchor::Middle)
-        .Value("Right", RectTransformHorizontalAnchor::Right)
-        .Value("Stretch", RectTransformHorizontalAnchor::Stretch);
+        .Values(QM_ENUMERATORS(RectTransformHorizontalAnchor, Left, Middle, Right, Stretch));
 }
 
 QM_REGISTER_ENUM(RectTransformVerticalAnchor) {
     e.Name("RectTransformVerticalAnchor")
-        .Value("Top", RectTransformVerticalAnchor::Top)
-        .Value("Middle", RectTransformVerticalAnchor::Middle)
-        .Value("Bottom", RectTransformVerticalAnchor::Bottom)
-        .Value("Stretch", RectTransformVerticalAnchor::Stretch);
+        .Values(QM_ENUMERATORS(RectTransformVerticalAnchor, Top, Middle, Bottom, Stretch));
 }
 
 using RTE = RectTransformExtensions;

@@ -13,11 +13,8 @@ namespace qm {
 
 QM_REGISTER_ENUM(SpringManager::TransformSpringMode) {
     e.Name("SpringManager.TransformSpringMode")
-        .Value("Position", SpringManager::TransformSpringMode::Position)
-        .Value("LocalPosition", SpringManager::TransformSpringMode::LocalPosition)
-        .Value("Rotation", SpringManager::TransformSpringMode::Rotation)
-        .Value("LocalRotation", SpringManager::TransformSpringMode::LocalRotation)
-        .Value("LocalScale", SpringManager::TransformSpringMode::LocalScale);
+        .Values(QM_ENUMERATORS(SpringManager::TransformSpringMode, Position, LocalPosition, Rotation, LocalRotation,
+                               LocalScale));
 }
 
 using Mode = SpringManager::TransformSpringMode;
@@ -62,8 +59,7 @@ SpringManager::SpringPtr SpringManager::Bind(qm::Transform* transform, SpringPtr
 }
 
 void SpringManager::Initialize() {
-    Runtime::UpdateCallback.Unsubscribe(&SpringManager::Update);
-    Runtime::UpdateCallback.Subscribe(&SpringManager::Update);
+    Runtime::UpdateCallback.EnsureSubscribed(&SpringManager::Update);
 }
 
 void SpringManager::Update() {

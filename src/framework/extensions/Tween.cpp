@@ -84,8 +84,7 @@ void Tween::TweenManaager::StopRunningTween(Tween* tween) {
 
 void Tween::TweenManaager::Init() {
     RunningTweens().clear();
-    Runtime::UpdateCallback.Unsubscribe(&TweenManaager::Update);
-    Runtime::UpdateCallback.Subscribe(&TweenManaager::Update);
+    Runtime::UpdateCallback.EnsureSubscribed(&TweenManaager::Update);
 }
 
 void Tween::TweenManaager::Update() {

@@ -12,18 +12,10 @@ namespace qm::colour {
 
 QM_REGISTER_ENUM(BlendMode) {
     e.Name("BlendMode").Namespace("Framework")
-        .Value("Darken", BlendMode::Darken).Value("Multiply", BlendMode::Multiply)
-        .Value("ColourBurn", BlendMode::ColourBurn).Value("LinearBurn", BlendMode::LinearBurn)
-        .Value("DarkerColour", BlendMode::DarkerColour).Value("Lighten", BlendMode::Lighten)
-        .Value("Screen", BlendMode::Screen).Value("ColourDodge", BlendMode::ColourDodge)
-        .Value("LinearDodge", BlendMode::LinearDodge).Value("LighterColour", BlendMode::LighterColour)
-        .Value("Overlay", BlendMode::Overlay).Value("SoftLight", BlendMode::SoftLight)
-        .Value("HardLight", BlendMode::HardLight).Value("VividLight", BlendMode::VividLight)
-        .Value("LinearLight", BlendMode::LinearLight).Value("PinLight", BlendMode::PinLight)
-        .Value("HardMix", BlendMode::HardMix).Value("Difference", BlendMode::Difference)
-        .Value("Exclusion", BlendMode::Exclusion).Value("Subtract", BlendMode::Subtract)
-        .Value("Divide", BlendMode::Divide).Value("Hue", BlendMode::Hue).Value("Colour", BlendMode::Colour)
-        .Value("Saturation", BlendMode::Saturation).Value("Luminosity", BlendMode::Luminosity);
+        .Values(QM_ENUMERATORS(BlendMode, Darken, Multiply, ColourBurn, LinearBurn, DarkerColour, Lighten, Screen,
+                               ColourDodge, LinearDodge, LighterColour, Overlay, SoftLight, HardLight, VividLight,
+                               LinearLight, PinLight, HardMix, Difference, Exclusion, Subtract, Divide, Hue, Colour,
+                               Saturation, Luminosity));
 }
 
 namespace {

@@ -102,47 +102,13 @@ V ThereAndBack(V from, V to, float t, EasingType there, EasingType back) {
 
 QM_REGISTER_ENUM(EasingType) {
     e.Name("EasingType").Namespace("")
-        .Value("Linear", EasingType::Linear)
-        .Value("ExponentialIn", EasingType::ExponentialIn)
-        .Value("ExponentialOut", EasingType::ExponentialOut)
-        .Value("ExponentialInOut", EasingType::ExponentialInOut)
-        .Value("ExponentialOutIn", EasingType::ExponentialOutIn)
-        .Value("SineIn", EasingType::SineIn)
-        .Value("SineOut", EasingType::SineOut)
-        .Value("SineInOut", EasingType::SineInOut)
-        .Value("SineOutIn", EasingType::SineOutIn)
-        .Value("CubicIn", EasingType::CubicIn)
-        .Value("CubicOut", EasingType::CubicOut)
-        .Value("CubicInOut", EasingType::CubicInOut)
-        .Value("CubicOutIn", EasingType::CubicOutIn)
-        .Value("QuinticIn", EasingType::QuinticIn)
-        .Value("QuinticOut", EasingType::QuinticOut)
-        .Value("QuinticInOut", EasingType::QuinticInOut)
-        .Value("QuinticOutIn", EasingType::QuinticOutIn)
-        .Value("CircularIn", EasingType::CircularIn)
-        .Value("CircularOut", EasingType::CircularOut)
-        .Value("CircularInOut", EasingType::CircularInOut)
-        .Value("CircularOutIn", EasingType::CircularOutIn)
-        .Value("ElasticIn", EasingType::ElasticIn)
-        .Value("ElasticOut", EasingType::ElasticOut)
-        .Value("ElasticInOut", EasingType::ElasticInOut)
-        .Value("ElasticOutIn", EasingType::ElasticOutIn)
-        .Value("QuadraticIn", EasingType::QuadraticIn)
-        .Value("QuadraticOut", EasingType::QuadraticOut)
-        .Value("QuadraticInOut", EasingType::QuadraticInOut)
-        .Value("QuadraticOutIn", EasingType::QuadraticOutIn)
-        .Value("QuarticIn", EasingType::QuarticIn)
-        .Value("QuarticOut", EasingType::QuarticOut)
-        .Value("QuarticInOut", EasingType::QuarticInOut)
-        .Value("QuarticOutIn", EasingType::QuarticOutIn)
-        .Value("BackIn", EasingType::BackIn)
-        .Value("BackOut", EasingType::BackOut)
-        .Value("BackInOut", EasingType::BackInOut)
-        .Value("BackOutIn", EasingType::BackOutIn)
-        .Value("BounceIn", EasingType::BounceIn)
-        .Value("BounceOut", EasingType::BounceOut)
-        .Value("BounceInOut", EasingType::BounceInOut)
-        .Value("BounceOutIn", EasingType::BounceOutIn);
+        .Values(QM_ENUMERATORS(EasingType, Linear, ExponentialIn, ExponentialOut, ExponentialInOut,
+                               ExponentialOutIn, SineIn, SineOut, SineInOut, SineOutIn, CubicIn, CubicOut,
+                               CubicInOut, CubicOutIn, QuinticIn, QuinticOut, QuinticInOut, QuinticOutIn,
+                               CircularIn, CircularOut, CircularInOut, CircularOutIn, ElasticIn, ElasticOut,
+                               ElasticInOut, ElasticOutIn, QuadraticIn, QuadraticOut, QuadraticInOut,
+                               QuadraticOutIn, QuarticIn, QuarticOut, QuarticInOut, QuarticOutIn, BackIn, BackOut,
+                               BackInOut, BackOutIn, BounceIn, BounceOut, BounceInOut, BounceOutIn));
 }
 
 using F = Easing::Functions;

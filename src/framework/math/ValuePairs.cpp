@@ -63,8 +63,7 @@ QM_REGISTER(DateTime) {
     t.Name("DateTime").Namespace("System").ValueType().Field<&DateTime::Ticks>("Ticks").Field<&DateTime::Kind>("Kind");
 }
 QM_REGISTER_ENUM(DateTimeKind) {
-    e.Name("DateTimeKind").Value("Unspecified", DateTimeKind::Unspecified).Value("Utc", DateTimeKind::Utc)
-        .Value("Local", DateTimeKind::Local);
+    e.Name("DateTimeKind").Values(QM_ENUMERATORS(DateTimeKind, Unspecified, Utc, Local));
 }
 
 Color ColourPair::Lerp(float t) const { return Color::Lerp(_first, _second, t); }

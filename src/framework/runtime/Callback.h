@@ -90,9 +90,18 @@ public:
     // Appends; the same callback may be subscribed more than once.
     void Subscribe(const Entry& callback) {
         std::lock_guard lock(_mutex);
-        auto next = std::make_shared<List>(_list ? *_list : List{});
-        next->push_back(callback);
-        _list = std::move(next);
+        Append(callback);
+    }
+
+    // Appends unless an equal callback is subscribed already: the way a
+    // module joins a list, however often its set-up runs. True when added.
+    bool EnsureSubscribed(const Entry& callback) {
+        std::lock_guard lock(_mutex);
+        if (_list)
+            for (const Entry& e : *_list)
+                if (e == callback) return false;
+        Append(callback);
+        return true;
     }
 
     // Removes the last equal callback; nothing when there is none. An emptied
@@ -132,6 +141,13 @@ public:
     }
 
 private:
+    // Under the lock.
+    void Append(const Entry& callback) {
+        auto next = std::make_shared<List>(_list ? *_list : List{});
+        next->push_back(callback);
+        _list = std::move(next);
+    }
+
     // The published list; the lock is held only to copy the pointer, never
     // while a subscriber runs.
     std::shared_ptr<const List> Snapshot() const {

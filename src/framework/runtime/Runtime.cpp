@@ -66,10 +66,8 @@ bool Runtime::StartedInThisSceneFromEditor() { return CheckInitialized() && IsEd
 void Runtime::Register() {
     _isShuttingDown = false;
     _startingScene = SceneManager::GetActiveScene();
-    Application::quitting.Unsubscribe(&OnQuitting);
-    Application::quitting.Subscribe(&OnQuitting);
-    SceneManager::activeSceneChanged.Unsubscribe(&OnActiveSceneChanged);
-    SceneManager::activeSceneChanged.Subscribe(&OnActiveSceneChanged);
+    Application::quitting.EnsureSubscribed(&OnQuitting);
+    SceneManager::activeSceneChanged.EnsureSubscribed(&OnActiveSceneChanged);
     // A second registration in the same world keeps the pump it has: two
     // pumps would raise every list twice per frame.
     if (_pumpObject) return;

@@ -70,6 +70,10 @@ int SceneUtils::GetChildDepth(const Transform* parent, const Transform* child) {
 
 void SceneReference::Load(LoadSceneMode mode) const { SceneManager::LoadScene(_sceneName, mode); }
 
+std::shared_ptr<AsyncOperation> SceneReference::LoadAsync(LoadSceneMode mode) const {
+    return SceneManager::LoadSceneAsync(_sceneName, mode);
+}
+
 bool SceneReference::SetAsActiveScene() const {
     if (!IsValid()) return false;
     Scene scene = SceneManager::GetSceneByName(_sceneName);
@@ -78,11 +82,6 @@ bool SceneReference::SetAsActiveScene() const {
 
 bool SceneReference::IsActiveScene() const { return IsValid() && SceneManager::GetActiveScene().name() == _sceneName; }
 
-bool SceneReference::IsLoaded() const {
-    if (!IsValid()) return false;
-    for (int32_t i = 0; i < SceneManager::sceneCount(); ++i)
-        if (SceneManager::GetSceneAt(i).name() == _sceneName) return true;
-    return false;
-}
+bool SceneReference::IsLoaded() const { return IsValid() && SceneManager::GetSceneByName(_sceneName).IsValid(); }
 
 }  // namespace qm

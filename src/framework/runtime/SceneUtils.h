@@ -3,11 +3,13 @@
 // interface, ancestry and depth between transforms, typed creation of an
 // object with one component, destruction of every object with a component
 // type and the nearest component to a point.
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
@@ -119,11 +121,16 @@ public:
 
     bool IsValid() const { return !_sceneName.empty(); }
     const std::string& SceneName() const { return _sceneName; }
-    // Queued for the end of the frame (the engine's loads are not asynchronous).
+    // Queued for the end of the frame.
     void Load(LoadSceneMode mode = LoadSceneMode::Single) const;
+    // A load over frames, with progress, done flag and completion event
+    // (engine/core/AsyncOperation.h); null (logged) for a scene that is not
+    // in the build list.
+    std::shared_ptr<AsyncOperation> LoadAsync(LoadSceneMode mode = LoadSceneMode::Single) const;
     bool SetAsActiveScene() const;
     bool IsActiveScene() const;
-    // A scene of that name is loaded (or loading).
+    // A scene of that name is loaded or being loaded (built, waiting for its
+    // activation).
     bool IsLoaded() const;
 
     bool operator==(const SceneReference& other) const { return _sceneName == other._sceneName; }

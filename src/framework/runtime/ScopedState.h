@@ -1,7 +1,8 @@
 #pragma once
 // Scopes that change a piece of global state and put it back on Dispose:
 // the active render target, and the engine random generator by seed or by a
-// saved state. Dispose writes
+// saved state (the debug-drawing matrix's scope, TemporaryGizmoMatrix, sits
+// with the drawing in framework/extensions/DebugUtils.h). Dispose writes
 // the saved state back each time it is called; the destructor does not, so
 // a scope left undisposed keeps the change (as the callers expect).
 // Small settings types: OptionalSettings, PrefabGUID, InlineDataType.

@@ -16,6 +16,8 @@
 
 namespace qm {
 
+class SessionManager;
+
 // The game's side: any value by key (a missing value is TextValue(nullptr)).
 using ValueDictionary = Dictionary<std::string, TextValue>;
 
@@ -54,6 +56,13 @@ public:
         SetProperty(session, propertyKey, value);
         (void)session.SavePropertiesAsync();  // not awaited: its failure is the service's to report
     }
+    // SetProperty, then the manager's current session saves this device's
+    // player data, not awaited (so the manager must be in a session).
+    // Defined in SessionManager.h.
+    template <class T>
+    static void SetAndPublishProperty(IPlayer& player, const std::string& propertyKey, const T& value,
+                                      SessionManager& sessionManager);
+
     static void SerializeValue(BufferSerializer& serializer, SessionProperties& properties);
     static void SerializeValue(BufferSerializer& serializer, PlayerProperties& properties);
 };

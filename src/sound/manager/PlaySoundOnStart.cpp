@@ -6,9 +6,8 @@
 namespace qm {
 
 QM_REGISTER_ENUM(PlaySoundOnStart::SoundPosition) {
-    using P = PlaySoundOnStart::SoundPosition;
-    e.Name("SoundPosition").Namespace("PlaySoundOnStart").Value("TwoDimensional", P::TwoDimensional)
-        .Value("TransformPosition", P::TransformPosition).Value("FollowTransform", P::FollowTransform);
+    e.Name("SoundPosition").Namespace("PlaySoundOnStart")
+        .Values(QM_ENUMERATORS(PlaySoundOnStart::SoundPosition, TwoDimensional, TransformPosition, FollowTransform));
 }
 QM_REGISTER(PlaySoundOnStart) {
     t.Name("PlaySoundOnStart").Namespace("")

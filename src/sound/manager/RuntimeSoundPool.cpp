@@ -13,8 +13,7 @@ namespace qm {
 QM_REGISTER(RuntimeSoundPool) { t.Name("RuntimeSoundPool").Namespace(""); }
 
 void RuntimeSoundPool::Register() {
-    SceneManager::sceneUnloaded.Unsubscribe(&RuntimeSoundPool::OnSceneUnloaded);
-    SceneManager::sceneUnloaded.Subscribe(&RuntimeSoundPool::OnSceneUnloaded);
+    SceneManager::sceneUnloaded.EnsureSubscribed(&RuntimeSoundPool::OnSceneUnloaded);
 }
 
 void RuntimeSoundPool::Init() { EnsureInstanceExists(); }

@@ -11,15 +11,12 @@
 namespace qm {
 
 QM_REGISTER_ENUM(SoundInstance::State) {
-    e.Name("State").Namespace("SoundInstance").Value("Pooled", SoundInstance::State::Pooled)
-        .Value("Fetched", SoundInstance::State::Fetched).Value("Playing", SoundInstance::State::Playing)
-        .Value("Paused", SoundInstance::State::Paused);
+    e.Name("State").Namespace("SoundInstance")
+        .Values(QM_ENUMERATORS(SoundInstance::State, Pooled, Fetched, Playing, Paused));
 }
 QM_REGISTER_ENUM(SoundInstance::PositionMode) {
     e.Name("PositionMode").Namespace("SoundInstance")
-        .Value("TwoDimensional", SoundInstance::PositionMode::TwoDimensional)
-        .Value("FixedPosition", SoundInstance::PositionMode::FixedPosition)
-        .Value("FollowingTransform", SoundInstance::PositionMode::FollowingTransform);
+        .Values(QM_ENUMERATORS(SoundInstance::PositionMode, TwoDimensional, FixedPosition, FollowingTransform));
 }
 QM_REGISTER(SoundInstance) {
     t.Name("SoundInstance").Namespace("").Abstract()

@@ -5,19 +5,16 @@
 namespace qm {
 
 QM_REGISTER_ENUM(ClipSelectionMode) {
-    e.Name("ClipSelectionMode").Namespace("SingleSoundBank").Value("Random", ClipSelectionMode::Random)
-        .Value("Shuffle", ClipSelectionMode::Shuffle).Value("ClampedSequence", ClipSelectionMode::ClampedSequence)
-        .Value("LoopingSequence", ClipSelectionMode::LoopingSequence);
+    e.Name("ClipSelectionMode").Namespace("SingleSoundBank")
+        .Values(QM_ENUMERATORS(ClipSelectionMode, Random, Shuffle, ClampedSequence, LoopingSequence));
 }
 QM_REGISTER_ENUM(ImpactPitchMode) {
-    e.Name("ImpactPitchMode").Namespace("ImpactSoundBank").Value("Random", ImpactPitchMode::Random)
-        .Value("LowerPitchWithBiggerImpact", ImpactPitchMode::LowerPitchWithBiggerImpact)
-        .Value("HigherPitchWithBiggerImpact", ImpactPitchMode::HigherPitchWithBiggerImpact);
+    e.Name("ImpactPitchMode").Namespace("ImpactSoundBank")
+        .Values(QM_ENUMERATORS(ImpactPitchMode, Random, LowerPitchWithBiggerImpact, HigherPitchWithBiggerImpact));
 }
 QM_REGISTER_ENUM(SpatialMode) {
-    e.Name("SpatialMode").Namespace("AmbienceSoundBank.EffectData").Value("XZHemisphere", SpatialMode::XZHemisphere)
-        .Value("XZCircle", SpatialMode::XZCircle).Value("XYCircle", SpatialMode::XYCircle)
-        .Value("Sphere", SpatialMode::Sphere);
+    e.Name("SpatialMode").Namespace("AmbienceSoundBank.EffectData")
+        .Values(QM_ENUMERATORS(SpatialMode, XZHemisphere, XZCircle, XYCircle, Sphere));
 }
 
 }  // namespace qm

@@ -135,6 +135,49 @@ TEST(AnimatorTest, TriggerFiresOnceAndExitTimeReturns) {
     EXPECT_TRUE(r.animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
 }
 
+TEST(AnimatorTest, AnExitTimeBelowOneOnALoopWaitsForTheNextPassing) {
+    EngineTestHost host;
+    Rig r = MakeRig();
+    AnimatorController* c = PallbearerController();
+    AnimatorStateTransition& toWalk = c->layers[0].states[0].transitions[0];
+    toWalk.hasExitTime = true;
+    toWalk.exitTime = 0.5f;
+    r.animator->SetRuntimeAnimatorController(c);
+    host.Step(7, 0.1f);
+    r.animator->SetFloat("Speed", 1.0f);  // true from 0.7 of the 1 s loop
+    host.Step(7, 0.1f);
+    EXPECT_TRUE(r.animator->GetCurrentAnimatorStateInfo(0).IsName("Idle")) << "at 1.4";
+    host.Step(2, 0.1f);
+    EXPECT_TRUE(r.animator->GetCurrentAnimatorStateInfo(0).IsName("Walk")) << "at 1.6";
+}
+
+TEST(AnimatorTest, CrossFadeDurationIsAShareOfTheStateItLeaves) {
+    EngineTestHost host;
+    Rig r = MakeRig();
+    host.Step(1, 0.1f);
+    r.animator->SetFloat("Speed", 1.0f);
+    r.animator->CrossFade("Walk", 0.5f);  // from the 1 s Idle to the 0.5 s Walk: 0.5 s
+    host.Step(3, 0.1f);
+    EXPECT_TRUE(r.animator->IsInTransition(0)) << "at 0.3 s";
+    host.Step(3, 0.1f);
+    EXPECT_FALSE(r.animator->IsInTransition(0)) << "at 0.6 s";
+    EXPECT_TRUE(r.animator->GetCurrentAnimatorStateInfo(0).IsName("Walk"));
+}
+
+TEST(AnimatorTest, AnAnyStateTransitionThatMayNotGoToItselfLeavesItsStateAndTrigger) {
+    EngineTestHost host;
+    Rig r = MakeRig();
+    host.Step(1, 0.1f);
+    r.animator->SetTrigger("EatHotdog");
+    host.Step(2, 0.1f);  // Eat, 0.1 s in
+    const float before = r.animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    r.animator->SetTrigger("EatHotdog");
+    host.Step(1, 0.1f);
+    EXPECT_TRUE(r.animator->GetCurrentAnimatorStateInfo(0).IsName("Eat"));
+    EXPECT_NEAR(r.animator->GetCurrentAnimatorStateInfo(0).normalizedTime, before + 0.2f, 1e-5f) << "not restarted";
+    EXPECT_TRUE(r.animator->GetBool("EatHotdog")) << "still set";
+}
+
 TEST(AnimatorTest, EvaluatedBeforeLateUpdateAndFollowsSpeed) {
     EngineTestHost host;
     Rig r = MakeRig();

@@ -320,6 +320,37 @@ TEST(EngineEvent, HandlersAreGuardedAndRemovedByToken) {
     EXPECT_EQ(seen, std::vector<int>{3});
 }
 
+std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+void Pump() { Calls().push_back("pump"); }
+void Clocks() { Calls().push_back("clocks"); }
+void Game() { Calls().push_back("game"); }
+
+// Steps sharing a hook run by their place, whoever subscribed first, and a
+// module that joins again (its set-up run twice) neither runs twice nor moves.
+TEST(EngineEvent, PlacesOrderTheHandlersAndEnsureSubscribedJoinsOnce) {
+    EngineEvent<> hook;
+    Calls().clear();
+    hook.Subscribe(&Game);
+    EXPECT_TRUE(hook.EnsureSubscribed(&Clocks, -10));
+    EXPECT_TRUE(hook.EnsureSubscribed(&Pump, -20));
+    hook.Subscribe([] { Calls().push_back("later game"); });
+    EXPECT_FALSE(hook.EnsureSubscribed(&Pump, -20));
+    EXPECT_FALSE(hook.EnsureSubscribed(&Clocks));
+    EXPECT_FALSE(hook.EnsureSubscribed(&Game));
+    EXPECT_EQ(hook.Count(), 4u);
+    hook.Invoke();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"pump", "clocks", "game", "later game"}));
+    // Removed, it can join again at its place.
+    hook.Unsubscribe(&Pump);
+    EXPECT_TRUE(hook.EnsureSubscribed(&Pump, -20));
+    Calls().clear();
+    hook.Invoke();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"pump", "clocks", "game", "later game"}));
+}
+
 }  // namespace qm::core_test
 
 namespace qm::core_test {

@@ -1,5 +1,6 @@
 #include "CoreTestSupport.h"
 #include "engine/base/Exceptions.h"
+#include "engine/core/AsyncOperation.h"
 
 namespace qm::core_test {
 
@@ -280,6 +281,135 @@ TEST_F(SceneTest, UnloadAtEndOfFrameDestroysTheScenesObjectsThenReports) {
     EXPECT_TRUE(log.Contains(LogType::Error, "Cannot unload scene 'Level': it is the last loaded scene"));
     EXPECT_TRUE(GameObject::Create("After")->scene() == level) << "new objects still land in a loaded scene";
     EXPECT_FALSE(SceneManager::UnloadScene(level));
+}
+
+
+// ---- asynchronous loads ----
+
+// Starts one asynchronous load from its first Update and keeps the operation.
+class AsyncStarter : public MonoBehaviour {
+    QM_LOCAL_OBJECT(AsyncStarter, MonoBehaviour, "CoreTests.AsyncStarter")
+
+public:
+    std::string scene = "Level";
+    LoadSceneMode mode = LoadSceneMode::Single;
+    bool allowActivation = true;
+    std::shared_ptr<AsyncOperation> operation;
+    void Update() override {
+        if (operation) return;
+        operation = SceneManager::LoadSceneAsync(scene, mode);
+        if (!operation) return;
+        operation->SetAllowSceneActivation(allowActivation);
+        operation->completed.Subscribe([](AsyncOperation* op) {
+            Journal().push_back("completed:" + SceneManager::GetActiveScene().name() + ":" +
+                                std::to_string(op->progress()));
+        });
+    }
+};
+
+// What a load shows after each of its frames.
+struct LoadView {
+    float progress;
+    bool done;
+    bool built;   // a scene of that name is known (loading or loaded)
+    bool loaded;
+    bool awake;   // its objects have woken
+};
+
+LoadView Look(const AsyncStarter& s) {
+    const Scene scene = SceneManager::GetSceneByName(s.scene);
+    return {s.operation ? s.operation->progress() : -1.0f, s.operation && s.operation->isDone(), scene.IsValid(),
+            scene.isLoaded(), !JournalOf(s.scene + "A:Awake").empty()};
+}
+
+void ExpectView(const LoadView& got, const LoadView& want, const char* when) {
+    EXPECT_EQ(got.progress, want.progress) << when;
+    EXPECT_EQ(got.done, want.done) << when;
+    EXPECT_EQ(got.built, want.built) << when;
+    EXPECT_EQ(got.loaded, want.loaded) << when;
+    EXPECT_EQ(got.awake, want.awake) << when;
+}
+
+// Started inside Update, in a running and in a paused game: built at the end
+// of that frame without waking, activated at the end of the next, then done.
+TEST_F(SceneTest, AsyncLoadStartedInUpdateBuildsThenActivatesOverTwoFrames) {
+    for (float timeScale : {1.0f, 0.0f}) {
+        SCOPED_TRACE(timeScale);
+        Restart();
+        Time::SetTimeScale(timeScale);
+        GameObject* holder = GameObject::Create("Holder");
+        DontDestroyOnLoad(holder);
+        auto* starter = holder->AddComponent<AsyncStarter>();
+        host.Step(1, 0.01f);
+        ASSERT_TRUE(starter->operation);
+        ExpectView(Look(*starter), {0.9f, false, true, false, false}, "after the frame it started in");
+        EXPECT_EQ(SceneManager::GetActiveScene().name(), "Untitled");
+        EXPECT_EQ(SceneManager::sceneCount(), 1);
+        EXPECT_TRUE(JournalOf("loaded:").empty());
+        host.Step(1, 0.01f);
+        ExpectView(Look(*starter), {1.0f, true, true, true, true}, "after the next frame");
+        EXPECT_EQ(SceneManager::GetActiveScene().name(), "Level");
+        EXPECT_EQ(SceneManager::sceneCount(), 1) << "a single load replaced the open scene";
+        EXPECT_EQ(std::vector<std::string>(Journal().end() - 2, Journal().end()),
+                  (std::vector<std::string>{"loaded:Level:single", "completed:Level:1.000000"}))
+            << "completed after the scene is in and awake";
+        host.Step(1, 0.01f);
+        EXPECT_EQ(JournalOf("completed:").size(), 1u) << "raised once";
+        Time::SetTimeScale(1.0f);
+    }
+}
+
+TEST_F(SceneTest, HeldActivationWaitsAtNinetyPercentAndHoldsTheLoadsBehindIt) {
+    GameObject* holder = GameObject::Create("Holder");
+    DontDestroyOnLoad(holder);
+    auto* menu = holder->AddComponent<AsyncStarter>();
+    menu->scene = "Menu";
+    menu->mode = LoadSceneMode::Additive;
+    menu->allowActivation = false;
+    host.Step(1, 0.01f);
+    auto* level = holder->AddComponent<AsyncStarter>();
+    level->mode = LoadSceneMode::Additive;
+    host.Step(4, 0.01f);
+    ExpectView(Look(*menu), {0.9f, false, true, false, false}, "held");
+    ExpectView(Look(*level), {0.9f, false, true, false, false}, "behind the held one");
+    menu->operation->SetAllowSceneActivation(true);
+    host.Step(1, 0.01f);
+    ExpectView(Look(*menu), {1.0f, true, true, true, true}, "released");
+    ExpectView(Look(*level), {1.0f, true, true, true, true}, "after it");
+    EXPECT_EQ(SceneManager::sceneCount(), 3);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Untitled") << "additive loads keep the active scene";
+    EXPECT_EQ(JournalOf("loaded:"), (std::vector<std::string>{"loaded:Menu:additive", "loaded:Level:additive"}));
+}
+
+Routine WaitForLoad(std::shared_ptr<AsyncOperation> op) {
+    co_yield op;
+    Journal().push_back("resumed:" + SceneManager::GetActiveScene().name() + (op->isDone() ? ":done" : ":not done"));
+}
+
+TEST_F(SceneTest, ARoutineWaitsForTheLoadAndFailuresFinishToo) {
+    GameObject* holder = GameObject::Create("Holder");
+    DontDestroyOnLoad(holder);
+    auto* r = holder->AddComponent<Recorder>();
+    std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync("Level");
+    r->StartCoroutine(WaitForLoad(op));
+    host.Step(2, 0.01f);
+    EXPECT_TRUE(JournalOf("resumed:").empty()) << "still loading while the second frame runs";
+    host.Step(1, 0.01f);
+    EXPECT_EQ(JournalOf("resumed:"), std::vector<std::string>{"resumed:Level:done"});
+
+    LogCapture log;
+    EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Cannot load scene 'Nowhere': it is not in the build list"));
+    std::shared_ptr<AsyncOperation> broken = SceneManager::LoadSceneAsync("Broken");
+    int completions = 0;
+    broken->completed.Subscribe([&completions](AsyncOperation*) { ++completions; });
+    host.Step(1, 0.01f);
+    EXPECT_TRUE(broken->isDone());
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Scene 'Broken' failed to load: bad field"));
+    EXPECT_FALSE(SceneManager::GetSceneByName("Broken").IsValid());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Level");
+    EXPECT_TRUE(JournalOf("Broken").empty());
 }
 
 }  // namespace qm::core_test

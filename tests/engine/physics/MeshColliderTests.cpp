@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -84,6 +87,15 @@ TEST_F(MeshColliders, StaticTriangleAndConvexMeshesAreGround) {
     }
 }
 
+TEST_F(MeshColliders, TheClosestPointOfAConvexTetrahedronLiesOnItsSlantedFace) {
+    PhysicsMesh tetra;
+    tetra.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    tetra.triangles = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+    MeshCollider* c = Mesh("tetra", std::move(tetra), true, false);
+    const Vector3 p = Physics::ClosestPoint(c, {1, 1, 1});
+    EXPECT_LT(Vector3::Distance(p, Vector3(1, 1, 1) / 3.0f), 0.01f) << p;
+}
+
 TEST_F(MeshColliders, MeshTriggersReportWithoutPushing) {
     // A ball falls through a trigger slab: one enter, one exit, and it keeps falling.
     // A trigger of triangles is used as its hull, since triangles enclose nothing.
@@ -113,6 +125,32 @@ TEST_F(MeshColliders, ACopyKeepsTheMeshAndItsOptions) {
     Rigidbody* ball = Ball({0, -9, 0});
     Steps(100);
     EXPECT_NEAR(ball->position().y, -9.75f, 0.02f);
+}
+
+TEST_F(MeshColliders, AVertexThatIsNotFiniteLeavesTheTrianglesOutAndTheHullWithout) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (bool convex : {false, true}) {
+        SCOPED_TRACE(convex ? "convex" : "triangles");
+        PhysicsMesh mesh = BoxMesh({-5, -1, -0.5f}, {5, 0, 0.5f});
+        mesh.vertices.push_back({0, nan, 0});
+        mesh.vertices.push_back({std::numeric_limits<float>::infinity(), 3, 0});
+        mesh.triangles.insert(mesh.triangles.end(), {8, 9, 3});
+        LogCapture log;
+        MeshCollider* ground = Mesh("ground", mesh, convex, false);
+        EXPECT_EQ(log.Count(LogType::Warning), 1u);
+        Rigidbody* ball = Ball({0, 1, 0});
+        Steps(100);
+        // A hull of the finite points still holds the ball; triangles are left out entirely.
+        const Vector3 p = ball->position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        if (convex)
+            EXPECT_NEAR(p.y, 0.25f, 0.02f);
+        else
+            EXPECT_LT(p.y, -2.0f);
+        EXPECT_TRUE(std::isfinite(ground->bounds().size().x));
+        Object::DestroyImmediate(ground->gameObject());
+        Object::DestroyImmediate(ball->gameObject());
+    }
 }
 
 TEST_F(MeshColliders, APolygonOutlineIsDataOnly) {

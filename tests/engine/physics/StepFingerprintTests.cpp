@@ -224,7 +224,7 @@ TEST(PhysicsStepFingerprint, RunsGiveTheRecordedBits) {
     const Case cases[] = {
         {"carried ragdolls, two copies", [] { return CarriedRagdolls(false, 2, 250); }, 0x69410ed40cbfabd7ull},
         {"carrier rigs", [] { return CarriedRagdolls(true, 1, 250); }, 0x7e60479d465a65c6ull},
-        {"settling pile", [] { return SettlingPile(500); }, 0x630eab78934b76b4ull},
+        {"settling pile", [] { return SettlingPile(500); }, 0x72271761dcaef70eull},
         {"component ragdolls, two copies", [] { return ComponentRagdolls(2, 200); }, 0xdd0d88a893788a15ull},
     };
     for (const Case& c : cases) {

@@ -88,6 +88,18 @@ TEST_F(CameraTest, MainPrefersTheTaggedCameraAndDepthOrdersDrawing) {
     EXPECT_EQ(Camera::main(), a);
 }
 
+TEST_F(CameraTest, UntaggedCamerasOfEqualDepthPutTheFirstMadeFirst) {
+    Camera* first = MakeCamera("First");
+    Camera* second = MakeCamera("Second");
+    first->SetEnabled(false);  // re-enabled, it keeps its place
+    first->SetEnabled(true);
+    EXPECT_EQ(Camera::main(), first);
+    const auto all = Camera::allCameras();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], first);
+    EXPECT_EQ(all[1], second);
+}
+
 TEST_F(CameraTest, ZeroSizeViewportDrawsNothingWithoutErrors) {
     LogCapture log;
     Camera* cam = MakeCamera();

@@ -41,6 +41,17 @@ TEST_F(LineTest, StripFollowsPositionsWidthAndGradient) {
     EXPECT_EQ(backend->records()[0].shader, "Line");
 }
 
+TEST_F(LineTest, ARightAngleCornerIsMitred) {
+    auto* line = GameObject::Create("Corner")->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}});
+    line->SetWidth(1.0f, 1.0f);
+    std::vector<Vertex2D> v;
+    std::vector<uint32_t> idx;
+    line->BuildMesh(v, idx);
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_NEAR((v[2].position - v[3].position).magnitude(), std::sqrt(2.0f), 1e-5f);
+}
+
 TEST_F(LineTest, DegenerateLinesDrawNothing) {
     auto* line = GameObject::Create("L")->AddComponent<LineRenderer>();
     std::vector<Vertex2D> v;
@@ -142,6 +153,33 @@ TEST_F(ParticleTest, CollisionPlaneBouncesParticles) {
     ps->Emit(p, 1);
     for (int i = 0; i < 100; ++i) ps->Step(0.02f);
     EXPECT_GE(ps->particles()[0].position.y, -1.0001f);
+}
+
+TEST_F(ParticleTest, ABounceOfOneSendsAParticleOffATiltedPlaneAtItsSpeed) {
+    ParticleSystem* ps = MakeSystem(5);
+    GameObject* slope = GameObject::Create("Slope");
+    slope->transform()->SetPosition({0, -1, 0});
+    slope->transform()->SetRotation(Quaternion::Euler(0, 0, 30));
+    ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
+    ps->main.gravityModifier = 0;
+    ps->shape.enabled = false;
+    ps->emission.rateOverTime = 0;
+    ps->emission.bursts.clear();
+    ps->collision.enabled = true;
+    ps->collision.plane = slope->transform();
+    ps->collision.bounce = 1.0f;
+    ps->collision.dampen = 0;
+    ps->Play();
+    ParticleSystem::EmitParams p;
+    p.position = Vector3::zero;
+    p.velocity = {0, -2, 0};
+    p.startLifetime = 10.0f;
+    ps->Emit(p, 1);
+    for (int i = 0; i < 50; ++i) ps->Step(0.02f);
+    const Vector3 n = slope->transform()->up();
+    const Vector3 v = ps->particles()[0].velocity;
+    EXPECT_NEAR(Vector3::Dot(v, n), 2 * std::cos(30 * Mathf::Deg2Rad), 1e-4f) << "moving away";
+    EXPECT_NEAR(v.magnitude(), 2.0f, 1e-4f);
 }
 
 }  // namespace

@@ -32,6 +32,17 @@ TEST_F(PipelineTest, BuiltAtlasesGiveSpritesByNameAndBySourcePath) {
     EXPECT_EQ(AssetLoader::Load("sprites/pallbearer/face-normal", Sprite::StaticType()), face);
 }
 
+// Sprites are engine objects of one run; a later run (a test after a test,
+// say) finds them afresh rather than the ended run's.
+TEST_F(PipelineTest, ALaterEngineRunFindsLiveSpritesAgain) {
+    ASSERT_NE(Sprite::Find("panel"), nullptr);
+    EngineTestHost next;  // ends this run and starts a new one
+    Sprite* panel = Sprite::Find("panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsAlive());
+    EXPECT_EQ(AssetLoader::Load("sprites/level/panel", Sprite::StaticType()), panel);
+}
+
 TEST_F(PipelineTest, RendererFieldsAreRegisteredAndCopiedByInstantiate) {
     Sprite* s = MakeSprite("hat");
     SpriteRenderer* r = MakeSpriteObject("Hat", s);
@@ -102,6 +113,40 @@ TEST_F(PipelineTest, MasksDrawFirstIntoTheStencil) {
     EXPECT_EQ(backend->records()[0].stencil, StencilMode::WriteMask);
     EXPECT_EQ(backend->records()[0].shader, "Sprites/Mask");
     EXPECT_EQ(backend->records()[1].stencil, StencilMode::InsideMask);
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+class ScreenClearTest : public RenderFixture {
+protected:
+    void TearDown() override {
+        RenderPipeline::SetScreenClearColor(std::nullopt);
+        RenderFixture::TearDown();
+    }
+    Color32 Pixel(int x, int y) const { return backend->ReadPixels(x, y, 1, 1)[0]; }
+};
+
+// The screen clear is the pipeline's frame start: a camera drawing into the
+// left half paints over it, and the right half keeps it.
+TEST_F(ScreenClearTest, TheScreenIsClearedBeforeTheCamerasDraw) {
+    const Color sky{0.18f, 0.20f, 0.26f, 1.0f};
+    RenderPipeline::SetScreenClearColor(sky);
+    Camera* left = MakeCamera();
+    left->SetRect(Rect(0, 0, 0.5f, 1));
+    left->SetBackgroundColor(Color(1, 0, 0, 1));
+    host.Step();
+    EXPECT_EQ(Pixel(100, 300), Color32(255, 0, 0, 255));
+    EXPECT_EQ(Pixel(700, 300), Color32(sky));
+    EXPECT_EQ(backend->clearCount(), 2);
+    // Without a colour the screen is left to the cameras.
+    RenderPipeline::SetScreenClearColor(std::nullopt);
+    host.Step();
+    EXPECT_EQ(backend->clearCount(), 1);
+    EXPECT_NE(Pixel(700, 300), Color32(sky));
 }
 
 }  // namespace

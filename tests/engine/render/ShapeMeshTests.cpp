@@ -58,6 +58,8 @@ TEST_F(ShapeTest, SplineTessellationFillAndUpwardEdge) {
     s.SetTangentMode(2, ShapeTangentMode::Continuous);
     s.SetLeftTangent(2, {1.5f, 0, 0});  // mirrored to the right tangent
     EXPECT_EQ(s.GetRightTangent(2), Vector3(-1.5f, 0, 0));
+    s.SetRightTangent(2, {0.5f, 1, 0});  // and the other way round
+    EXPECT_EQ(s.GetLeftTangent(2), Vector3(-0.5f, -1, 0));
     // Broken points keep each tangent; the sides stay straight (zero tangents).
     s.SetTangentMode(2, ShapeTangentMode::Broken);
     s.SetTangentMode(3, ShapeTangentMode::Broken);
@@ -95,6 +97,11 @@ TEST_F(ShapeTest, SplineTessellationFillAndUpwardEdge) {
     ASSERT_EQ(backend->records().size(), 2u);
     EXPECT_EQ(backend->records()[0].shader, "Sprites/Default");
     EXPECT_EQ(backend->records()[1].shader, "Water/Scrolling");
+    // A new detail after the build rebuilds on the next refresh.
+    ctrl->SetSplineDetail(4);
+    ctrl->RefreshSpriteShape();
+    EXPECT_EQ(ctrl->buildCount(), builds + 2);
+    EXPECT_EQ(ctrl->edgeIndices().size(), 4u * 6u);
 }
 
 TEST_F(ShapeTest, MeshSubmeshesDrawWithTheirMaterials) {

@@ -100,6 +100,13 @@ TEST_F(SpriteTest, MaterialInstancesAreMadeOnFirstReadAndNamed) {
     EXPECT_NE(copyInst, inst);
     EXPECT_EQ(copyInst->name(), "Ink (Instance)");
     EXPECT_EQ(copyInst->color(), Color::red);
+    // A new shared material after an instance was made is instanced again.
+    Material* other = Material::Create(Shader::Find("Sprites/Default"));
+    other->SetName("Chalk");
+    a->SetSharedMaterial(other);
+    Material* otherInst = a->material();
+    EXPECT_NE(otherInst, other);
+    EXPECT_EQ(otherInst->name(), "Chalk (Instance)");
 }
 
 TEST_F(SpriteTest, MaterialFallsBackToShaderDefaultsAndPropertyBlocksOverrideIt) {
@@ -161,6 +168,7 @@ struct QuadCase {
     size_t quads;
     float firstWidth;   // width of the first quad
     float lastUvRight;  // u of the last quad's right edge
+    float heightPixels = 64;  // of the sprite's rect
 };
 
 TEST_F(SpriteTest, SlicedAndTiledGeometry) {
@@ -172,23 +180,29 @@ TEST_F(SpriteTest, SlicedAndTiledGeometry) {
         {"tiled 2.5 wide", SpriteDrawMode::Tiled, {2.5f, 1}, {}, 3, 1.0f, 0.5f},
         {"tiled exact", SpriteDrawMode::Tiled, {3, 1}, {}, 3, 1.0f, 1.0f},
         {"tiled with border", SpriteDrawMode::Tiled, {2, 1}, {16, 0, 16, 0}, 5, 0.25f, 1.0f},
+        {"tiled 64x32 in 1x1: two rows", SpriteDrawMode::Tiled, {1, 1}, {}, 2, 1.0f, 1.0f, 32},
     };
     for (const QuadCase& c : cases) {
         SCOPED_TRACE(c.name);
         Sprite* s = MakeSprite("q", 64, c.border);
+        if (c.heightPixels != 64) s = Sprite::Create(s->texture(), Rect(0, 0, 64, c.heightPixels), {0.5f, 0.5f}, 64);
         const auto quads = SpriteRenderer::BuildQuads(*s, c.mode, c.size, false, false);
         ASSERT_EQ(quads.size(), c.quads);
         EXPECT_NEAR(quads.front().position[2].x - quads.front().position[0].x, c.firstWidth, 1e-5f);
         // Quads of a row run in x; the last one ends at the right edge.
         EXPECT_NEAR(quads.back().uv[2].x, c.lastUvRight, 1e-5f);
         if (c.mode != SpriteDrawMode::Simple) {
-            float minX = 1e9f, maxX = -1e9f;
+            float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
             for (const auto& q : quads) {
                 minX = std::min(minX, q.position[0].x);
                 maxX = std::max(maxX, q.position[2].x);
+                minY = std::min({minY, q.position[0].y, q.position[2].y});
+                maxY = std::max({maxY, q.position[0].y, q.position[2].y});
             }
             EXPECT_NEAR(minX, -c.size.x / 2, 1e-5f);
             EXPECT_NEAR(maxX, c.size.x / 2, 1e-5f);
+            EXPECT_NEAR(minY, -c.size.y / 2, 1e-5f);
+            EXPECT_NEAR(maxY, c.size.y / 2, 1e-5f);
         }
     }
     // Flips mirror around the pivot.
@@ -275,6 +289,36 @@ TEST_F(SpriteTest, SortingLayersAndNames) {
     r->SetSortingLayerName("Background");
     EXPECT_EQ(r->sortingLayerID(), 1);
     EXPECT_EQ(r->sortingLayerName(), "Background");
+}
+
+TEST_F(SpriteTest, AMasksAlphaCutoffReachesItsStencilDraw) {
+    MakeCamera();
+    auto* mask = GameObject::Create("mask")->AddComponent<SpriteMask>();
+    mask->SetSprite(MakeSprite("hole"));
+    mask->SetAlphaCutoff(0.6f);
+    MakeSpriteObject("inside", MakeSprite())->SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
+    host.Step();
+    int marks = 0;
+    for (const DrawRecord& r : backend->records())
+        if (r.stencil == StencilMode::WriteMask) {
+            ++marks;
+            EXPECT_FLOAT_EQ(r.alphaCutoff, 0.6f);
+        }
+    EXPECT_EQ(marks, 1);
+}
+
+TEST_F(SpriteTest, AnUnknownSortingLayerDrawsAsDefault) {
+    MakeCamera();
+    Sprite* s = MakeSprite();
+    SpriteRenderer* stray = MakeSpriteObject("stray", s);
+    stray->SetSortingLayerID(99);
+    SpriteRenderer* back = MakeSpriteObject("back", s);
+    back->SetSortingLayerName("Background");
+    SpriteRenderer* front = MakeSpriteObject("front", s);
+    front->SetSortingOrder(1);
+    host.Step();
+    auto id = [](Renderer* r) { return r->gameObject()->GetInstanceID(); };
+    EXPECT_EQ(DrawnObjects(), (std::vector<int32_t>{id(back), id(stray), id(front)}));
 }
 
 }  // namespace

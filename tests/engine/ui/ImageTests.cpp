@@ -5,8 +5,14 @@
 #include "UiTestSupport.h"
 #include "engine/base/Exceptions.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/MeshEffects.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace qm {
 namespace {

@@ -14,8 +14,15 @@
 #include "engine/render/GlWindow.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Shader.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/MeshEffects.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UITypes.h"
 #include "support/ScreenCells.h"
 
 namespace qm {

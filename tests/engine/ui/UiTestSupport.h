@@ -9,7 +9,9 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputModules.h"
+#include "engine/ui/Raycasters.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
@@ -19,6 +21,16 @@ inline EngineOptions Headless() {
     EngineOptions o;
     o.runLoadPhases = false;
     return o;
+}
+
+// The front-most object the current event system's raycast finds at a screen point.
+inline GameObject* TopHit(Vector2 p) {
+    EventSystem* es = EventSystem::current();
+    PointerEventData d(es);
+    d.position = p;
+    std::vector<RaycastResult> r;
+    es->RaycastAll(d, r);
+    return r.empty() ? nullptr : r.front().gameObject.Get();
 }
 
 // A centred rectangle with an image.

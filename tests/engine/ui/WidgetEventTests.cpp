@@ -4,15 +4,28 @@
 #include <cmath>
 
 #include "UiTestSupport.h"
-#include "engine/base/Debug.h"
-#include "engine/reflect/Module.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPaths.h"
+#include "engine/base/Debug.h"
 #include "engine/core/Instantiate.h"
+#include "engine/reflect/Module.h"
 
 #include <filesystem>
 #include <fstream>
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PersistentEvent.h"
+#include "engine/ui/Raycasters.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 
 namespace qm {
 namespace {
@@ -104,6 +117,23 @@ TEST_F(SliderTest, DraggingTheTrackSetsTheValue) {
     EXPECT_FLOAT_EQ(s->value(), 1.0f);
 }
 
+TEST_F(SliderTest, GrabbingTheHandleOffCentreMovesTheValueByTheDragOnly) {
+    Canvas* canvas = MakeCanvas();
+    MakeEventSystem();
+    Slider* s = MakeSlider(canvas->transform());
+    s->SetValue(0.5f);
+    Frame();
+    // The handle's centre is at x 800; grabbed 3 px to its right.
+    InputInjection::InjectTouchDown(1, {803, 450});
+    Frame();
+    EXPECT_NEAR(s->value(), 0.5f, 1e-4f) << "no jump on press";
+    InputInjection::InjectTouchMove(1, {823, 450});  // 20 of the 200 px travel
+    Frame();
+    EXPECT_NEAR(s->value(), 0.6f, 1e-4f);
+    InputInjection::InjectTouchUp(1, {823, 450});
+    Frame();
+}
+
 struct ClickCounter : MonoBehaviour, IPointerClickHandler, IPointerDownHandler {
     QM_LOCAL_OBJECT(ClickCounter, MonoBehaviour, "UiTestClickCounter")
     int clicks = 0;
@@ -122,14 +152,7 @@ TEST_F(RaycastTest, FrontMostTargetHonouringGroupsAndMasks) {
     maskRt->SetAnchoredPosition({300, 0});
     maskRt->gameObject()->AddComponent<RectMask2D>();
     Image* clipped = MakeImage("Row", maskRt->transform(), {0, 0}, {300, 50});
-    EventSystem* es = EventSystem::current();
-    auto hitAt = [&](Vector2 p) -> GameObject* {
-        PointerEventData d(es);
-        d.position = p;
-        std::vector<RaycastResult> r;
-        es->RaycastAll(d, r);
-        return r.empty() ? nullptr : r.front().gameObject.Get();
-    };
+    const auto hitAt = uitest::TopHit;
     Vector2 centre(800, 450);
     EXPECT_EQ(hitAt(centre), front->gameObject());
     front->SetRaycastTarget(false);
@@ -148,6 +171,29 @@ TEST_F(RaycastTest, FrontMostTargetHonouringGroupsAndMasks) {
     Image* cover = MakeImage("Cover", top->transform(), {0, 0}, {20, 20});
     EXPECT_EQ(hitAt(centre), cover->gameObject());
     EXPECT_EQ(hitAt({-5, -5}), nullptr);
+    // Of two canvases with one sorting order, the later one is in front.
+    Canvas* first = MakeCanvas("First", 20);
+    Image* under = MakeImage("Under", first->transform(), {0, 0}, {20, 20});
+    Canvas* second = MakeCanvas("Second", 20);
+    Image* over = MakeImage("Over", second->transform(), {0, 0}, {20, 20});
+    EXPECT_EQ(hitAt(centre), over->gameObject());
+    second->gameObject()->SetActive(false);
+    EXPECT_EQ(hitAt(centre), under->gameObject());
+}
+
+TEST_F(RaycastTest, APointOutsideTheInnerOfTwoNestedMasksMissesTheGraphic) {
+    Canvas* canvas = MakeCanvas();
+    MakeEventSystem();
+    RectTransform* outer = RectTransform::Create("Outer", canvas->transform());
+    outer->SetSizeDelta({400, 400});
+    outer->gameObject()->AddComponent<RectMask2D>();
+    RectTransform* inner = RectTransform::Create("Inner", outer->transform());
+    inner->SetSizeDelta({100, 100});
+    inner->gameObject()->AddComponent<RectMask2D>();
+    Image* content = MakeImage("Content", inner->transform(), {0, 0}, {300, 300});
+    const auto hitAt = uitest::TopHit;
+    EXPECT_EQ(hitAt({800, 450}), content->gameObject());
+    EXPECT_EQ(hitAt({920, 450}), nullptr) << "inside the outer mask only";
 }
 
 // A stick as the touch controls use it: captures one pointer.
@@ -228,6 +274,42 @@ TEST_F(PointerTest, ClickNeedsDownAndUpOnTheSameObject) {
     EXPECT_EQ(ca->clicks, 1);
     EXPECT_EQ(cb->clicks, 0);
     EXPECT_EQ(ca->downs, 2);
+}
+
+struct DragCatcher : MonoBehaviour, IBeginDragHandler, IDragHandler, IEndDragHandler {
+    QM_LOCAL_OBJECT(DragCatcher, MonoBehaviour, "UiTestDragCatcher")
+    int drags = 0;
+    void OnBeginDrag(PointerEventData&) override {}
+    void OnDrag(PointerEventData&) override { ++drags; }
+    void OnEndDrag(PointerEventData&) override {}
+};
+
+TEST_F(PointerTest, ADragStartedOnAButtonInADraggableParentClicksNothing) {
+    Canvas* canvas = MakeCanvas();
+    MakeEventSystem();
+    Image* list = MakeImage("List", canvas->transform(), {0, 0}, {400, 400});
+    auto* catcher = list->gameObject()->AddComponent<DragCatcher>();
+    Image* item = MakeImage("Item", list->transform(), {0, 0}, {100, 100});
+    auto* button = item->gameObject()->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick().AddListener([&] { ++clicks; });
+    Frame();
+    InputInjection::InjectTouchDown(1, {800, 450});
+    Frame();
+    InputInjection::InjectTouchMove(1, {800, 480});  // past the drag threshold
+    Frame();
+    InputInjection::InjectTouchMove(1, {800, 455});  // and back over the button
+    Frame();
+    InputInjection::InjectTouchUp(1, {800, 455});
+    Frame();
+    EXPECT_GT(catcher->drags, 0);
+    EXPECT_EQ(clicks, 0);
+    // A plain tap still clicks.
+    InputInjection::InjectTouchDown(2, {800, 450});
+    Frame();
+    InputInjection::InjectTouchUp(2, {800, 450});
+    Frame();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(PointerTest, OneEventSystemAtATime) {
@@ -381,11 +463,11 @@ TEST_F(ButtonTest, PersistentCallsNameARegisteredMethod) {
     auto* h = GameObject::Create("Menu")->AddComponent<MenuHandler>();
     b->onClick().AddPersistentListener(h, "OnStartClicked");
     PersistentCall withArg;
-    withArg.m_Target = h;
-    withArg.m_MethodName = "OnLevel";
-    withArg.m_Mode = PersistentListenerMode::Int;
-    withArg.m_Arguments.m_IntArgument = 3;
-    b->onClick().m_PersistentCalls.push_back(withArg);
+    withArg.target = h;
+    withArg.methodName = "OnLevel";
+    withArg.mode = PersistentListenerMode::Int;
+    withArg.arguments.intArgument = 3;
+    b->onClick().persistentCalls.push_back(withArg);
     int runtime = 0;
     b->onClick().AddListener([&] { ++runtime; });
     Frame();
@@ -444,15 +526,15 @@ TEST_F(ButtonTest, MenusWiredInTemplateFiles) {
     fs::remove_all(root);
     fs::create_directories(root / "Templates");
     std::ofstream(root / "Templates/Menu.prefab.json") << R"({"root": {"name": "Menu", "components": [
-        {"type": "Canvas", "fields": {"m_SortingOrder": 7}},
+        {"type": "Canvas", "fields": {"sortingOrder": 7}},
         {"type": "GraphicRaycaster"},
         {"type": "UiTestMenuHandler", "id": 2}],
       "children": [{"name": "Start", "components": [
-        {"type": "RectTransform", "fields": {"m_SizeDelta": [300, 80], "m_AnchoredPosition": [0, 0]}},
-        {"type": "Image", "fields": {"m_Color": [0.86, 0.84, 0.77, 0.96]}},
-        {"type": "Button", "fields": {"m_Navigation": {"m_Mode": "None"}, "m_OnClick": {"m_PersistentCalls": [
-            {"m_Target": {"ref": 2}, "m_MethodName": "OnStartClicked", "m_Mode": "Void"},
-            {"m_Target": {"ref": 2}, "m_MethodName": "OnLevel", "m_Mode": "Int", "m_Arguments": {"m_IntArgument": 4}}]}}}]}]
+        {"type": "RectTransform", "fields": {"sizeDelta": [300, 80], "anchoredPosition": [0, 0]}},
+        {"type": "Image", "fields": {"color": [0.86, 0.84, 0.77, 0.96]}},
+        {"type": "Button", "fields": {"navigation": {"mode": "None"}, "onClick": {"persistentCalls": [
+            {"target": {"ref": 2}, "methodName": "OnStartClicked", "mode": "Void"},
+            {"target": {"ref": 2}, "methodName": "OnLevel", "mode": "Int", "arguments": {"intArgument": 4}}]}}}]}]
     }})";
     SetAssetRoot(root.string());
     auto* tmpl = dynamic_cast<GameObject*>(AssetLoader::Load("Templates/Menu", GameObject::StaticType()));

@@ -4,7 +4,9 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UITypes.h"
 #include "framework/extensions/CustomLayouts.h"
 #include "framework/extensions/ExtensionsTestScene.h"
 
@@ -179,6 +181,21 @@ TEST_F(FitterTest, FitsTheChildsPreferredWidthPlusMargins) {
     EXPECT_EQ(LayoutRebuilder::pendingCount(), 0u);
     fitter->SetverticalFit(ChildSizeFitter::FitMode::MinSize);
     EXPECT_EQ(LayoutRebuilder::pendingCount(), 1u);
+}
+
+TEST_F(FitterTest, AVerticalFitKeepsTheTopAndBottomMarginsOnTheirSides) {
+    group = RectTransform::Create("fitter");
+    RectTransform* child = RectTransform::Create("child", group->transform());
+    child->gameObject()->AddComponent<LayoutElement>()->SetPreferredHeight(50);
+    auto* fitter = group->gameObject()->AddComponent<ChildSizeFitter>();
+    fitter->SetChildRect(child);
+    fitter->SetMargin(RectOffset(0, 0, 4, 6));
+    fitter->SetverticalFit(ChildSizeFitter::FitMode::PreferredSize);
+    Rebuild();
+    EXPECT_FLOAT_EQ(group->rect().height, 60);
+    EXPECT_FLOAT_EQ(child->rect().height, 50);
+    EXPECT_FLOAT_EQ(child->offsetMax().y, -4) << "top";
+    EXPECT_FLOAT_EQ(child->offsetMin().y, 6) << "bottom";
 }
 
 }  // namespace

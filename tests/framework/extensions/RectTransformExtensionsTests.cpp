@@ -7,7 +7,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollDropdown.h"
+#include "engine/ui/ScrollRect.h"
 #include "framework/extensions/ExtensionsTestScene.h"
 #include "framework/extensions/MiscExtensions.h"
 #include "framework/extensions/RectTransformExtensions.h"

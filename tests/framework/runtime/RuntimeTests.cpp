@@ -139,6 +139,21 @@ TEST_F(RuntimeTest, SubscriptionsCountOncePerSubscriptionAndChangesDuringARaiseC
     EXPECT_EQ(Journal(), (std::vector<std::string>{"first", "last", "later"}));
 }
 
+TEST_F(RuntimeTest, EnsureSubscribedAddsAnEqualCallbackOnce) {
+    int a = 0, b = 0;
+    const auto bump = +[](void* target) { ++*static_cast<int*>(target); };
+    EXPECT_TRUE(Runtime::UpdateCallback.EnsureSubscribed(Callback<>(bump, &a)));
+    EXPECT_TRUE(Runtime::UpdateCallback.EnsureSubscribed(Callback<>(bump, &b)));
+    EXPECT_FALSE(Runtime::UpdateCallback.EnsureSubscribed(Callback<>(bump, &a)));
+    EXPECT_EQ(Runtime::UpdateCallback.Count(), 2u);
+    Runtime::UpdateCallback.Raise();
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    Runtime::UpdateCallback.Unsubscribe(Callback<>(bump, &a));
+    Runtime::UpdateCallback.Unsubscribe(Callback<>(bump, &b));
+    EXPECT_TRUE(Runtime::UpdateCallback.IsEmpty());
+}
+
 TEST_F(RuntimeTest, UnsubscribeRemovesTheLastEqualCallbackByFunctionAndTarget) {
     int a = 0, b = 0;
     const auto bump = +[](void* target) { ++*static_cast<int*>(target); };

@@ -94,6 +94,49 @@ TEST_F(SceneUtilsTest, SceneReferencesByName) {
     EXPECT_FALSE(SceneReference("Nowhere").IsLoaded());
 }
 
+// A menu that loads its level through a reference from Update, in a paused
+// game, and a loading bar that reads the progress every frame.
+class LevelLoader : public MonoBehaviour {
+    QM_LOCAL_OBJECT(LevelLoader, MonoBehaviour, "RuntimeTests.LevelLoader")
+
+public:
+    SceneReference level{"Level"};
+    std::shared_ptr<AsyncOperation> loading;
+    std::vector<float> progress;
+    int completions = 0;
+    void Update() override {
+        if (!loading) {
+            loading = level.LoadAsync();
+            loading->completed.Subscribe([this](AsyncOperation*) { ++completions; });
+        }
+        progress.push_back(loading->progress());
+    }
+};
+
+TEST_F(SceneUtilsTest, ASceneReferenceLoadsOverFramesFromUpdateInAPausedGame) {
+    SceneManager::SetContentLoader({[] { return std::vector<std::string>{"Menu", "Level"}; },
+                                    [](const std::string& name, Scene) { GameObject::Create(name + " Root"); }});
+    Time::SetTimeScale(0.0f);
+    GameObject* menu = GameObject::Create("Menu");
+    DontDestroyOnLoad(menu);
+    auto* loader = menu->AddComponent<LevelLoader>();
+    Step();
+    EXPECT_TRUE(loader->level.IsLoaded()) << "being loaded counts";
+    EXPECT_FALSE(loader->level.IsActiveScene());
+    EXPECT_FALSE(loader->level.SetAsActiveScene()) << "not before it is in";
+    Step(2);
+    EXPECT_EQ(loader->progress, (std::vector<float>{0.0f, 0.9f, 1.0f}));
+    EXPECT_TRUE(loader->loading->isDone());
+    EXPECT_EQ(loader->completions, 1);
+    EXPECT_TRUE(loader->level.IsActiveScene());
+    EXPECT_NE(GameObject::Find("Level Root"), nullptr);
+    LogCapture log;
+    EXPECT_EQ(SceneReference("Nowhere").LoadAsync(), nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Cannot load scene 'Nowhere'"));
+    Time::SetTimeScale(1.0f);
+    SceneManager::SetContentLoader({});
+}
+
 TEST_F(SceneUtilsTest, TheMainCameraIsCachedAndLookedUpAgainWhenItStops) {
     SceneUtils::Init();
     EXPECT_EQ(SceneUtils::MainCamera(), nullptr);

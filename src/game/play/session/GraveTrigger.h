@@ -1,0 +1,30 @@
+#pragma once
+// The grave's trigger volume: a corpse that enters counts as in the grave
+// from then on, so its next ground contact is the victory.
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/PhysicsMessages.h"
+
+namespace qm {
+
+class Collider;
+class GameObject;
+
+class GraveTrigger final : public MonoBehaviour, public PhysicsMessages {
+    QM_OBJECT(GraveTrigger, MonoBehaviour)
+public:
+    bool IsFinalGrave() const { return _isFinalGrave; }
+    // Shows the grave-fill object.
+    void FillGrave();
+
+    void OnTriggerEnter(Collider* other) override;
+
+protected:
+    void Start() override;
+
+private:
+    bool _isFinalGrave = false;
+    Ref<GameObject> _graveFillObject;
+};
+
+}  // namespace qm

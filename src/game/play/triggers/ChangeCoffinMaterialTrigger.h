@@ -1,0 +1,21 @@
+#pragma once
+// Swaps the physics material of a coffin collider that enters or leaves.
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/PhysicsMessages.h"
+
+namespace qm {
+
+class ChangeCoffinMaterialTrigger final : public MonoBehaviour, public PhysicsMessages {
+    QM_OBJECT(ChangeCoffinMaterialTrigger, MonoBehaviour)
+public:
+    void OnTriggerEnter(Collider* other) override;
+    void OnTriggerExit(Collider* other) override;
+
+private:
+    Ref<PhysicMaterial> _onEntryPhysicsMaterial;
+    Ref<PhysicMaterial> _onExitPhysicsMaterial;
+};
+
+}  // namespace qm
