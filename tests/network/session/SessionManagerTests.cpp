@@ -196,6 +196,15 @@ TEST(SessionManagerTest, PasswordsKicksAndLeavesEachReportTheirReason) {
     ASSERT_TRUE(Await(f.sm.JoinSession(code, &player, "hunter2")));
     EXPECT_FALSE(f.sm.IsHost());
     std::string me = f.sm.LocalPlayer().Id();
+    // A player property published from here reaches the host.
+    SessionPropertyExtensions::SetAndPublishProperty(f.sm.LocalPlayer(), "Hat", std::string("Bowler"), f.sm);
+    f.Settle();
+    other.Service();
+    bool heard = false;
+    for (const auto& n : other.notices)
+        for (const auto& p : n["session"]["players"])
+            if (p["id"] == me && p["properties"].contains("Hat") && p["properties"]["Hat"]["value"] == "Bowler") heard = true;
+    EXPECT_TRUE(heard);
 
     // The host removes this player: kicked.
     other.Request({{"op", "removePlayer"}, {"id", created["session"]["id"]}, {"playerId", me}});
