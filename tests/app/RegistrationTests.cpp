@@ -19,6 +19,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/reflect/Module.h"
+#include "engine/render/RenderPipeline.h"
 
 namespace {
 
@@ -201,4 +202,27 @@ TEST(Registration, ModuleHooksAreAddedOnce) {
     EXPECT_GE(before, 2u) << "the asset loader and the enum cache add registration hooks";
     qm::RegisterLinkedModules();
     EXPECT_EQ(qm::LoadPhases::Count(qm::RuntimeInitializeLoadType::SubsystemRegistration), before);
+}
+
+namespace {
+std::vector<size_t> FrameSubscriberCounts() {
+    using qm::EngineHooks;
+    return {EngineHooks::frameStart.Count(), EngineHooks::physicsStep.Count(), EngineHooks::animate.Count(),
+            EngineHooks::render.Count(),     EngineHooks::endOfFrame.Count(),  EngineHooks::shutdown.Count(),
+            qm::RenderPipeline::onOverlay.Count()};
+}
+}  // namespace
+
+TEST(Registration, SystemsJoinTheFrameFromTheirModuleEntriesOnce) {
+    // Before any engine run: input, audio and the network tasks' pump at the
+    // frame start, physics on
+    // the fixed step and with the animators, the pipeline on render, audio
+    // and debug drawing at the end of the frame, input, audio, physics, the
+    // pipeline and the sprite atlases at shutdown, UI and debug drawing on
+    // the overlays.
+    const std::vector<size_t> before = FrameSubscriberCounts();
+    const std::vector<size_t> least{3, 1, 2, 1, 2, 5, 2};
+    for (size_t i = 0; i < least.size(); ++i) EXPECT_GE(before[i], least[i]) << "hook " << i;
+    qm::RegisterLinkedModules();
+    EXPECT_EQ(FrameSubscriberCounts(), before);
 }

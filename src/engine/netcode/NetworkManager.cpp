@@ -127,7 +127,6 @@ bool NetworkManager::Begin(bool server, bool client) {
     _clientCauses.clear();
     if (server && client) _clients[ServerClientId] = {ServerClientId};
     _poller = MainThread::AddPoller([this] { Update(); });
-    MainThread::AttachToFrameLoop();
     if (server) OnServerStarted.Invoke();
     if (server && client) OnClientConnectedCallback.Invoke(ServerClientId);
     return true;

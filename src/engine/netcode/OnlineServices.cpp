@@ -41,7 +41,6 @@ public:
         enet_peer_timeout(_peer, 0, 5000, 5000);
         _opening = TaskSource<void>();
         _poller = MainThread::AddPoller([this] { Poll(); });
-        MainThread::AttachToFrameLoop();
         return _opening.GetTask();
     }
 

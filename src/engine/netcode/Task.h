@@ -47,7 +47,8 @@ public:
     // token removes it.
     static uint64_t AddPoller(std::function<void()> poll);
     static void RemovePoller(uint64_t token);
-    // Subscribes Pump to the frame loop's frame start (idempotent).
+    // Subscribes Pump to the frame loop's frame start (idempotent; the module
+    // entry calls it).
     static void AttachToFrameLoop();
 };
 

@@ -112,6 +112,16 @@ std::vector<const FieldInfo*> Type::AllFields() const {
     return out;
 }
 
+void* Type::AsInterface(void* self, const Type& interfaceType) const {
+    for (const Type* cur = this; self && cur; cur = cur->_base) {
+        for (const auto& [type, cast] : cur->_interfaceCasts)
+            if (type == &interfaceType) return cast(self);
+        if (!cur->_base) break;
+        self = cur->_toBase(self);
+    }
+    return nullptr;
+}
+
 void* Type::Upcast(void* self, const Type* base) const {
     const Type* cur = this;
     while (self && cur != base) {

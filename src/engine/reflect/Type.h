@@ -331,6 +331,8 @@ public:
     bool IsSubclassOf(const Type* other) const { return other != this && other && other->IsAssignableFrom(this) && !other->IsInterface(); }
 
     const std::vector<FieldInfo>& Fields() const { return _fields; }
+    // Static fields this type declares (address ignores self), apart from the instance fields.
+    const std::vector<FieldInfo>& StaticFields() const { return _staticFields; }
     const std::vector<PropertyInfo>& Properties() const { return _properties; }
     const std::vector<MethodInfo>& Methods() const { return _methods; }
     const AttributeList& Attributes() const { return _attributes; }
@@ -382,6 +384,9 @@ public:
     // Converts a pointer to this type into a pointer to the given base (or to
     // the engine object root); null when base is not an ancestor class.
     void* Upcast(void* self, const Type* base) const;
+    // self (of this type) as the interface it or a base implements through
+    // Implements<I>(); null when none does.
+    void* AsInterface(void* self, const Type& interfaceType) const;
     // Pointer to this type from a pointer to the engine object root.
     void* FromObject(Object* o) const { return _fromObject ? _fromObject(o) : nullptr; }
 
@@ -425,6 +430,8 @@ private:
     std::vector<const Type*> _genericArguments;
     std::unordered_set<const Type*> _ancestors;
     std::vector<FieldInfo> _fields;
+    std::vector<FieldInfo> _staticFields;
+    std::vector<std::pair<const Type*, void* (*)(void*)>> _interfaceCasts;
     std::vector<PropertyInfo> _properties;
     std::vector<MethodInfo> _methods;
     AttributeList _attributes;
@@ -814,6 +821,7 @@ public:
     TypeBuilder& Implements() {
         static_assert(std::is_base_of_v<I, C>, "the class must derive from the interface");
         _t._ownInterfaces.push_back(&TypeOf<I>());
+        _t._interfaceCasts.emplace_back(&TypeOf<I>(), [](void* p) -> void* { return static_cast<I*>(static_cast<C*>(p)); });
         return *this;
     }
 
@@ -822,6 +830,29 @@ public:
     TypeBuilder& Field(std::string name, A... attrs) { return AddField<Member>(std::move(name), true, attrs...); }
     template <auto Member, class... A>
     TypeBuilder& PrivateField(std::string name, A... attrs) { return AddField<Member>(std::move(name), false, attrs...); }
+
+    // A static member: t.StaticField<&Settings::volume>("volume").
+    template <auto Member, class... A>
+    TypeBuilder& StaticField(std::string name, A... attrs) {
+        using M = std::remove_pointer_t<decltype(Member)>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.value = &ValueOf<M>();
+        f.declaringType = &_t;
+        f.isPublic = true;
+        (f.attributes.push_back(std::make_shared<const A>(attrs)), ...);
+        f.address = [](void*) -> void* { return Member; };
+        if constexpr (std::is_copy_constructible_v<M> && std::is_copy_assignable_v<M>) {
+            f.read = [](const void*) -> std::any { return *Member; };
+            f.write = [](void*, const std::any& v) {
+                auto p = std::any_cast<M>(&v);
+                if (p) *Member = *p;
+                return p != nullptr;
+            };
+        }
+        _t._staticFields.push_back(std::move(f));
+        return *this;
+    }
 
     // A property through a getter and an optional setter.
     template <class V, class... A>

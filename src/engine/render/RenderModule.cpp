@@ -1,4 +1,5 @@
 #include "engine/assets/AssetLoader.h"
+#include "engine/core/Engine.h"
 #include "engine/reflect/Module.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -29,4 +30,6 @@ QM_MODULE(engine_render) {
     AssetLoader::RegisterFileLoader(".shader", &Shader::LoadAssetFile);
     AssetLoader::RegisterFileLoader(".svg", &Sprite::LoadAssetFile);
     RenderPipeline::Install();
+    // The atlases' sprites are engine objects of one run: the next run loads them afresh.
+    EngineHooks::shutdown.EnsureSubscribed(&Sprite::ClearAtlases);
 }

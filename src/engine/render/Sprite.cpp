@@ -7,7 +7,6 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/base/Debug.h"
 #include "engine/base/Exceptions.h"
-#include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 
 namespace qm {
@@ -100,9 +99,6 @@ Vector4 Sprite::uvRect() const {
 size_t Sprite::LoadAtlases() {
     AtlasRegistry& r = Atlases();
     r.loaded = true;
-    // The sprites are engine objects of this run: the next run loads them afresh.
-    EngineHooks::shutdown.Unsubscribe(&Sprite::ClearAtlases);
-    EngineHooks::shutdown.Subscribe(&Sprite::ClearAtlases);
     const std::string root = Platform::StreamingAssetsPath();
     for (const AssetListing& a : ListAssets(root, "sprites", {".atlas.json"})) {
         const auto slash = a.file.find_last_of('/');

@@ -98,4 +98,9 @@ private:
     size_t _registryIndex = static_cast<size_t>(-1);
 };
 
+namespace ui_detail {
+// The world-space bounds of the rectangle shrunk by inset (left, bottom, right, top).
+Rect WorldBounds(const RectTransform* rt, const Vector4& inset);
+}  // namespace ui_detail
+
 }  // namespace qm

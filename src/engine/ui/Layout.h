@@ -104,4 +104,11 @@ private:
     static inline bool _rebuilding = false;
 };
 
+namespace ui_detail {
+// Not a behaviour, or an active and enabled one: a layout component that takes part.
+bool LayoutLive(const Component* c);
+// The object has a layout group that takes part.
+bool HasLiveLayoutGroup(const Transform* t);
+}  // namespace ui_detail
+
 }  // namespace qm

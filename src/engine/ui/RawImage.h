@@ -4,6 +4,7 @@
 #include "engine/math/Rect.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace qm {
 

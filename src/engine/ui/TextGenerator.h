@@ -85,4 +85,9 @@ private:
     int _sizeUsed = 0;
 };
 
+namespace ui_detail {
+// A font size within 0..TextGenerator::MAX_FONT_SIZE.
+int ClampFontSize(int size);
+}  // namespace ui_detail
+
 }  // namespace qm

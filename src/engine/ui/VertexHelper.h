@@ -40,4 +40,12 @@ private:
     std::vector<uint32_t> _indices;
 };
 
+namespace ui_detail {
+// Each channel rounded to a byte; NaN and below 0 give 0, 1 and above 255.
+Color32 ToColor32(const Color& c);
+UIVertex Vertex(float x, float y, Color32 c, float u, float v);
+// Two triangles over x0..x1 by y0..y1, textured with u0..u1 by v0..v1.
+void AddQuad(VertexHelper& vh, float x0, float y0, float x1, float y1, Color32 c, float u0, float v0, float u1, float v1);
+}  // namespace ui_detail
+
 }  // namespace qm

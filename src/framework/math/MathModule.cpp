@@ -18,6 +18,6 @@ QM_MODULE(framework_math) {
     RegisterTypes<Box3, Capsule3, Cylinder3, Sphere3>();
     RegisterTypes<BoolFloatPair, ColourPair, FloatPair, IntPair, Vector2Pair, Vector3Pair, FloatTimeScalePair,
                   GameObjectFloatPair, GameObjectIntPair, GameObjectFloatRangePair, GameObjectIntRangePair,
-                  SerializableDateTime, DateTimeKind, colour::BlendMode>();
+                  SerializableDateTime, DateTime, DateTimeKind, colour::BlendMode>();
     RegisterTypes<SpringBase<float>, SpringBase<Vector2>, SpringBase<Vector3>, Spring, Spring2, Spring3>();
 }

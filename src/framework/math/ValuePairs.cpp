@@ -59,6 +59,9 @@ QM_REGISTER(SerializableDateTime) {
     t.Name("SerializableDateTime").Namespace("")
         .PrivateField<&SerializableDateTime::_binary>("_binary", SerializeField{});
 }
+QM_REGISTER(DateTime) {
+    t.Name("DateTime").Namespace("System").ValueType().Field<&DateTime::Ticks>("Ticks").Field<&DateTime::Kind>("Kind");
+}
 QM_REGISTER_ENUM(DateTimeKind) {
     e.Name("DateTimeKind").Values(QM_ENUMERATORS(DateTimeKind, Unspecified, Utc, Local));
 }

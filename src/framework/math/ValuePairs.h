@@ -193,6 +193,7 @@ QM_DECLARE_ENUM(DateTimeKind)
 // A calendar date and time of day, counted in 100-nanosecond ticks from
 // 0001-01-01 00:00:00 (proleptic Gregorian).
 struct DateTime {
+    QM_TYPE(DateTime, ::qm::NoBase)
     static constexpr std::int64_t TICKS_PER_SECOND = 10'000'000;
     static constexpr std::int64_t TICKS_PER_DAY = TICKS_PER_SECOND * 86'400;
 

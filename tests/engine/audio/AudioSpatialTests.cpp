@@ -14,6 +14,7 @@ namespace {
 TEST(AudioSpatial, RolloffCurves) {
     const AnimationCurve none;
     const AnimationCurve halfway = AnimationCurve::Linear(0, 1, 1, 0);
+    const AnimationCurve dips = AnimationCurve::Linear(0, 1, 1, -1);  // below 0 past half of max
     struct Case {
         AudioRolloffMode mode;
         float distance, min, max;
@@ -34,6 +35,8 @@ TEST(AudioSpatial, RolloffCurves) {
         {AudioRolloffMode::Custom, 5, 1, 10, &halfway, 0.5f},
         {AudioRolloffMode::Custom, 50, 1, 10, &halfway, 0},
         {AudioRolloffMode::Custom, 5, 1, 10, &none, 1},
+        {AudioRolloffMode::Custom, 2.5f, 1, 10, &dips, 0.5f},
+        {AudioRolloffMode::Custom, 8, 1, 10, &dips, 0},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(AudioSpatial::Rolloff(c.mode, c.distance, c.min, c.max, *c.curve), c.gain, 1e-6f)

@@ -163,6 +163,16 @@ TEST_F(InputTest, TouchIdsAreSmallStableAndReused) {
     for (const auto& t : ts) EXPECT_NE(t.touchId, INT_MIN);
 }
 
+TEST_F(InputTest, MovesWithinOneFrameAddUpToTheDelta) {
+    InputInjection::InjectTouchDown(4, {100, 100});
+    Pump();
+    InputInjection::InjectTouchMove(4, {110, 100});
+    InputInjection::InjectTouchMove(4, {130, 100});
+    Pump();
+    ASSERT_EQ(InputSystem::touchscreen().touchCount(), 1);
+    EXPECT_EQ(InputSystem::touchscreen().touches()[0].delta, Vector2(30, 0));
+}
+
 TEST_F(InputTest, TenFingersAtOnce) {
     for (int i = 0; i < 10; ++i) InputInjection::InjectTouchDown(100 + i, {float(i * 10), 5});
     Pump();
@@ -190,6 +200,9 @@ TEST_F(InputTest, GamepadButtonsSticksAndDisconnect) {
     InputInjection::InjectGamepadAxis(id, GamepadAxis::LeftY, 0.0f);
     Pump();
     EXPECT_EQ(pad->leftStick(), Vector2::zero);  // inside the dead zone
+    InputInjection::InjectGamepadAxis(id, GamepadAxis::LeftX, 0.5f);
+    Pump();
+    EXPECT_NEAR(pad->leftStick().x, (0.5f - 0.125f) / 0.8f, 1e-5f) << "rescaled past the dead zone";
     InputInjection::RemoveVirtualGamepad(id);
     EXPECT_EQ(connected, 0);
     EXPECT_TRUE(InputSystem::gamepads().empty());
@@ -324,6 +337,13 @@ TEST_F(InputTest, JumpPressedAndReleasedOnce) {
     EXPECT_TRUE(jump.WasReleasedThisFrame());
     EXPECT_FALSE(jump.IsPressed());
     EXPECT_THROW((*asset->FindActionMap("Player"))["Fly"], KeyNotFoundException);
+    // Pressed and let go between two frames: both in that frame.
+    InputInjection::InjectKey(KeyCode::Space, true);
+    InputInjection::InjectKey(KeyCode::Space, false);
+    Pump();
+    EXPECT_TRUE(jump.WasPressedThisFrame());
+    EXPECT_TRUE(jump.WasReleasedThisFrame());
+    EXPECT_FALSE(jump.IsPressed());
     Object::DestroyImmediate(asset);
 }
 
@@ -356,6 +376,30 @@ TEST_F(InputTest, CloneReadsOnlyItsDevice) {
     EXPECT_TRUE(forA->FindAction("Player/Jump")->WasPressedThisFrame());
     Object::DestroyImmediate(source);
     Object::DestroyImmediate(forA);
+}
+
+TEST_F(InputTest, NoDeviceRestrictionReadsEveryDeviceAndOneToGoneDevicesReadsNone) {
+    int32_t pad = InputInjection::AddVirtualGamepad("Pad");
+    InputActionAsset* asset = InputActionAsset::CreatePlayerDefault();
+    asset->Enable();
+    InputAction* jump = asset->FindAction("Player/Jump");
+    asset->SetDevices({});
+    InputInjection::InjectKey(KeyCode::Space, true);
+    Pump();
+    EXPECT_TRUE(jump->IsPressed()) << "the keyboard";
+    InputInjection::InjectKey(KeyCode::Space, false);
+    InputInjection::InjectGamepadButton(pad, GamepadButton::South, true);
+    Pump();
+    EXPECT_TRUE(jump->IsPressed()) << "the gamepad";
+    // Restricted to the pad, which then goes: nothing is read, not everything.
+    asset->SetDevices({InputSystem::FindGamepad(pad)});
+    InputInjection::RemoveVirtualGamepad(pad);
+    InputInjection::InjectKey(KeyCode::Space, true);
+    Pump();
+    EXPECT_FALSE(jump->IsPressed());
+    asset->SetDevices({nullptr});
+    EXPECT_FALSE(jump->IsPressed());
+    Object::DestroyImmediate(asset);
 }
 
 TEST_F(InputTest, ProjectWideMapsAndActions) {

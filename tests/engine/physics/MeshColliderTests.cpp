@@ -87,6 +87,15 @@ TEST_F(MeshColliders, StaticTriangleAndConvexMeshesAreGround) {
     }
 }
 
+TEST_F(MeshColliders, TheClosestPointOfAConvexTetrahedronLiesOnItsSlantedFace) {
+    PhysicsMesh tetra;
+    tetra.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    tetra.triangles = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+    MeshCollider* c = Mesh("tetra", std::move(tetra), true, false);
+    const Vector3 p = Physics::ClosestPoint(c, {1, 1, 1});
+    EXPECT_LT(Vector3::Distance(p, Vector3(1, 1, 1) / 3.0f), 0.01f) << p;
+}
+
 TEST_F(MeshColliders, MeshTriggersReportWithoutPushing) {
     // A ball falls through a trigger slab: one enter, one exit, and it keeps falling.
     // A trigger of triangles is used as its hull, since triangles enclose nothing.

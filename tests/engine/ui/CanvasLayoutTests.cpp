@@ -161,6 +161,15 @@ TEST_F(LayoutTest, GridPlacesCellsByCornerAndConstraint) {
     EXPECT_NEAR(TopLeftInParent(cells[2]).y, 45.0f, 1e-3f);
     EXPECT_FLOAT_EQ(cells[0]->rect().width, 50.0f);
     EXPECT_FLOAT_EQ(g->minHeight(), 40 + 5 + 40);
+    // From the upper right: cell 0 in the right column of the top row.
+    g->startCorner = GridLayoutGroup::Corner::UpperRight;
+    g->SetDirty();
+    Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(TopLeftInParent(cells[0]).x, 60.0f, 1e-3f);
+    EXPECT_NEAR(TopLeftInParent(cells[0]).y, 0.0f, 1e-3f);
+    EXPECT_NEAR(TopLeftInParent(cells[1]).x, 0.0f, 1e-3f);
+    EXPECT_NEAR(TopLeftInParent(cells[2]).x, 60.0f, 1e-3f);
+    EXPECT_NEAR(TopLeftInParent(cells[2]).y, 45.0f, 1e-3f);
 }
 
 TEST_F(LayoutTest, ContentSizeFitterAndRebuildOnlyWhenMarked) {

@@ -103,6 +103,13 @@ TEST_F(RectTransformTest, SizeWithCurrentAnchorsAndInsetFromEdges) {
     lp = rt->transform()->localPosition();
     rt->GetLocalCorners(corners);
     EXPECT_NEAR(lp.y + corners[1].y, 45.0f, 1e-4f);
+    // The same inset with the pivot at a corner.
+    rt->SetPivot({0, 0});
+    rt->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Right, 10, 40);
+    lp = rt->transform()->localPosition();
+    rt->GetLocalCorners(corners);
+    EXPECT_NEAR(lp.x + corners[2].x, 90.0f, 1e-4f);
+    EXPECT_NEAR(corners[2].x - corners[0].x, 40.0f, 1e-4f);
 }
 
 TEST_F(RectTransformTest, WorldCornersOfAnOverlayCanvasArePixels) {

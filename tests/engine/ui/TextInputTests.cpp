@@ -224,6 +224,11 @@ TEST_F(InputFieldTest, ValidationByContentTypeAndCharacterLimit) {
         f->DeactivateInputField();
     }
     EXPECT_EQ(f->keyboardType(), TouchScreenKeyboardType::EmailAddress);
+    // Text set from code is held to the limit too.
+    f->SetContentType(InputField::ContentType::Standard);
+    f->SetCharacterLimit(6);
+    f->SetText("1234567");
+    EXPECT_EQ(f->text(), "123456");
 }
 
 TEST_F(InputFieldTest, PerCharacterFilterLikeTheAddressField) {
@@ -316,6 +321,8 @@ TEST_F(ScrollDropdownTest, DropdownShowsPicksAndHides) {
     EXPECT_FALSE(dd->IsExpanded());
     EXPECT_EQ(dd->value(), 0);
     EXPECT_EQ(caption->text(), "1280 x 720");
+    EXPECT_EQ(picked, (std::vector<int>{2, 0}));
+    dd->SetValue(0);  // already the value: nothing fires
     EXPECT_EQ(picked, (std::vector<int>{2, 0}));
 }
 

@@ -114,15 +114,9 @@ TEST_F(UiDrawTest, WorldCanvasRaycastsAndDrawsThroughItsCamera) {
     wrt->SetSizeDelta({4, 4});
     wrt->SetAnchoredPosition({0, 0});  // it was fitted to the screen while an overlay
     Image* target = uitest::MakeImage("Sign", world->transform(), {2, 0}, {1, 1});
-    EventSystem* es = MakeEventSystem();
+    MakeEventSystem();
     Frame();
-    auto hitAt = [&](Vector2 p) -> GameObject* {
-        PointerEventData d(es);
-        d.position = p;
-        std::vector<RaycastResult> r;
-        es->RaycastAll(d, r);
-        return r.empty() ? nullptr : r.front().gameObject.Get();
-    };
+    const auto hitAt = uitest::TopHit;
     // Ten world units span the 900-pixel height: x = 2 is 180 pixels right of the centre.
     EXPECT_EQ(hitAt({980, 450}), target->gameObject());
     EXPECT_EQ(hitAt({800, 450}), nullptr);

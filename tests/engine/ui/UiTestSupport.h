@@ -23,6 +23,16 @@ inline EngineOptions Headless() {
     return o;
 }
 
+// The front-most object the current event system's raycast finds at a screen point.
+inline GameObject* TopHit(Vector2 p) {
+    EventSystem* es = EventSystem::current();
+    PointerEventData d(es);
+    d.position = p;
+    std::vector<RaycastResult> r;
+    es->RaycastAll(d, r);
+    return r.empty() ? nullptr : r.front().gameObject.Get();
+}
+
 // A centred rectangle with an image.
 inline Image* MakeImage(const char* name, Transform* parent, Vector2 pos, Vector2 size) {
     RectTransform* rt = RectTransform::Create(name, parent);

@@ -117,6 +117,23 @@ TEST_F(SliderTest, DraggingTheTrackSetsTheValue) {
     EXPECT_FLOAT_EQ(s->value(), 1.0f);
 }
 
+TEST_F(SliderTest, GrabbingTheHandleOffCentreMovesTheValueByTheDragOnly) {
+    Canvas* canvas = MakeCanvas();
+    MakeEventSystem();
+    Slider* s = MakeSlider(canvas->transform());
+    s->SetValue(0.5f);
+    Frame();
+    // The handle's centre is at x 800; grabbed 3 px to its right.
+    InputInjection::InjectTouchDown(1, {803, 450});
+    Frame();
+    EXPECT_NEAR(s->value(), 0.5f, 1e-4f) << "no jump on press";
+    InputInjection::InjectTouchMove(1, {823, 450});  // 20 of the 200 px travel
+    Frame();
+    EXPECT_NEAR(s->value(), 0.6f, 1e-4f);
+    InputInjection::InjectTouchUp(1, {823, 450});
+    Frame();
+}
+
 struct ClickCounter : MonoBehaviour, IPointerClickHandler, IPointerDownHandler {
     QM_LOCAL_OBJECT(ClickCounter, MonoBehaviour, "UiTestClickCounter")
     int clicks = 0;
@@ -135,14 +152,7 @@ TEST_F(RaycastTest, FrontMostTargetHonouringGroupsAndMasks) {
     maskRt->SetAnchoredPosition({300, 0});
     maskRt->gameObject()->AddComponent<RectMask2D>();
     Image* clipped = MakeImage("Row", maskRt->transform(), {0, 0}, {300, 50});
-    EventSystem* es = EventSystem::current();
-    auto hitAt = [&](Vector2 p) -> GameObject* {
-        PointerEventData d(es);
-        d.position = p;
-        std::vector<RaycastResult> r;
-        es->RaycastAll(d, r);
-        return r.empty() ? nullptr : r.front().gameObject.Get();
-    };
+    const auto hitAt = uitest::TopHit;
     Vector2 centre(800, 450);
     EXPECT_EQ(hitAt(centre), front->gameObject());
     front->SetRaycastTarget(false);
@@ -161,6 +171,29 @@ TEST_F(RaycastTest, FrontMostTargetHonouringGroupsAndMasks) {
     Image* cover = MakeImage("Cover", top->transform(), {0, 0}, {20, 20});
     EXPECT_EQ(hitAt(centre), cover->gameObject());
     EXPECT_EQ(hitAt({-5, -5}), nullptr);
+    // Of two canvases with one sorting order, the later one is in front.
+    Canvas* first = MakeCanvas("First", 20);
+    Image* under = MakeImage("Under", first->transform(), {0, 0}, {20, 20});
+    Canvas* second = MakeCanvas("Second", 20);
+    Image* over = MakeImage("Over", second->transform(), {0, 0}, {20, 20});
+    EXPECT_EQ(hitAt(centre), over->gameObject());
+    second->gameObject()->SetActive(false);
+    EXPECT_EQ(hitAt(centre), under->gameObject());
+}
+
+TEST_F(RaycastTest, APointOutsideTheInnerOfTwoNestedMasksMissesTheGraphic) {
+    Canvas* canvas = MakeCanvas();
+    MakeEventSystem();
+    RectTransform* outer = RectTransform::Create("Outer", canvas->transform());
+    outer->SetSizeDelta({400, 400});
+    outer->gameObject()->AddComponent<RectMask2D>();
+    RectTransform* inner = RectTransform::Create("Inner", outer->transform());
+    inner->SetSizeDelta({100, 100});
+    inner->gameObject()->AddComponent<RectMask2D>();
+    Image* content = MakeImage("Content", inner->transform(), {0, 0}, {300, 300});
+    const auto hitAt = uitest::TopHit;
+    EXPECT_EQ(hitAt({800, 450}), content->gameObject());
+    EXPECT_EQ(hitAt({920, 450}), nullptr) << "inside the outer mask only";
 }
 
 // A stick as the touch controls use it: captures one pointer.
@@ -241,6 +274,42 @@ TEST_F(PointerTest, ClickNeedsDownAndUpOnTheSameObject) {
     EXPECT_EQ(ca->clicks, 1);
     EXPECT_EQ(cb->clicks, 0);
     EXPECT_EQ(ca->downs, 2);
+}
+
+struct DragCatcher : MonoBehaviour, IBeginDragHandler, IDragHandler, IEndDragHandler {
+    QM_LOCAL_OBJECT(DragCatcher, MonoBehaviour, "UiTestDragCatcher")
+    int drags = 0;
+    void OnBeginDrag(PointerEventData&) override {}
+    void OnDrag(PointerEventData&) override { ++drags; }
+    void OnEndDrag(PointerEventData&) override {}
+};
+
+TEST_F(PointerTest, ADragStartedOnAButtonInADraggableParentClicksNothing) {
+    Canvas* canvas = MakeCanvas();
+    MakeEventSystem();
+    Image* list = MakeImage("List", canvas->transform(), {0, 0}, {400, 400});
+    auto* catcher = list->gameObject()->AddComponent<DragCatcher>();
+    Image* item = MakeImage("Item", list->transform(), {0, 0}, {100, 100});
+    auto* button = item->gameObject()->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick().AddListener([&] { ++clicks; });
+    Frame();
+    InputInjection::InjectTouchDown(1, {800, 450});
+    Frame();
+    InputInjection::InjectTouchMove(1, {800, 480});  // past the drag threshold
+    Frame();
+    InputInjection::InjectTouchMove(1, {800, 455});  // and back over the button
+    Frame();
+    InputInjection::InjectTouchUp(1, {800, 455});
+    Frame();
+    EXPECT_GT(catcher->drags, 0);
+    EXPECT_EQ(clicks, 0);
+    // A plain tap still clicks.
+    InputInjection::InjectTouchDown(2, {800, 450});
+    Frame();
+    InputInjection::InjectTouchUp(2, {800, 450});
+    Frame();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(PointerTest, OneEventSystemAtATime) {

@@ -60,6 +60,17 @@ TEST(SeedListTest, CursorCountAndClear) {
     EXPECT_EQ(list.Count(), 2);
 }
 
+TEST(SeedListTest, RandomizeDrawsEverySeedAfresh) {
+    ScopedRandomScript script;
+    script.Value(0.1f).Value(0.2f).Value(0.3f).Value(0.7f).Value(0.8f).Value(0.9f);
+    SeedList list(10.0f);
+    list.SetCount(3);
+    EXPECT_EQ(Seeds(list), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+    list.Randomize();
+    EXPECT_EQ(Seeds(list), (std::vector<float>{7.0f, 8.0f, 9.0f}));
+    EXPECT_EQ(script.remaining(), 0);
+}
+
 TEST(SeedListTest, BadPositionsAreOutOfRangeAndAllocateNothing) {
     SeedList list;
     for (int index : {-1, INT_MIN, INT_MAX, SeedList::MAX_COUNT}) {

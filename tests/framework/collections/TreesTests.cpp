@@ -252,6 +252,13 @@ TEST(AVLTreeTest, RemovalRebalancesFromTheParent) {
     EXPECT_TRUE(tree.IsValidTree());
     EXPECT_FALSE(tree.Remove(9));
 
+    // A leaf of the root taken: the root's other side was two deep.
+    auto leaning = Built<AVLTree<int>>({2, 1, 4, 3, 5});
+    EXPECT_EQ(Shape(leaning.Root()), "2(1,4(3,5))");
+    EXPECT_TRUE(leaning.Remove(1));
+    EXPECT_TRUE(leaning.IsValidTree());
+    EXPECT_EQ(Shape(leaning.Root()), "4(2(-,3),5)");
+
     // Taking the root's value rebalances nothing.
     auto rooted = Built<AVLTree<int>>({2, 1, 3, 4});
     EXPECT_EQ(Shape(rooted.Root()), "2(1,3(-,4))");

@@ -208,6 +208,28 @@ TEST_F(ColliderExtensionsTest, TimedFormRestoresAfterScaledTime) {
     }
 }
 
+TEST_F(ColliderExtensionsTest, TimedListFormsRestoreEveryPairAfterTheTime) {
+    enum class Form { ListToList, ListToOne, OneToList };
+    for (Form form : {Form::ListToList, Form::ListToOne, Form::OneToList}) {
+        SCOPED_TRACE(static_cast<int>(form));
+        BoxCollider* a = MakeBox("a", Vector3(0, 0, 0));
+        BoxCollider* b = MakeBox("b", Vector3(3, 0, 0));
+        BoxCollider* c = MakeBox("c", Vector3(0, 0, 5));
+        auto ab = std::make_shared<CE::ColliderList>(CE::ColliderList{a, b});
+        auto justC = std::make_shared<CE::ColliderList>(CE::ColliderList{c});
+        if (form == Form::ListToList) CE::TemporarilyIgnoreCollisions(ab, justC, 1.0f);
+        if (form == Form::ListToOne) CE::TemporarilyIgnoreCollisions(ab, c, 1.0f);
+        if (form == Form::OneToList) CE::TemporarilyIgnoreCollisions(c, ab, 1.0f);
+        EXPECT_TRUE(Physics::GetIgnoreCollision(a, c));
+        EXPECT_TRUE(Physics::GetIgnoreCollision(b, c));
+        host.Step(12, 0.1f);
+        EXPECT_FALSE(Physics::GetIgnoreCollision(a, c));
+        EXPECT_FALSE(Physics::GetIgnoreCollision(b, c));
+        for (Collider* x : {static_cast<Collider*>(a), static_cast<Collider*>(b), static_cast<Collider*>(c)})
+            DestroyImmediate(x->gameObject());
+    }
+}
+
 TEST_F(ColliderExtensionsTest, TimedFormAtTimeScaleZeroRestoresOnceTimeRunsAgain) {
     BoxCollider* a = MakeBox("a", Vector3::zero);
     BoxCollider* b = MakeBox("b", Vector3(0, 0, 5));

@@ -183,5 +183,20 @@ TEST_F(FitterTest, FitsTheChildsPreferredWidthPlusMargins) {
     EXPECT_EQ(LayoutRebuilder::pendingCount(), 1u);
 }
 
+TEST_F(FitterTest, AVerticalFitKeepsTheTopAndBottomMarginsOnTheirSides) {
+    group = RectTransform::Create("fitter");
+    RectTransform* child = RectTransform::Create("child", group->transform());
+    child->gameObject()->AddComponent<LayoutElement>()->SetPreferredHeight(50);
+    auto* fitter = group->gameObject()->AddComponent<ChildSizeFitter>();
+    fitter->SetChildRect(child);
+    fitter->SetMargin(RectOffset(0, 0, 4, 6));
+    fitter->SetverticalFit(ChildSizeFitter::FitMode::PreferredSize);
+    Rebuild();
+    EXPECT_FLOAT_EQ(group->rect().height, 60);
+    EXPECT_FLOAT_EQ(child->rect().height, 50);
+    EXPECT_FLOAT_EQ(child->offsetMax().y, -4) << "top";
+    EXPECT_FLOAT_EQ(child->offsetMin().y, 6) << "bottom";
+}
+
 }  // namespace
 }  // namespace qm

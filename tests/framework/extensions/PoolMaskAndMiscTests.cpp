@@ -146,6 +146,10 @@ TEST(LayerMaskExtensionsTest, BitTestsIncludeTheSignBit) {
     EXPECT_EQ(LME::With(LayerMask(0), 31).value, static_cast<int32_t>(0x80000000u));
     EXPECT_EQ(LME::WithOut(LayerMask(-1), std::vector<int32_t>{0, 31}).value, 0x7FFFFFFE);
     EXPECT_EQ(LME::WithOut(LayerMask(6), 1).value, 4);
+    // Layers the mask lacks stay out.
+    EXPECT_EQ(LME::WithOut(LayerMask(6), 3).value, 6);
+    EXPECT_EQ(LME::WithOut(LayerMask(6), std::vector<int32_t>{3, 1}).value, 4);
+    EXPECT_EQ(LME::WithOut(LayerMask(6), std::vector<std::any>{std::any(int32_t{5})}).value, 6);
     enum class Layers : int32_t { Ground = 8, Water = 4 };
     EXPECT_EQ(LME::With(LayerMask(0), std::vector<Layers>{Layers::Ground, Layers::Water}).value, (1 << 8) | (1 << 4));
     EXPECT_EQ(LME::GetLayers(LayerMask((1 << 2) | (1 << 31))), (std::vector<int32_t>{2, 31}));

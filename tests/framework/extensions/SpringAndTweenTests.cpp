@@ -46,6 +46,14 @@ TEST_F(SpringTest, RotationSpringsStartFromTheNormalisedEulerAngles) {
     spring->SetTargetValue(Vector3(0, 180, 0));
     host.Step(120);
     EXPECT_LT(Quaternion::Angle(t->rotation(), Quaternion::Euler(0, 180, 0)), 0.5f);
+    // A local spring under a turned parent starts from the local angles.
+    Transform* arm = MakeObject("arm")->transform();
+    arm->SetRotation(Quaternion::Euler(0, 90, 0));
+    Transform* hand = MakeObject("hand", arm)->transform();
+    auto local = SpringManager::SpringLocalRotation(hand, 10, 1);
+    EXPECT_LT(local->CurrentValue().magnitude(), 1e-3f);
+    host.Step(10);
+    EXPECT_LT(Quaternion::Angle(hand->localRotation(), Quaternion::identity), 0.01f) << "held";
 }
 
 TEST_F(SpringTest, InactiveBindingsFreezeAndDestroyedOnesDropWithoutStarvingOthers) {
@@ -124,6 +132,40 @@ TEST_F(TweenTest, LinearTweenReachesItsTargetAndIsRemovedInTheFrameItCompletes) 
     EXPECT_EQ(box->value, 10.0f);
     EXPECT_FALSE(tween->IsRunning());
     EXPECT_EQ(tween->ElapsedTime(), 2.0f);
+}
+
+// A tween on unscaled time (only derived tweens choose it).
+class UnscaledTween final : public TweenOf<std::shared_ptr<Box>, float> {
+public:
+    static std::shared_ptr<UnscaledTween> Create(std::shared_ptr<Box> box, float target, float duration) {
+        std::shared_ptr<UnscaledTween> t(new UnscaledTween(std::move(box), target, duration));
+        t->Start();
+        return t;
+    }
+
+private:
+    UnscaledTween(std::shared_ptr<Box> box, float target, float duration)
+        : TweenOf(
+              std::move(box), target, duration, TweenMotion::Linear(), [](const std::shared_ptr<Box>& b) { return b->value; },
+              [](const std::shared_ptr<Box>& b, const float& v) { b->value = v; }) {
+        _useUnscaledTime = true;
+    }
+    float Evaluate(const float& s, const float& g, float t, const TweenMotion& motion) const override {
+        return motion.EvaluateFloat(s, g, t);
+    }
+};
+
+TEST_F(TweenTest, ScaledTweensFollowTheTimeScaleAndUnscaledOnesDoNot) {
+    auto scaledBox = std::make_shared<Box>();
+    auto scaled = FloatTween<std::shared_ptr<Box>>::Create(
+        scaledBox, 10.0f, 2.0f, TweenMotion::Linear(), [](const std::shared_ptr<Box>& b) { return b->value; },
+        [](const std::shared_ptr<Box>& b, const float& v) { b->value = v; });
+    auto unscaled = UnscaledTween::Create(std::make_shared<Box>(), 10.0f, 2.0f);
+    Time::SetTimeScale(0.5f);
+    host.Step(10, 0.1f);
+    EXPECT_NEAR(scaled->ElapsedTime(), 0.5f, 1e-4f);
+    EXPECT_NEAR(scaledBox->value, 2.5f, 1e-3f);
+    EXPECT_NEAR(unscaled->ElapsedTime(), 1.0f, 1e-4f);
 }
 
 TEST_F(TweenTest, TransformTweensFollowTheirTargetsAlongTheMotion) {

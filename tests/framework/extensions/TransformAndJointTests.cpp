@@ -182,6 +182,8 @@ TEST_F(TransformTest, UniformScaleAndDirections) {
     }
     t->SetPosition(Vector3(1, 1, 1));
     ExpectNear(TE::TransformOffset(t, 0, 2, 3), Vector3(4, 3, 1));
+    a->transform()->SetLocalScale(Vector3(3, 3, 3));
+    EXPECT_EQ(TE::GetFirstUniformlyScaledParent(t), t) << "itself, once uniform";
 }
 
 // ---- joints ---------------------------------------------------------------------

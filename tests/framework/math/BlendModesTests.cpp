@@ -44,6 +44,7 @@ TEST(BlendModes, TableOfModes) {
         {BM::LinearBurn, Grey(0.5f), Grey(0.75f), {0.25f, 0.25f, 0.25f, 1}},
         {BM::ColourDodge, Grey(0.5f), Grey(0.25f), {0.5f, 0.5f, 0.5f, 1}},
         {BM::Overlay, Grey(0.5f), {0.25f, 0.75f, 0.5f, 1}, {0.25f, 0.75f, 0.5f, 1}},
+        {BM::Overlay, Grey(0.25f), Grey(0.75f), {0.625f, 0.625f, 0.625f, 1}},  // screen above half the destination
         {BM::HardLight, {0.25f, 0.75f, 0.75f, 1}, Grey(0.5f), {0.25f, 0.75f, 0.75f, 1}},
         {BM::SoftLight, {0.25f, 0.75f, 0.75f, 1}, {0.5f, 0.16f, 0.5f, 1},
          {0.375f, 0.5f * 0.16f * ((16 * 0.16f - 12) * 0.16f + 3) + 0.16f, 0.5f * (std::sqrt(0.5f) - 0.5f) + 0.5f, 1}},

@@ -230,6 +230,19 @@ TEST(ColourExtensions, HCLApproachUsesTheFrameStep) {
     clock.deltaTime = 100.0f;
     mathutils_internal::ScopedFrameClock scoped(clock);
     ExpectColour(CX::HCLApproach(Color::red, Color::blue, 5), Color::blue, 0.01f);
+    // Halfway (1 - e^(-5 dt) = 0.5): the mean hue (the short way), chroma and
+    // lightness of the two, not the HSV midpoint magenta.
+    mathutils_internal::FrameClock half = clock;
+    half.deltaTime = std::log(2.0f) / 5.0f;
+    mathutils_internal::ScopedFrameClock halfway(half);
+    const HCLColour r(Color::red), b(Color::blue);
+    float dh = b.H() - r.H();
+    if (dh > 180) dh -= 360;
+    if (dh < -180) dh += 360;
+    const Color mid = HCLColour(r.H() + dh / 2, (r.C() + b.C()) / 2, (r.L() + b.L()) / 2, 1).ToRGB();
+    const Color got = CX::HCLApproach(Color::red, Color::blue, 5);
+    ExpectColour(got, mid, 0.01f);
+    EXPECT_GT(std::fabs(got.b - 1.0f) + std::fabs(got.r - 1.0f), 0.1f) << "not magenta";
 }
 
 TEST(ColourExtensions, ColourBlocks) {

@@ -112,6 +112,8 @@ TEST(VectorHelpers, ConesAndBases) {
         EXPECT_NEAR(Vector3::Dot(a, b), 0.0f, 1e-5f) << normal;
         EXPECT_NEAR(Vector3::Dot(a, normal), 0.0f, 1e-5f) << normal;
         EXPECT_NEAR(Vector3::Dot(b, normal), 0.0f, 1e-5f) << normal;
+        // The handedness: b is normal x a, not its opposite.
+        EXPECT_TRUE(Near(b, Vector3::Cross(normal, a).normalized())) << normal;
     }
     EXPECT_TRUE(Near(MU::OrthoX().MultiplyVector(Vector3::up), Vector3(0, 0, 1)));
     EXPECT_TRUE(Near(MU::OrthoY().MultiplyVector(Vector3::forward), Vector3(1, 0, 0)));

@@ -229,6 +229,7 @@ TEST_F(PhysicsUtilsTest, ShapesFromColliders) {
         Vector3 axis;
     } const cases[] = {
         {0, 4, 0.5f, {1, 1, 1}, 3, 0.5f, {1, 0, 0}},
+        {0, 4, 0.5f, {1, 3, 2}, 1, 1.5f, {1, 0, 0}},  // the larger of y and z scales the radius
         {1, 4, 0.5f, {1, 2, -3}, 5, 1.5f, {0, 1, 0}},
         {2, 4, 0.5f, {2, 1, 1}, 2, 1.0f, {0, 0, 1}},
         {1, 1, 0.5f, {1, 1, 1}, 0, 0.5f, {0, 1, 0}},

@@ -330,7 +330,12 @@ TEST(ObjectBytesTest, SharedObjectsOfTheWrongTypeAreRefused) {
 
 }  // namespace qm::iotest
 
+namespace qm {
+void RegisterSerializerTestTypes();
+}
+
 QM_MODULE(framework_serialization_tests) {
+    qm::RegisterSerializerTestTypes();
     qm::RegisterTypes<qm::iotest::Inner, qm::iotest::Record, qm::iotest::Holder, qm::iotest::Shape, qm::iotest::Circle,
                       qm::iotest::Node, qm::iotest::Collections>();
 }

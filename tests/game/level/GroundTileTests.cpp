@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "engine/assets/AssetLoader.h"
 #include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -158,6 +160,33 @@ TEST_F(GroundTileTest, MissingPartsAreSkipped) {
     GameObject::Create("Bare")->AddComponent<GroundTile>();
     host.Step(1);
     EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST(GroundTileTemplateTest, TheGroundTileTemplateLaysItselfOutOnTheGroundLayer) {
+    EngineTestHost host{Headless()};
+    AssetLoader::Install();
+    LogCapture log;
+    auto* source = dynamic_cast<GameObject*>(AssetLoader::Load("Templates/Ground Tile", GameObject::StaticType()));
+    ASSERT_NE(source, nullptr);
+    GameObject* tile = Instantiate(source, Vector3(10, -0.5f, 0), Quaternion::identity);
+    auto* ground = tile->GetComponent<GroundTile>();
+    ground->SetWidth(12);
+    host.Step(1);
+    // The earth sprite is square: a strip one unit high on the baseline, its caps outside the width.
+    auto* strip = tile->transform()->Find("Tiles")->gameObject()->GetComponent<SpriteRenderer>();
+    ASSERT_NE(strip->sprite(), nullptr);
+    EXPECT_TRUE(strip->size() == Vector2(12, 1));
+    ExpectNear(tile->transform()->Find("Left Edge")->localPosition(), {-6.5f, 0, 0});
+    ExpectNear(tile->transform()->Find("Right Edge")->localPosition(), {6.5f, 0, 0});
+    ExpectNear(tile->GetComponent<BoxCollider>()->size(), {14, 1, 1});
+    EXPECT_EQ(tile->layer(), 6);
+    // Standing on it: its top at y = 0 from x = 3 to 17.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({16.9f, 5, 0}, Vector3::down, hit, 10));
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({17.1f, 5, 0}, Vector3::down, 10));
+    EXPECT_TRUE(log.Entries().empty()) << log.Entries()[0].message;
+    AssetLoader::UnloadAll();
 }
 
 }  // namespace

@@ -51,18 +51,17 @@ protected:
     }
 
     // Loads the level with the stand-ins; the level's first frame builds the teams.
-    void LoadLevel(GameMode mode, DifficultyMode difficulty = DifficultyMode::Normal, int restartCheckpoint = -1,
-                   int corpseFalls = 1) {
+    void LoadLevel(GameMode mode, DifficultyMode difficulty = DifficultyMode::Normal, int restartCheckpoint = -1) {
         GameManager* game = GameManager::Instance();
         game->SetDifficultyMode(difficulty);
         game->SetGameMode(mode);
         PlayerManager::RestartCheckpointIndex = restartCheckpoint;
         ASSERT_TRUE(SceneManager::LoadSceneNow("Demo Level"));
-        InstallStandIns(corpseFalls);
+        InstallStandIns();
         host->Step(1, FRAME);
     }
     // The scene objects the later issues author, as stand-ins.
-    void InstallStandIns(int corpseFalls) {
+    void InstallStandIns() {
         PlayerManager::Instance()->SetTemplates(teamTemplate->GetComponent<Team>(),
                                                 pallbearerTemplate->GetComponent<Pallbearer>(),
                                                 coffinTemplate->GetComponent<Coffin>());
@@ -70,7 +69,6 @@ protected:
         coffinObject->SetLayer(7);
         coffinObject->transform()->SetPosition(Vector3(0, 1, 0));
         coffin = coffinObject->AddComponent<StandInCoffin>();
-        coffin->corpseFalls = corpseFalls;
         camera = GameObject::Find("Main Camera")->AddComponent<StandInCameraController>();
     }
     void Run(float seconds) { host->Step(static_cast<int>(seconds / FRAME + 0.5f), FRAME); }

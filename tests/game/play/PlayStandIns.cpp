@@ -144,6 +144,12 @@ void StandInCoffin::SpawnCorpse() {
     _corpse = corpse;
 }
 
+void StandInCoffin::OnGameStarted() {
+    ++gameStarts;
+    if (StandInCorpse* corpse = _corpse.Get())
+        corpse->fallsRemaining = GameManager::GetAllowedFalls(GameManager::Instance()->DifficultyMode());
+}
+
 void StandInCoffin::LateUpdate() {
     Team* team = _team.Get();
     if (!team) return;

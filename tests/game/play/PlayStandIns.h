@@ -131,7 +131,8 @@ public:
     void SetTeam(Team* team) override { _team = team; }
     Corpse* GetCorpse() const override { return _corpse.Get(); }
     void SpawnCorpse() override;
-    void OnGameStarted() override { ++gameStarts; }
+    // Gives the corpse the falls of the difficulty, like the coffin does.
+    void OnGameStarted() override;
     void BreakBottom() override { ++bottomBreaks; }
     void UpdateTeamVisibility() override { ++visibilityUpdates; }
     float StartingHeightFromGround() const override { return startingHeight; }
@@ -142,7 +143,7 @@ public:
     void AddSpawnPoints();
 
     float startingHeight = 1.0f;
-    int corpseFalls = 1;
+    int corpseFalls = 1;  // the corpse template's, until the game starts
     int gameStarts = 0;
     int bottomBreaks = 0;
     int visibilityUpdates = 0;

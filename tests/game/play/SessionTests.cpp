@@ -20,17 +20,19 @@ TEST(GameManagerTest, DifficultyTextsAndTheLevelScene) {
         int mode;
         const char* name;
         const char* description;
+        int falls;
     } cases[] = {
-        {0, "悠闲散步", "允许落地三次，设有检查点"},
-        {1, "送葬之旅", "允许落地一次，设有检查点"},
-        {2, "万劫不复", "允许落地一次，无检查点"},
-        {3, "", ""},
-        {-1, "", ""},
+        {0, "悠闲散步", "允许落地三次，设有检查点", 3},
+        {1, "送葬之旅", "允许落地一次，设有检查点", 1},
+        {2, "万劫不复", "允许落地一次，无检查点", 1},
+        {3, "", "", 1},
+        {-1, "", "", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         EXPECT_EQ(GameManager::GetDifficultyModeName(static_cast<DifficultyMode>(c.mode)), c.name);
         EXPECT_EQ(GameManager::GetDifficultyModeDescription(static_cast<DifficultyMode>(c.mode)), c.description);
+        EXPECT_EQ(GameManager::GetAllowedFalls(static_cast<DifficultyMode>(c.mode)), c.falls);
     }
     EXPECT_EQ(GameManager::GetLevelSceneName(), "Demo Level");
 }
@@ -184,6 +186,8 @@ TEST_F(PlayLevelTest, ALevelBuildsOneTeamAtTheStart) {
     EXPECT_NEAR(left->transform()->position().y, 0.0f, 1e-4f);
     EXPECT_EQ(Players()->AllPallbearers().size(), 2u);
     EXPECT_FALSE(Level()->HasGameStarted());
+    // The level's player triggers registered themselves when they started.
+    EXPECT_EQ(Level()->PlayerTriggers().size(), 4u);
 }
 
 TEST_F(PlayLevelTest, ATeamRestartsAtItsCheckpointUnlessHard) {
@@ -355,9 +359,10 @@ TEST_F(PlayLevelTest, FromTheThirdFailureTheRestartPromptShowsAfterASecondAndRet
 }
 
 TEST_F(PlayLevelTest, ACorpseWithFallsLeftDoesNotFailAndEasyGivesThree) {
-    LoadLevel(GameMode::LocalMultiplayer, DifficultyMode::Easy, -1, 3);
+    LoadLevel(GameMode::LocalMultiplayer, DifficultyMode::Easy);
     Players()->StartForMobile();
     StandInCorpse* corpse = TeamCorpse(FirstTeam());
+    EXPECT_EQ(corpse->FallsRemaining(), 3);
     DropCorpse(corpse, 10, 1.0f);
     Run(2.0f);
     EXPECT_EQ(corpse->FallsRemaining(), 2);
@@ -442,6 +447,29 @@ TEST_F(PlayLevelTest, OneShotHelpersActWhenTheyStart) {
     EXPECT_FALSE(fill->activeSelf());
     Object::FindAnyObjectByType<GraveTrigger>()->FillGrave();
     EXPECT_TRUE(fill->activeSelf());
+}
+
+}  // namespace
+}  // namespace qm::play_test
+
+namespace qm::play_test {
+namespace {
+
+TEST_F(PlayLevelTest, EveryBuildListSceneLoadsInItsBuildIndex) {
+    const char* names[] = {"Splash Screen", "Demo Level", "Long Level", "Skiing Level", "Credits Scene"};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(names[i]);
+        LogCapture log;
+        ASSERT_TRUE(SceneManager::LoadSceneNow(names[i]));
+        host->Step(2, FRAME);
+        EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), i);
+        EXPECT_EQ(log.Count(LogType::Error), 0u);
+        EXPECT_EQ(log.Count(LogType::Exception), 0u);
+        // The level scenes bring their managers.
+        const bool level = i >= 1 && i <= 3;
+        EXPECT_EQ(LevelManager::Instance() != nullptr, level);
+        EXPECT_EQ(PlayerManager::Instance() != nullptr, level);
+    }
 }
 
 }  // namespace

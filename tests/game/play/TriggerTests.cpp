@@ -330,6 +330,23 @@ TEST_F(TriggerTest, TheCameraOffsetResetsToTheStateOnAnExitAfterItsCooldown) {
     EXPECT_TRUE(Camera0()->followOffset == Vector3(0, 1, 0));
 }
 
+// The team's camera gone (or its team): the camera triggers do nothing, and nothing throws.
+TEST_F(TriggerTest, CameraTriggersOfATeamWithoutItsCameraDoNothing) {
+    Object::DestroyImmediate(team0->GetCameraController());
+    auto* size = MakeTrigger<ChangeCameraOrthographicSizeTrigger>(300);
+    auto* offset = MakeTrigger<ChangeCameraFollowTargetOffsetTrigger>(310);
+    host->Step(1, FRAME);
+    LogCapture log;
+    Enter(p[0][0], size);
+    Leave(p[0][0]);
+    Enter(p[0][0], offset);
+    Run(1.1f);
+    Leave(p[0][0]);
+    EXPECT_EQ(log.Count(LogType::Exception), 0u);
+    EXPECT_EQ(size->AffectedTeams().size(), 1u);
+    EXPECT_EQ(offset->AffectedTeams().size(), 1u);
+}
+
 TEST_F(TriggerTest, TheDisablingKindsSwitchTheirCollidersOff) {
     auto* backwards = MakeTrigger<EnableBackwardsMovementTrigger>(300);
     auto* destroyer = MakeTrigger<DestroyGameObjectsTrigger>(310);

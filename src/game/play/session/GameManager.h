@@ -49,6 +49,9 @@ public:
     static std::string GetLevelSceneName() { return IsDemoBuild ? "Demo Level" : "Long Level"; }
     static std::string GetDifficultyModeName(qm::DifficultyMode mode);
     static std::string GetDifficultyModeDescription(qm::DifficultyMode mode);
+    // The falls a corpse has at the start of a level: three on Easy, one on
+    // Normal and Hard (one for any other value), as the descriptions promise.
+    static int GetAllowedFalls(qm::DifficultyMode mode) { return mode == qm::DifficultyMode::Easy ? 3 : 1; }
     // Every object the game makes at run time goes through the spawn hook.
     static GameObject* SpawnObject(GameObject* original, const Vector3& position, const Quaternion& rotation);
     static void RenameObject(GameObject* object, const std::string& name);
