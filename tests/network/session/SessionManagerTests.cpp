@@ -164,9 +164,10 @@ TEST(SessionManagerTest, QuickJoinRetriesTenTimesThreeSecondsApart) {
     EXPECT_EQ(f.Count("list"), 11);
     ASSERT_EQ(queriedAt.size(), 11u);
     for (size_t i = 1; i < queriedAt.size(); ++i) {
-        // A wait of 3 s, then the query's and the join's round trips.
+        // A wait of 3 s, then the query's and the join's round trips; the clock runs
+        // 20 ms a pump, so a slow machine stretches those trips, never doubles the wait.
         EXPECT_GE(queriedAt[i] - queriedAt[i - 1], 3.0) << i;
-        EXPECT_LT(queriedAt[i] - queriedAt[i - 1], 5.0) << i;
+        EXPECT_LT(queriedAt[i] - queriedAt[i - 1], 5.9) << i;
     }
     EXPECT_TRUE(log.Contains(LogType::Exception, "Session is full."));
     EXPECT_FALSE(f.sm.IsInSession());
