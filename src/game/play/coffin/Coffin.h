@@ -7,6 +7,7 @@
 namespace qm {
 
 class Corpse;
+class Rigidbody;
 class Team;
 class Transform;
 
@@ -26,6 +27,12 @@ public:
     virtual Vector3 StartingPosition() const = 0;
     // side 0 left, 1 right; null when the coffin has none for that side.
     virtual Transform* PallbearerSpawnPoint(int side) const = 0;
+    virtual Rigidbody* GetRigidbody() const = 0;
+    // Where a lone strong carrier's two hands hold; null when the coffin has none.
+    virtual Transform* SwolebearerLeftGrabPoint() const = 0;
+    virtual Transform* SwolebearerRightGrabPoint() const = 0;
+    // Kinematic and moved back to its starting height, levelled to the ground, while set.
+    virtual void SetIsResettingPosition(bool value) = 0;
 };
 
 }  // namespace qm

@@ -25,6 +25,10 @@ public:
     virtual void IgnoreCollisionsWithOtherCoffin(Coffin* other) = 0;
     virtual Transform* Chest() const = 0;
     virtual Rigidbody* HipsRigidbody() const = 0;
+    // Lying on the ground after a counted contact, until put back in the coffin.
+    virtual bool IsOnGround() const = 0;
+    // Pins the hips to the coffin with x and y springs; duration <= 0 keeps the pin.
+    virtual void AttachHipsToCoffin(float xSpring, float ySpring, float duration) = 0;
 };
 
 }  // namespace qm
