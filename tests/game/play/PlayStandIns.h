@@ -104,6 +104,8 @@ public:
     void IgnoreCollisionsWithOtherCoffin(Coffin* other) override { ignoredCoffins.emplace_back(other); }
     Transform* ChestTransform() const override { return transform(); }
     Rigidbody* Hips() const override { return GetComponent<Rigidbody>(); }
+    bool IsOnGround() const override { return onGround; }
+    void AttachHipsToCoffin(float, float, float duration) override { hipPins.push_back(duration); }
 
     // Lets the body fall out of the coffin.
     void Release();
@@ -115,6 +117,7 @@ public:
     bool immune = false;
     bool onGround = false;
     int groundReports = 0;
+    std::vector<float> hipPins;
     std::vector<Ref<Coffin>> ignoredCoffins;
 
 private:
@@ -138,6 +141,10 @@ public:
     float StartingHeightFromGround() const override { return startingHeight; }
     Vector3 StartingPosition() const override { return _startingPosition; }
     Transform* PallbearerSpawnPoint(int side) const override;
+    Rigidbody* GetRigidbody() const override { return GetComponent<Rigidbody>(); }
+    Transform* SwolebearerLeftGrabPoint() const override { return nullptr; }
+    Transform* SwolebearerRightGrabPoint() const override { return nullptr; }
+    void SetIsResettingPosition(bool value) override { resetting = value; }
 
     // Builds the two spawn points (1.2 to the left and right).
     void AddSpawnPoints();
@@ -147,6 +154,7 @@ public:
     int gameStarts = 0;
     int bottomBreaks = 0;
     int visibilityUpdates = 0;
+    bool resetting = false;
 
 protected:
     void Awake() override;

@@ -19,7 +19,6 @@
 #include "framework/math/MathUtils.h"
 #include "framework/math/Noise.h"
 #include "game/play/coffin/Coffin.h"
-#include "game/play/coffin/CoffinCarrier.h"
 #include "game/play/corpse/Corpse.h"
 #include "game/play/rig/MovementState.h"
 #include "game/play/rig/Pallbearer.h"
@@ -176,7 +175,7 @@ void CameraController::Update() {
     Team* team = _team.Get();
     if (level && level->HasGameStarted() && team) {
         Pallbearer* first = FirstPallbearer(team);
-        const float m = first ? _followSpeedMultiplierRange.GetValue(CoffinCarrier::NormalizedSpeedOf(first)) : 1.0f;
+        const float m = first ? _followSpeedMultiplierRange.GetValue(first->GetNormalizedSpeedIncludingBoost()) : 1.0f;
         _currentFollowSpeed = Mathf::MoveTowards(_currentFollowSpeed, m * _followSpeed, m * FOLLOW_SPEED_CHANGE_RATE * dt);
         if (Camera* camera = _camera.Get(); camera && !level->HasGameEnded())
             camera->SetOrthographicSize(
@@ -227,14 +226,12 @@ Vector3 CameraController::GetFollowPosition() {
     }
     Team* team = _team.Get();
     Pallbearer* first = FirstPallbearer(team);
-    CoffinCarrier* carrier = first ? CoffinCarrier::Of(first) : nullptr;
-    CoffinCarrier* partner = first && first->OtherPallbearer() ? CoffinCarrier::Of(first->OtherPallbearer()) : nullptr;
-    Corpse* corpse = team ? team->GetCorpse() : nullptr;
-    const bool centring = carrier && (carrier->IsSwolebearer() || (partner && partner->IsSwolebearer()) ||
-                                      (carrier->IsInBoat() && corpse && corpse->IsOnGround()));
+    Pallbearer* partner = first ? first->OtherPallbearer() : nullptr;
+    // A boat comes with the water levels; until then no pallbearer stands in one.
+    const bool centring = first && (first->IsSwolebearer() || (partner && partner->IsSwolebearer()));
     if (!_isPlayingMiniGame && first)
         if (MovementState* state = first->CurrentMovementState())
-            p.x += CoffinCarrier::NormalizedSpeedOf(first) * state->AdditionalCameraFollowXOffsetBasedOnSpeed;
+            p.x += first->GetNormalizedSpeedIncludingBoost() * state->AdditionalCameraFollowXOffsetBasedOnSpeed;
     const float k = std::clamp(_centerCameraOffsetSpeed * Time::deltaTime(), 0.0f, 1.0f);
     const Vector3 goal = centring ? _centerCameraOffset : Vector3::zero;
     _currentCenterCameraOffset += (goal - _currentCenterCameraOffset) * k;

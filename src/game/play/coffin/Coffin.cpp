@@ -19,7 +19,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/mobile/MobileSpawn.h"
 #include "game/play/camera/CameraController.h"
-#include "game/play/coffin/CoffinCarrier.h"
 #include "game/play/corpse/Corpse.h"
 #include "game/play/rig/Pallbearer.h"
 #include "game/play/session/GameManager.h"
@@ -46,22 +45,6 @@ QM_REGISTER(Coffin) {
         .PrivateField<&Coffin::_breakSound>("_breakSound", SerializeField{})
         .PrivateField<&Coffin::_ravenPerchPositions>("_ravenPerchPositions", SerializeField{})
         .PrivateField<&Coffin::_highFrictionMaterial>("_highFrictionMaterial", SerializeField{});
-}
-
-// ---- carrier queries -----------------------------------------------------------------
-
-CoffinCarrier* CoffinCarrier::Of(Pallbearer* pallbearer) { return dynamic_cast<CoffinCarrier*>(pallbearer); }
-
-Vector3 CoffinCarrier::HandBodyPositionOf(Pallbearer* pallbearer) {
-    if (!pallbearer) return Vector3::zero;
-    if (CoffinCarrier* carrier = Of(pallbearer)) return carrier->HandBodyPosition();
-    if (Rigidbody* hips = pallbearer->Hips()) return hips->position();
-    return pallbearer->transform()->position();
-}
-
-float CoffinCarrier::NormalizedSpeedOf(Pallbearer* pallbearer) {
-    CoffinCarrier* carrier = pallbearer ? Of(pallbearer) : nullptr;
-    return carrier ? carrier->GetNormalizedSpeedIncludingBoost() : 0.0f;
 }
 
 // ---- coffin -------------------------------------------------------------------------
@@ -146,7 +129,7 @@ void Coffin::OnGameStarted() {
     const auto& pallbearers = team->Pallbearers();
     Transform* grabPoints[2] = {_leftPallbearerGrabPoint.Get(), _rightPallbearerGrabPoint.Get()};
     for (size_t i = 0; i < 2 && i < pallbearers.size(); ++i)
-        if (grabPoints[i] && pallbearers[i]) grabPoints[i]->SetPosition(CoffinCarrier::HandBodyPositionOf(pallbearers[i].Get()));
+        if (grabPoints[i] && pallbearers[i]) if (Rigidbody* hand = pallbearers[i]->Hand()) grabPoints[i]->SetPosition(hand->position());
 }
 
 void Coffin::Update() {
@@ -233,7 +216,7 @@ void Coffin::ReturnCorpseToCoffin() {
     team->HideTutorialPrompt(TutorialPromptType::WalkingBackwards);
     team->HideTutorialPrompt(TutorialPromptType::PickingUpCorpse);
     for (const Ref<Pallbearer>& p : std::vector<Ref<Pallbearer>>(team->Pallbearers()))
-        if (CoffinCarrier* carrier = p ? CoffinCarrier::Of(p.Get()) : nullptr) carrier->OnCorpseReturnedToCoffin();
+        if (p) p->OnCorpseReturnedToCoffin();
 }
 
 void Coffin::BreakBottom() {

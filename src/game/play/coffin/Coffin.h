@@ -46,7 +46,8 @@ public:
     virtual void BreakBottom();
     // Ignored while health is 0 or below; restarts the heal delay.
     void TakeDamage(float amount);
-    void SetIsResettingPosition(bool isResetting);
+    // Kinematic and moved back to its starting height, levelled to the ground, while set.
+    virtual void SetIsResettingPosition(bool isResetting);
     void ChangeToHighFrictionPhysicsMaterial(float duration);
     virtual void SetTeam(Team* team);
     void SetCorpse(Corpse* corpse);
@@ -63,10 +64,11 @@ public:
     virtual Transform* PallbearerSpawnPoint(int side) const;
     Transform* LeftPallbearerGrabPoint() const { return _leftPallbearerGrabPoint.Get(); }
     Transform* RightPallbearerGrabPoint() const { return _rightPallbearerGrabPoint.Get(); }
-    Transform* SwolebearerLeftGrabPoint() const { return _swolebearerLeftGrabPoint.Get(); }
-    Transform* SwolebearerRightGrabPoint() const { return _swolebearerRightGrabPoint.Get(); }
+    // Where a lone strong carrier's two hands hold; null when the coffin has none.
+    virtual Transform* SwolebearerLeftGrabPoint() const { return _swolebearerLeftGrabPoint.Get(); }
+    virtual Transform* SwolebearerRightGrabPoint() const { return _swolebearerRightGrabPoint.Get(); }
     const std::vector<Ref<Collider>>& Colliders() const { return _colliders; }
-    Rigidbody* GetRigidbody() const { return _rigidbody.Get(); }
+    virtual Rigidbody* GetRigidbody() const { return _rigidbody.Get(); }
     virtual Vector3 StartingPosition() const { return _startingPosition; }
     // Height of the coffin above the ground when it was made.
     virtual float StartingHeightFromGround() const { return _startingHeightFromGround; }

@@ -47,7 +47,7 @@ public:
     virtual void SetCoffin(Coffin* coffin);
     virtual void IgnoreCollisionsWithOtherCoffin(Coffin* other);
     // Pins the hips to the coffin unless a pin exists; duration 0 or less: until removed.
-    void AttachHipsToCoffin(float xSpring, float ySpring, float duration);
+    virtual void AttachHipsToCoffin(float xSpring, float ySpring, float duration);
     void DetachHipsFromCoffin();
     // false also clears the water-hazard mark and hides the PickingUpCorpse prompt.
     void SetIsOnGround(bool value);
@@ -79,7 +79,7 @@ public:
     virtual void SetGraveTrigger(GraveTrigger* grave);
     bool IsInGrave() const { return GetGraveTrigger() != nullptr; }
     ConfigurableJoint* HipsToCoffinJoint() const { return _hipToCoffinJoint.Get(); }
-    bool IsOnGround() const { return _isOnGround; }
+    virtual bool IsOnGround() const { return _isOnGround; }
     bool IsBeingEjected() const { return _isBeingEjected; }
     void SetCurrentWaterVolume(WaterVolume* water);
     bool IsOnSkiLift() const { return _isOnSkiLift; }
