@@ -27,6 +27,8 @@ public:
     virtual void HideRenderer(Renderer* renderer) = 0;
     // Null when the controller has none.
     virtual Camera* GetCamera() const = 0;
+    // The main menu's camera drifts to its how-to-play offset while it shows.
+    virtual void SetIsShowingHowToPlayScreen(bool isShowing) = 0;
 };
 
 }  // namespace qm
