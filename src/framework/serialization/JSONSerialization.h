@@ -99,6 +99,11 @@ namespace JSONShapes {
 // The shape of a declared value; methods is whether a serialization method
 // is registered for the declared type.
 JSONShape Of(const ValueDesc& declared, bool hasMethod);
+// The engine's own base classes, where the walk over a script's fields stops:
+// their registered fields (the enabled switch, ...) belong to the engine.
+bool IsEngineBase(const Type& type);
+// The declared type's name for messages ("List<System.Int32>", ...).
+std::string TypeText(const ValueDesc& declared);
 }  // namespace JSONShapes
 
 }  // namespace qm

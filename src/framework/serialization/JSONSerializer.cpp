@@ -100,16 +100,6 @@ std::string ValueText(const ValueDesc& d, const void* p) {
     }
 }
 
-std::string TypeText(const ValueDesc& d) {
-    if (d.type) return d.type->FullName();
-    switch (d.kind) {
-        case ValueKind::List: return "List<" + TypeText(*d.element) + ">";
-        case ValueKind::Queue: return "Queue<" + TypeText(*d.element) + ">";
-        case ValueKind::Array: return TypeText(*d.element) + "[]";
-        case ValueKind::Dictionary: return "Dictionary<" + TypeText(*d.key) + ", " + TypeText(*d.element) + ">";
-        default: return "value";
-    }
-}
 
 // Whether a declared value holds nothing (an empty shared pointer, a null or
 // destroyed engine object).
@@ -132,13 +122,6 @@ size_t ElementCount(const ValueDesc& d, const void* p) {
 void* ElementAt(const ValueDesc& d, const void* p, size_t i) {
     void* m = const_cast<void*>(p);
     return d.kind == ValueKind::Array ? d.array->at(m, i) : d.list->at(m, i);
-}
-
-// The engine's own base classes: their registered fields (the enabled
-// switch, ...) belong to the engine, not to the script.
-bool IsEngineBase(const Type& t) {
-    return &t == &TypeOf<Object>() || &t == &TypeOf<Component>() || &t == &TypeOf<Behaviour>() ||
-           &t == &TypeOf<MonoBehaviour>() || &t == &TypeOf<ScriptableObject>();
 }
 
 int Rank(const ValueDesc& d) { return d.kind == ValueKind::Array ? d.array->rank : 1; }
@@ -248,7 +231,25 @@ JSONShape Of(const ValueDesc& d, bool hasMethod) {
     }
 }
 
+std::string TypeText(const ValueDesc& d) {
+    if (d.type) return d.type->FullName();
+    switch (d.kind) {
+        case ValueKind::List: return "List<" + TypeText(*d.element) + ">";
+        case ValueKind::Queue: return "Queue<" + TypeText(*d.element) + ">";
+        case ValueKind::Array: return TypeText(*d.element) + "[]";
+        case ValueKind::Dictionary: return "Dictionary<" + TypeText(*d.key) + ", " + TypeText(*d.element) + ">";
+        default: return "value";
+    }
+}
+
+bool IsEngineBase(const Type& t) {
+    return &t == &TypeOf<Object>() || &t == &TypeOf<Component>() || &t == &TypeOf<Behaviour>() ||
+           &t == &TypeOf<MonoBehaviour>() || &t == &TypeOf<ScriptableObject>();
+}
+
 }  // namespace JSONShapes
+
+using JSONShapes::TypeText;
 
 void JSONSerializer::BeginSerialization(const Config& config, LogLevel logLevel) {
     if (_serializationSessionStarted) throw JSONSerializationException(SESSION_OPEN);
@@ -369,7 +370,7 @@ std::shared_ptr<JSONObject> JSONSerializer::SerializeStaticFields(const Type& ty
     auto doc = std::make_shared<JSONObject>();
     if (_logLevel >= LogLevel::AllValues) Log("Get Fields via Reflection: " + type.FullName());
     std::vector<const FieldInfo*> fields;
-    for (const Type* t = &type; t && !IsEngineBase(*t); t = t->BaseType())
+    for (const Type* t = &type; t && !JSONShapes::IsEngineBase(*t); t = t->BaseType())
         for (const FieldInfo& f : t->StaticFields()) fields.push_back(&f);
     WriteFields(*doc, type, fields, nullptr, policy, true);
     return doc;
@@ -471,7 +472,7 @@ void JSONSerializer::GetJSONFieldsViaReflection(JSONObject& out, const Type& dec
     if (_logLevel >= LogLevel::AllValues) Log("Get Fields via Reflection: " + runtime.FullName());
     if (&runtime != &declared) out.AppendField(JSONField("@Type", runtime.FullName()));
     std::vector<const FieldInfo*> fields;
-    for (const Type* t = &runtime; t && !IsEngineBase(*t); t = t->BaseType())
+    for (const Type* t = &runtime; t && !JSONShapes::IsEngineBase(*t); t = t->BaseType())
         for (const FieldInfo& f : t->Fields()) fields.push_back(&f);
     WriteFields(out, runtime, fields, object, policy, false);
 }
