@@ -135,8 +135,8 @@ public:
     int32_t value = 0;
 };
 
-QM_REGISTER_ENUM(Mood) { e.Name("Mood").Values(QM_ENUMERATORS(Mood, Calm, Angry)); }
-QM_REGISTER_ENUM(Marks) { e.Name("Marks").Values(QM_ENUMERATORS(Marks, None, Left, Right)); }
+QM_REGISTER_ENUM(Mood) { e.Name("Mood").Namespace("DeserializerTests").Values(QM_ENUMERATORS(Mood, Calm, Angry)); }
+QM_REGISTER_ENUM(Marks) { e.Name("Marks").Namespace("DeserializerTests").Values(QM_ENUMERATORS(Marks, None, Left, Right)); }
 QM_REGISTER(Shape) {
     t.Name("Shape").Namespace("DeserializerTests").Field<&Shape::label>("label").Field<&Shape::next>("next");
 }
