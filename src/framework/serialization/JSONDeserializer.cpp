@@ -34,13 +34,9 @@ std::unordered_map<const Type*, JSONDeserializationMethod>& CustomDeserializatio
     return methods;
 }
 
-struct ConverterEntry {
-    std::shared_ptr<void> owner;
-    CustomJSONSerializer* converter = nullptr;
-};
-
-std::unordered_map<const Type*, ConverterEntry>& CustomSerializers() {
-    static std::unordered_map<const Type*, ConverterEntry> converters;
+// Separate from the writer's converters.
+ConverterTable& CustomSerializers() {
+    static ConverterTable converters;
     return converters;
 }
 
@@ -913,24 +909,7 @@ void JSONDeserializer::InstantiateStruct(const ValueDesc& d, const JSONObject& j
 
 // ---- collections ----------------------------------------------------------------
 
-CustomJSONSerializer* JSONDeserializer::Converter(const Type& converterType) {
-    auto& converters = CustomSerializers();
-    auto it = converters.find(&converterType);
-    if (it == converters.end()) {
-        ConverterEntry entry;
-        if (TypeOf<CustomJSONSerializer>().IsAssignableFrom(converterType)) {
-            if (void* raw = converterType.CreateRaw()) {
-                entry.owner = std::shared_ptr<void>(raw, [&converterType](void* o) { converterType.DestroyRaw(o); });
-                entry.converter =
-                    static_cast<CustomJSONSerializer*>(converterType.Upcast(raw, &TypeOf<CustomJSONSerializer>()));
-            }
-        }
-        it = converters.emplace(&converterType, std::move(entry)).first;
-    }
-    if (!it->second.converter)
-        Fail(converterType.FullName() + " is no CustomJSONSerializer that can be made");
-    return it->second.converter;
-}
+CustomJSONSerializer* JSONDeserializer::Converter(const Type& converterType) { return CustomSerializers().Get(converterType); }
 
 void JSONDeserializer::DeserializeWithCustomSerializer(const Type& converterType, const ValueDesc& d,
                                                        const JSONValuePtr& json, void* value, JSONFieldMode mode) {

@@ -3,6 +3,8 @@
 // that steer them, the extension points (converters, self-writing objects)
 // and the order in which a declared value kind is matched to its JSON form.
 #include <exception>
+#include <memory>
+#include <unordered_map>
 #include <string>
 
 #include "engine/base/Exceptions.h"
@@ -76,6 +78,21 @@ public:
     virtual JSONValuePtr Serialize(JSONSerializer& serializer, const ValueDesc& declared, const void* value) = 0;
     virtual void Deserialize(JSONDeserializer& deserializer, const ValueDesc& declared, const JSONValuePtr& json,
                              void* value) = 0;
+};
+
+// One converter instance per converter type, made on first use with its
+// parameterless constructor and kept for the whole run.
+class ConverterTable {
+public:
+    // Fails when the type is no CustomJSONSerializer that can be made.
+    CustomJSONSerializer* Get(const Type& converterType);
+
+private:
+    struct Entry {
+        std::shared_ptr<void> owner;
+        CustomJSONSerializer* converter = nullptr;
+    };
+    std::unordered_map<const Type*, Entry> _entries;
 };
 
 // The JSON form of a declared value, in the order both the writer and the

@@ -31,14 +31,8 @@ std::unordered_map<const Type*, JSONSerializationMethod>& CustomSerializationMet
     return methods;
 }
 
-// One converter per type for the whole run (null: the type is no converter).
-struct ConverterEntry {
-    std::shared_ptr<void> owner;
-    CustomJSONSerializer* converter = nullptr;
-};
-
-std::unordered_map<const Type*, ConverterEntry>& CustomSerializers() {
-    static std::unordered_map<const Type*, ConverterEntry> converters;
+ConverterTable& CustomSerializers() {
+    static ConverterTable converters;
     return converters;
 }
 
@@ -596,11 +590,10 @@ std::shared_ptr<JSONArrayValue> JSONSerializer::GetQueueJSON(const ValueDesc& d,
     return std::make_shared<JSONArrayValue>(std::move(values));
 }
 
-CustomJSONSerializer* JSONSerializer::Converter(const Type& converterType) {
-    auto& converters = CustomSerializers();
-    auto it = converters.find(&converterType);
-    if (it == converters.end()) {
-        ConverterEntry entry;
+CustomJSONSerializer* ConverterTable::Get(const Type& converterType) {
+    auto it = _entries.find(&converterType);
+    if (it == _entries.end()) {
+        Entry entry;
         if (TypeOf<CustomJSONSerializer>().IsAssignableFrom(converterType)) {
             if (void* raw = converterType.CreateRaw()) {
                 entry.owner = std::shared_ptr<void>(raw, [&converterType](void* p) { converterType.DestroyRaw(p); });
@@ -608,12 +601,14 @@ CustomJSONSerializer* JSONSerializer::Converter(const Type& converterType) {
                     static_cast<CustomJSONSerializer*>(converterType.Upcast(raw, &TypeOf<CustomJSONSerializer>()));
             }
         }
-        it = converters.emplace(&converterType, std::move(entry)).first;
+        it = _entries.emplace(&converterType, std::move(entry)).first;
     }
     if (!it->second.converter)
         throw JSONSerializationException(converterType.FullName() + " is no CustomJSONSerializer that can be made");
     return it->second.converter;
 }
+
+CustomJSONSerializer* JSONSerializer::Converter(const Type& converterType) { return CustomSerializers().Get(converterType); }
 
 JSONValuePtr JSONSerializer::SerializeWithCustomSerializer(const Type& converterType, const ValueDesc& declared,
                                                            const void* value, JSONFieldMode mode) {
