@@ -814,7 +814,7 @@ void JSONDeserializer::Dispatch(const ValueDesc& d, const JSONValuePtr& json, vo
         case JSONShape::Method: method->second(*this, json, p); return;
         case JSONShape::Object:
             if (d.kind == ValueKind::Shared) GetReferenceTypeObject(d, json, p);
-            else if (d.kind == ValueKind::Struct) InstantiateStruct(d, ObjectOf(json, type), p);
+            else if (d.kind == ValueKind::Struct) InstantiateStruct(d, json, p);
             else ReadEngineValue(d, json, p);
             return;
         case JSONShape::EngineObject: {
@@ -891,8 +891,21 @@ void JSONDeserializer::GetReferenceTypeObject(const ValueDesc& d, const JSONValu
     ReadFields(*type, doc, raw, false);
 }
 
-void JSONDeserializer::InstantiateStruct(const ValueDesc& d, const JSONObject& json, void* p) {
+void JSONDeserializer::InstantiateStruct(const ValueDesc& d, const JSONValuePtr& value, void* p) {
     const Type& type = *d.type;
+    // A value read anew starts from its defaults.
+    auto reset = [&] {
+        if (void* fresh = type.CreateRaw()) {
+            d.copy(fresh, p);
+            type.DestroyRaw(fresh);
+        }
+    };
+    if (auto* custom = static_cast<ICustomJSONSerializable*>(type.AsInterface(p, TypeOf<ICustomJSONSerializable>()))) {
+        reset();
+        custom->Deserialize(*this, value);
+        return;
+    }
+    const JSONObject& json = ObjectOf(value, type.FullName());
     const JSONField* field = nullptr;
     if (json.TryGetField("@Type", field)) {
         const std::string* name = TextOf(field->JSONValue());
@@ -900,10 +913,7 @@ void JSONDeserializer::InstantiateStruct(const ValueDesc& d, const JSONObject& j
             Fail("Cannot deserialize to type: " + type.FullName() + ". \"@Type\" " + RawText(field->JSONValue()) +
                  " is no registered type derived from it.");
     }
-    if (void* fresh = type.CreateRaw()) {
-        d.copy(fresh, p);
-        type.DestroyRaw(fresh);
-    }
+    reset();
     ReadFields(type, json, p, false);
 }
 

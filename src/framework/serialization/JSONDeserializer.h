@@ -53,6 +53,8 @@ public:
     // cleared all the same, so the next BeginDeserialization works.
     void EndDeserialization();
     bool SessionStarted() const { return _deserializationSessionStarted; }
+    // Fails outside a session.
+    void CheckSession() const;
 
     // For exactly that type (registers or replaces; an empty method removes it).
     static void AddCustomDeserializationMethod(const Type& type, JSONDeserializationMethod method);
@@ -124,12 +126,11 @@ private:
         const Type* type = nullptr;
     };
 
-    void CheckSession() const;
     void ClearSession();
     void Dispatch(const ValueDesc& d, const JSONValuePtr& json, void* value, const FieldInfo* fieldInfo,
                   JSONFieldMode mode);
     void GetReferenceTypeObject(const ValueDesc& d, const JSONValuePtr& json, void* value);
-    void InstantiateStruct(const ValueDesc& d, const JSONObject& json, void* value);
+    void InstantiateStruct(const ValueDesc& d, const JSONValuePtr& json, void* value);
     void ReadFields(const Type& type, const JSONObject& json, void* object, bool isStatic);
     // Reads a field value; true when something was assigned.
     bool ReadMember(const Type& walked, const JSONField& field, void* object, const Object* ownerObject, bool isStatic);

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 
+#include "engine/assets/AssetPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
@@ -16,6 +17,7 @@
 #include "framework/serialization/JSONDeserializer.h"
 #include "framework/runtime/ScriptableEnum.h"
 #include "framework/serialization/JSONSerializer.h"
+#include "framework/serialization/ScriptableEnumDictionary.h"
 
 namespace qm::deserializertest {
 
@@ -529,9 +531,73 @@ TEST_F(JSONDeserializerTest, MethodsConvertersAndStaticFields) {
 
 }  // namespace qm::deserializertest
 
+
+// ---- the enumeration-keyed dictionary ---------------------------------------
+
+
+namespace qm::deserializertest {
+
+class Suit : public ScriptableEnum {
+    QM_OBJECT(Suit, ScriptableEnum)
+};
+QM_REGISTER(Suit) { t.Name("Suit").Namespace("DeserializerTests"); }
+
+class ScriptableEnumDictionaryTest : public JSONDeserializerTest {
+protected:
+    void SetUp() override {
+        JSONDeserializerTest::SetUp();
+        TypeOf<Suit>();
+        SetAssetRoot(std::string(QM_SOURCE_DIR) + "/tests/framework/serialization/data");
+        ScriptableEnum::Init();
+    }
+    void TearDown() override {
+        SetAssetRoot("");
+        ScriptableEnum::MarkAssetsForReload();
+        JSONDeserializerTest::TearDown();
+    }
+    static Suit& Value(const char* name) { return *static_cast<Suit*>(ScriptableEnum::GetValue(TypeOf<Suit>(), name)); }
+};
+
+TEST_F(ScriptableEnumDictionaryTest, OneSlotPerValueWrittenAndReadByGUID) {
+    ScriptableEnumDictionary<Suit, int32_t> d;
+    ASSERT_EQ(d.Count(), 3) << "sized from the loaded values";
+    EXPECT_EQ(std::vector<int32_t>(d.begin(), d.end()), (std::vector<int32_t>{0, 0, 0}));
+    d[Value("Hearts")] = 5;
+    EXPECT_EQ(d[Value("Hearts").Index()], 5);
+    d[Value("Spades")] = 7;
+    std::vector<int32_t> seen;
+    for (int32_t& e : d) {
+        if (seen.empty()) d[2] = 9;  // a write during the walk is seen by later steps
+        seen.push_back(e);
+    }
+    EXPECT_EQ(seen, (std::vector<int32_t>{0, 5, 9}));
+    EXPECT_THROW(d[3], IndexOutOfRangeException);
+
+    const std::string text = Write(d);
+    EXPECT_EQ(text, R"({"@Keys":["a3000000000000000000000000000001,Clubs","a1000000000000000000000000000001,Hearts",)"
+                    R"("a2000000000000000000000000000001,Spades"],"@Values":[0,5,9]})");
+    ScriptableEnumDictionary<Suit, int32_t> back;
+    reader.Deserialize(ValueOf<ScriptableEnumDictionary<Suit, int32_t>>(), JSONValue::FromString(text), &back);
+    EXPECT_EQ(std::vector<int32_t>(back.begin(), back.end()), (std::vector<int32_t>{0, 5, 9}));
+    // A document naming some values changes only their slots; read as a value, it starts anew.
+    const auto clubs = JSONValue::FromString(R"({"@Keys":["a3000000000000000000000000000001,Clubs"],"@Values":[4]})");
+    back.Deserialize(reader, clubs);
+    EXPECT_EQ(std::vector<int32_t>(back.begin(), back.end()), (std::vector<int32_t>{4, 5, 9}));
+    reader.Deserialize(ValueOf<ScriptableEnumDictionary<Suit, int32_t>>(), clubs, &back);
+    EXPECT_EQ(std::vector<int32_t>(back.begin(), back.end()), (std::vector<int32_t>{4, 0, 0}));
+    ExpectFailure([&] {
+        reader.Deserialize(ValueOf<ScriptableEnumDictionary<Suit, int32_t>>(),
+                           JSONValue::FromString(R"({"@Keys":["a3000"],"@Values":[4]})"), &back);
+    }, "a reference starts with a 32-character GUID");
+    JSONDeserializer closed;
+    ExpectFailure([&] { back.Deserialize(closed, JSONValue::FromString(text)); }, "JSON serialization session not started!");
+}
+
+}  // namespace qm::deserializertest
+
 namespace qm {
 void RegisterDeserializerTestTypes() {
     using namespace deserializertest;
-    RegisterTypes<Mood, Marks, Shape, Circle, Unrelated, Cell, AllValues, Collections, Graph, Keeper, Extra>();
+    RegisterTypes<Mood, Marks, Shape, Circle, Unrelated, Cell, AllValues, Collections, Graph, Keeper, Extra, Suit>();
 }
 }  // namespace qm
