@@ -100,6 +100,18 @@ QM_REGISTER(ConfigurableJoint) {
         .Namespace("")
         .PrivateField<&ConfigurableJoint::_secondaryAxis>("secondaryAxis", SerializeField{})
         .PrivateField<&ConfigurableJoint::_configuredInWorldSpace>("configuredInWorldSpace", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_xMotion>("xMotion", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_yMotion>("yMotion", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_zMotion>("zMotion", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_angularXMotion>("angularXMotion", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_angularYMotion>("angularYMotion", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_angularZMotion>("angularZMotion", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_xDrive>("xDrive", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_yDrive>("yDrive", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_zDrive>("zDrive", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_angularXDrive>("angularXDrive", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_angularYZDrive>("angularYZDrive", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_slerpDrive>("slerpDrive", SerializeField{})
         .PrivateField<&ConfigurableJoint::_linearLimit>("linearLimit", SerializeField{})
         .PrivateField<&ConfigurableJoint::_lowAngularXLimit>("lowAngularXLimit", SerializeField{})
         .PrivateField<&ConfigurableJoint::_highAngularXLimit>("highAngularXLimit", SerializeField{})
@@ -351,8 +363,18 @@ void ConfigurableJoint::SetConfiguredInWorldSpace(bool v) {
     Rebuild();
 }
 
+ConfigurableJointMotion& ConfigurableJoint::MotionAt(int i) {
+    ConfigurableJointMotion* m[] = {&_xMotion, &_yMotion, &_zMotion, &_angularXMotion, &_angularYMotion, &_angularZMotion};
+    return *m[i];
+}
+
+JointDrive& ConfigurableJoint::DriveAt(int i) {
+    JointDrive* d[] = {&_xDrive, &_yDrive, &_zDrive, &_angularXDrive, &_angularYZDrive, &_slerpDrive};
+    return *d[i];
+}
+
 void ConfigurableJoint::SetMotion(int i, ConfigurableJointMotion m) {
-    _motion[i] = m;
+    MotionAt(i) = m;
     Apply();
 }
 
@@ -360,7 +382,7 @@ void ConfigurableJoint::SetDrive(int i, const JointDrive& d) {
     if (!WarnIfBad(IsFinite(d.positionSpring) && IsFinite(d.positionDamper) && !std::isnan(d.maximumForce),
                    "drive", this))
         return;
-    _drive[i] = d;
+    DriveAt(i) = d;
     Apply();
 }
 
@@ -396,7 +418,7 @@ void ConfigurableJoint::SetTargetAngularVelocity(const Vector3& v) {
 }
 
 void ConfigurableJoint::Describe(PhysJointSettings& s) const {
-    for (int i = 0; i < 6; ++i) s.motion[i] = static_cast<PhysMotion>(static_cast<int>(_motion[i]));
+    for (int i = 0; i < 6; ++i) s.motion[i] = static_cast<PhysMotion>(static_cast<int>(MotionAt(i)));
     s.linearLimit = _linearLimit.limit;
     s.linearBounciness = _linearLimit.bounciness;
     s.lowAngularXLimit = _lowAngularXLimit.limit;
@@ -404,12 +426,12 @@ void ConfigurableJoint::Describe(PhysJointSettings& s) const {
     s.angularYLimit = _angularYLimit.limit;
     s.angularZLimit = _angularZLimit.limit;
     s.angularBounciness = _lowAngularXLimit.bounciness;
-    for (int i = 0; i < 3; ++i) s.drive[i] = ToPhys(_drive[i]);
+    for (int i = 0; i < 3; ++i) s.drive[i] = ToPhys(DriveAt(i));
     if (_rotationDriveMode == RotationDriveMode::Slerp) {
-        for (int i = 3; i < 6; ++i) s.drive[i] = ToPhys(_drive[5]);
+        for (int i = 3; i < 6; ++i) s.drive[i] = ToPhys(DriveAt(5));
     } else {
-        s.drive[3] = ToPhys(_drive[3]);
-        s.drive[4] = s.drive[5] = ToPhys(_drive[4]);
+        s.drive[3] = ToPhys(DriveAt(3));
+        s.drive[4] = s.drive[5] = ToPhys(DriveAt(4));
     }
     for (auto& d : s.drive) d.maximumForce = DriveForce(d.maximumForce);
     s.targetPosition = ToBt(_targetPosition);

@@ -8,6 +8,7 @@
 #include "game/play/rig/MovementState.h"
 #include "game/play/rig/JointModifier.h"
 #include "game/play/rig/Pallbearer.h"
+#include "game/play/rig/PallbearerBody.h"
 #include "game/play/rig/PallbearerLeg.h"
 #include "game/play/session/Checkpoint.h"
 #include "game/play/session/DemoBuildVisibility.h"
@@ -38,7 +39,7 @@
 
 QM_MODULE(game_play) {
     RegisterTypes<GameMode, DifficultyMode, TutorialPromptType, TriggerEnterFilterType, VelocityBoostData, IDuplicatedObject>();
-    RegisterTypes<MovementState, CustomInputMappingData, PallbearerFaceData, Pallbearer, JointModifier, PallbearerLeg, Coffin, Corpse, CameraController, Mourner, WaterVolume, SharedPlayerDevice>();
+    RegisterTypes<MovementState, CustomInputMappingData, PallbearerFaceData, Pallbearer, JointModifier, PallbearerLeg, PallbearerArm, PallbearerHat, PallbearerRoot, Coffin, Corpse, CameraController, Mourner, WaterVolume, SharedPlayerDevice>();
     RegisterTypes<GameManager, LevelManager, Checkpoint, GraveTrigger, DemoBuildVisibility, DeparentOnStart, DestroyOnStart,
                   StorefrontManager>();
     RegisterTypes<PlayerManager, Team, TutorialPrompt, TeamDuplicateObject>();

@@ -150,6 +150,8 @@ public:
     void AddSpawnPoints();
 
     float startingHeight = 1.0f;
+    // Held up by the rig's hands: the body is its own, only the corpse is carried along.
+    bool carried = false;
     int corpseFalls = 1;  // the corpse template's, until the game starts
     int gameStarts = 0;
     int bottomBreaks = 0;

@@ -424,8 +424,10 @@ void Pallbearer::Update() {
 
     if (!_isFalling && _groundJoint) {
         Vector3 anchor = _groundJoint->connectedAnchor();
-        anchor.y = -_targetHeight;
-        _groundJoint->SetConnectedAnchor(anchor);
+        if (anchor.y != -_targetHeight) {
+            anchor.y = -_targetHeight;
+            _groundJoint->SetConnectedAnchor(anchor);
+        }
     }
 
     Vector2 stick;
