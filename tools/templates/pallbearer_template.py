@@ -145,7 +145,13 @@ hips = node("Hips", (0, HIPS_HEIGHT, 0), [
     leg("Back Leg", ids["back_leg"], -0.06, 1, False),
     {"name": "Farticles", "layer": PALLBEARER_LAYER, "components": [
         {"type": "Transform", "fields": {"localPosition": [-0.2, -0.1, 0]}},
-        {"type": "ParticleSystem", "id": ids["farticles"], "fields": {}}], "children": []},
+        {"type": "ParticleSystem", "id": ids["farticles"], "fields": {
+            "main": {"duration": 0.6, "loop": False, "playOnAwake": False,
+                     "startLifetime": {"min": 0.5, "max": 0.9}, "startSpeed": {"min": 0.3, "max": 0.9},
+                     "startSize": {"min": 0.08, "max": 0.18}, "startColor": [0.62, 0.7, 0.35, 0.8],
+                     "gravityModifier": -0.05, "maxParticles": 40},
+            "emission": {"enabled": True, "rateOverTime": 0,
+                         "bursts": [{"time": 0, "count": 12}]}}}], "children": []},
 ])
 
 ground = node("Ground Joint", (0, 0, 0), [
