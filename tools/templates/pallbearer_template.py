@@ -91,7 +91,7 @@ hat = node("Hat", (0, 0.17, 0), [
     {"type": "Rigidbody", "fields": {"mass": 0.2, "angularDamping": 0.5}},
     {"type": "BoxCollider", "fields": {"size": [0.3, 0.36, 0.3], "center": [0, 0.17, 0]}},
     {"type": "ConfigurableJoint", "id": ids["hat_joint"], "fields": {
-        "connectedBody": {"ref": ids["head_rb"]}, "autoConfigureConnectedAnchor": True, "breakForce": 60,
+        "connectedBody": {"ref": ids["head_rb"]}, "autoConfigureConnectedAnchor": True, "breakForce": 150,
         "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked",
         "angularXMotion": "Locked", "angularYMotion": "Locked", "angularZMotion": "Locked"}},
     {"type": "PallbearerHat"},

@@ -144,7 +144,11 @@ public:
     Rigidbody* GetRigidbody() const override { return GetComponent<Rigidbody>(); }
     Transform* SwolebearerLeftGrabPoint() const override { return nullptr; }
     Transform* SwolebearerRightGrabPoint() const override { return nullptr; }
-    void SetIsResettingPosition(bool value) override { resetting = value; }
+    // A carried coffin holds still while resetting, like the coffin does.
+    void SetIsResettingPosition(bool value) override {
+        resetting = value;
+        if (Rigidbody* body = carried ? GetRigidbody() : nullptr) body->SetIsKinematic(value);
+    }
 
     // Builds the two spawn points (1.2 to the left and right).
     void AddSpawnPoints();

@@ -8,6 +8,7 @@
 #include "PlayLevel.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "game/play/rig/JointModifier.h"
 #include "game/play/rig/Pallbearer.h"
@@ -268,6 +269,120 @@ TEST_F(JointModifierTest, ATimedLockOfOneAxisRevertsAllSixMotionsAfterItsTime) {
     EXPECT_EQ(joint->yMotion(), ConfigurableJointMotion::Free);
     EXPECT_EQ(joint->zMotion(), ConfigurableJointMotion::Free) << "the captured default";
     EXPECT_EQ(joint->angularZMotion(), ConfigurableJointMotion::Locked);
+}
+
+}  // namespace
+}  // namespace qm::play_test
+namespace qm::play_test {
+namespace {
+
+TEST_F(RigTest, ATripDropsTheHandsMakesThePartnerASwolebearerAndTheTripperWalksBackToReconnect) {
+    Start();
+    host->Step(25, FRAME);
+    ASSERT_TRUE(left->IsCarryingCoffin());
+    left->Trip();
+    EXPECT_TRUE(left->IsTripping());
+    EXPECT_FALSE(left->IsCarryingCoffin());
+    EXPECT_TRUE(right->IsSwolebearer());
+    EXPECT_TRUE(right->IsCarryingCoffin());
+    EXPECT_EQ(coffin->bottomBreaks, 0) << "the partner still carried";
+    // Lying, then up again within the stun and get-up time.
+    host->Step(static_cast<int>(2.3f / FRAME), FRAME);
+    EXPECT_FALSE(left->IsTripping());
+    EXPECT_NEAR(left->Hips()->rotation().eulerAngles().z, 0.0f, 1.0f);
+    // The tripper hurries after the coffin and takes hold again on the flat.
+    ScriptedPlayers players;
+    players.Add(InputRoute::Touch, 0).Walk(400, 1.0f);
+    players.Add(InputRoute::Touch, 1).Wait(400);
+    bool reconnected = false;
+    for (int f = 0; f < 400 && !reconnected; f += 10) {
+        players.Play(*host, 10, FRAME);
+        reconnected = left->IsCarryingCoffin() && !left->IsReconnectingToCoffin();
+    }
+    EXPECT_TRUE(reconnected);
+    EXPECT_FALSE(right->IsSwolebearer()) << "the partner is back to normal";
+    EXPECT_TRUE(left->IsControllable());
+    EXPECT_TRUE(right->IsControllable());
+    EXPECT_FALSE(coffin->resetting);
+}
+
+TEST_F(RigTest, ATripWhileThePartnerHasLetGoBreaksTheCoffinsBottom) {
+    Start();
+    host->Step(10, FRAME);
+    right->DestroyHandJoints();
+    left->Trip();
+    EXPECT_EQ(coffin->bottomBreaks, 1);
+    EXPECT_FALSE(right->IsSwolebearer());
+}
+
+TEST_F(RigTest, MashingStatesBoostPerReversalOnlyAndHoldTheDecayBriefly) {
+    Start();
+    MovementState* climbing = MovementState::SkiingClimbing();
+    left->SetCurrentMovementState(climbing);
+    right->SetCurrentMovementState(climbing);
+    host->Step(2, FRAME);
+    ScriptedPlayers players;
+    ScriptedPlayer& p = players.Add(InputRoute::Touch, 0);
+    p.Walk(20, 1.0f);  // one side held: one push, then nothing
+    for (int i = 0; i < 4; ++i) p.Walk(1, -1.0f).Walk(1, 1.0f);
+    players.Add(InputRoute::Touch, 1).Wait(40);
+    players.Play(*host, 20, FRAME);
+    EXPECT_LE(left->SpeedBoost(), climbing->SpeedBoostChangeRate + 1e-4f);
+    const float afterHold = left->SpeedBoost();
+    players.Play(*host, 8, FRAME);
+    // Eight reversals, each worth the change rate, with a touch hold of 0.15 s between decays.
+    EXPECT_NEAR(left->SpeedBoost(), std::min(climbing->MaxSpeedBoost, afterHold + 8 * climbing->SpeedBoostChangeRate), 0.05f);
+}
+
+TEST_F(RigTest, AHotdogLeavesAFartThatLaunchesThePallbearerAndChewingEndsOnTheNormalFace) {
+    Start();
+    host->Step(10, FRAME);
+    left->EatHotdog(2.5f, VelocityBoostData{0.25f, 5.0f, false});
+    // Chewing lasts 2.5 s (each wait of the routine may end a frame late).
+    host->Step(static_cast<int>(3.0f / FRAME), FRAME);
+    // Chewing is over: the normal face again, or the strain of a tilted coffin.
+    Sprite* face = left->FaceSpriteRenderer()->sprite();
+    EXPECT_TRUE(face == left->FaceData().NormalFace.Get() || face == left->FaceData().StrainingFace.Get());
+    EXPECT_GT(left->FartReleaseTimer(), 0.0f);
+    EXPECT_FALSE(left->IsFalling());
+    host->Step(static_cast<int>(0.6f / FRAME), FRAME);
+    EXPECT_TRUE(left->IsFalling()) << "released by its timer";
+    EXPECT_GT(left->GroundJointRigidbodyPosition().y, left->GroundHeight() + 0.2f);
+    host->Step(100, FRAME);
+    EXPECT_FALSE(left->IsFalling());
+}
+
+TEST_F(RigTest, AJumpPressWithAFartPendingFartsInsteadOfJumping) {
+    Start();
+    host->Step(10, FRAME);
+    left->EatHotdog(10.0f, VelocityBoostData{0.25f, 5.0f, false});
+    host->Step(60, FRAME);
+    ASSERT_GT(left->FartReleaseTimer(), 0.0f);
+    ScriptedPlayers players;
+    players.Add(InputRoute::Touch, 0).Tap();
+    players.Add(InputRoute::Touch, 1).Wait(2);
+    players.Play(*host, 2, FRAME);
+    EXPECT_FALSE(left->IsJumping());
+    EXPECT_TRUE(left->IsFalling());
+    EXPECT_EQ(left->FartReleaseTimer(), 0.0f);
+}
+
+TEST_F(RigTest, TheHatBreaksOffAtItsForceAndIsASmallPropAfterwards) {
+    Start();
+    host->Step(10, FRAME);
+    ASSERT_TRUE(left->HasHat());
+    Rigidbody* hat = nullptr;
+    for (const Ref<Rigidbody>& r : left->Rigidbodies())
+        if (r && r->gameObject()->name() == "Hat") hat = r.Get();
+    ASSERT_NE(hat, nullptr);
+    hat->AddForce(Vector3(0, 0.1f, 0), ForceMode::Impulse);  // a nudge holds
+    host->Step(5, FRAME);
+    EXPECT_TRUE(left->HasHat());
+    hat->AddForce(Vector3(4, 6, 0), ForceMode::Impulse);
+    host->Step(5, FRAME);
+    EXPECT_FALSE(left->HasHat());
+    EXPECT_EQ(hat->gameObject()->layer(), 12);
+    EXPECT_TRUE(right->HasHat());
 }
 
 }  // namespace
