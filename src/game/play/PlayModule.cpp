@@ -3,6 +3,7 @@
 #include "game/play/camera/CameraController.h"
 #include "game/play/coffin/Coffin.h"
 #include "game/play/corpse/Corpse.h"
+#include "game/play/corpse/FallCounter.h"
 #include "game/play/hazards/Mourner.h"
 #include "game/play/joining/SharedPlayerDevice.h"
 #include "game/play/rig/MovementState.h"
@@ -39,7 +40,11 @@
 
 QM_MODULE(game_play) {
     RegisterTypes<GameMode, DifficultyMode, TutorialPromptType, TriggerEnterFilterType, VelocityBoostData, IDuplicatedObject>();
-    RegisterTypes<MovementState, CustomInputMappingData, PallbearerFaceData, Pallbearer, JointModifier, PallbearerLeg, PallbearerArm, PallbearerHat, PallbearerRoot, Coffin, Corpse, CameraController, Mourner, WaterVolume, SharedPlayerDevice>();
+    RegisterTypes<MovementState, CustomInputMappingData, PallbearerFaceData, Pallbearer, JointModifier, PallbearerLeg,
+                  PallbearerArm, PallbearerHat, PallbearerRoot>();
+    RegisterTypes<Mourner, WaterVolume, SharedPlayerDevice>();
+    RegisterTypes<Coffin, Corpse, CorpseAppendage, CorpseHead, LockCorpseTrigger, FallCounter>();
+    RegisterTypes<CameraController, CameraRendererFilter>();
     RegisterTypes<GameManager, LevelManager, Checkpoint, GraveTrigger, DemoBuildVisibility, DeparentOnStart, DestroyOnStart,
                   StorefrontManager>();
     RegisterTypes<PlayerManager, Team, TutorialPrompt, TeamDuplicateObject>();

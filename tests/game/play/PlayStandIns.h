@@ -97,13 +97,13 @@ class StandInCorpse final : public Corpse, public PhysicsMessages {
 public:
     Team* GetTeam() const override;
     void SetCoffin(Coffin* coffin) override { _coffin = coffin; }
-    int FallsRemaining() const override { return fallsRemaining; }
+    int NumFallsRemaining() const override { return fallsRemaining; }
     GraveTrigger* GetGraveTrigger() const override { return _grave.Get(); }
     void SetGraveTrigger(GraveTrigger* grave) override { _grave = grave; }
     void SetIsImmuneToGroundDamage(bool value) override { immune = value; }
     void IgnoreCollisionsWithOtherCoffin(Coffin* other) override { ignoredCoffins.emplace_back(other); }
-    Transform* Chest() const override { return transform(); }
-    Rigidbody* HipsRigidbody() const override { return GetComponent<Rigidbody>(); }
+    Transform* ChestTransform() const override { return transform(); }
+    Rigidbody* Hips() const override { return GetComponent<Rigidbody>(); }
     bool IsOnGround() const override { return onGround; }
     void AttachHipsToCoffin(float, float, float duration) override { hipPins.push_back(duration); }
 
@@ -133,7 +133,7 @@ public:
     Team* GetTeam() const override { return _team.Get(); }
     void SetTeam(Team* team) override { _team = team; }
     Corpse* GetCorpse() const override { return _corpse.Get(); }
-    void SpawnCorpse() override;
+    Corpse* SpawnCorpse() override;
     // Gives the corpse the falls of the difficulty, like the coffin does.
     void OnGameStarted() override;
     void BreakBottom() override { ++bottomBreaks; }

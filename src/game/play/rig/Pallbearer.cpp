@@ -446,7 +446,7 @@ void Pallbearer::Update() {
 
     Corpse* corpse = _team ? _team->GetCorpse() : nullptr;
     if (Is(state, &MovementState::Skiing)) {
-        if (corpse && corpse->IsOnGround() && corpse->FallsRemaining() > 0) {
+        if (corpse && corpse->IsOnGround() && corpse->NumFallsRemaining() > 0) {
             _speedBoost = Mathf::MoveTowards(_speedBoost, 0.0f, 1.5f * dt);
             const bool otherStill = !_otherPallbearer || _otherPallbearer->SpeedBoost() <= 0.0f;
             if (_speedBoost <= 0.0f && otherStill) {
