@@ -9,6 +9,7 @@
 #include "game/play/rig/MovementState.h"
 #include "game/play/rig/JointModifier.h"
 #include "game/play/rig/Pallbearer.h"
+#include "game/play/rig/PallbearerBody.h"
 #include "game/play/rig/PallbearerLeg.h"
 #include "game/play/session/Checkpoint.h"
 #include "game/play/session/DemoBuildVisibility.h"
@@ -39,7 +40,8 @@
 
 QM_MODULE(game_play) {
     RegisterTypes<GameMode, DifficultyMode, TutorialPromptType, TriggerEnterFilterType, VelocityBoostData, IDuplicatedObject>();
-    RegisterTypes<MovementState, CustomInputMappingData, PallbearerFaceData, Pallbearer, JointModifier, PallbearerLeg>();
+    RegisterTypes<MovementState, CustomInputMappingData, PallbearerFaceData, Pallbearer, JointModifier, PallbearerLeg, PallbearerArm,
+                  PallbearerHat, PallbearerRoot>();
     RegisterTypes<Mourner, WaterVolume, SharedPlayerDevice>();
     RegisterTypes<Coffin, Corpse, CorpseAppendage, CorpseHead, LockCorpseTrigger, FallCounter>();
     RegisterTypes<CameraController, CameraRendererFilter>();

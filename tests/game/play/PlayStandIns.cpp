@@ -156,6 +156,12 @@ void StandInCoffin::OnGameStarted() {
 void StandInCoffin::LateUpdate() {
     Team* team = _team.Get();
     if (!team) return;
+    if (carried) {
+        StandInCorpse* corpse = _corpse.Get();
+        if (Rigidbody* body = corpse ? corpse->Hips() : nullptr)
+            if (body->isKinematic()) body->MovePosition(transform()->position());
+        return;
+    }
     float x = 0;
     int n = 0;
     for (const Ref<Pallbearer>& p : team->Pallbearers())
