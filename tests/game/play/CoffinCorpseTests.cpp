@@ -107,6 +107,18 @@ TEST_F(CoffinCorpseTest, OnEasyEachLiftCostsOneFallAndAReturnKeepsTheCount) {
     EXPECT_FALSE(Level()->HasGameEnded());
 }
 
+// The stop-movement trigger makes the corpse hardy: it still lands and reports,
+// but uses no fall.
+TEST_F(CoffinCorpseTest, AnImmuneCorpseLandsWithoutUsingAFall) {
+    Start(DifficultyMode::Normal);
+    TheCorpse()->SetIsImmuneToGroundDamage(true);
+    TipOut();
+    EXPECT_TRUE(TheCorpse()->IsOnGround());
+    EXPECT_EQ(TheCorpse()->NumFallsRemaining(), 1);
+    EXPECT_FALSE(TheCorpse()->Head()->GetComponent<CorpseHead>()->HasDetached());
+    EXPECT_FALSE(Level()->HasGameEnded());
+}
+
 TEST_F(CoffinCorpseTest, DamageBreaksTheBottomOnlyWithinTheHealDelay) {
     Start(DifficultyMode::Normal);
     Coffin* coffin = TheCoffin();
