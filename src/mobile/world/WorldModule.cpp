@@ -4,7 +4,7 @@
 #include "mobile/world/LanFramePump.h"
 
 namespace qm {
-QM_REGISTER(LanFramePump) { t.Name("LanFramePump").ExecutionOrder(LanFramePump::ORDER); }
+QM_REGISTER(LanFramePump) { t.Name("LanFramePump").Namespace("").ExecutionOrder(LanFramePump::ORDER); }
 }  // namespace qm
 
 QM_MODULE(mobile_world) { RegisterTypes<LanAssets, LanFramePump>(); }
