@@ -12,7 +12,9 @@
 #include "engine/physics/PhysicsMessages.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/input/InputActions.h"
 #include "game/play/camera/CameraController.h"
+#include "game/play/joining/SharedPlayerDevice.h"
 #include "game/play/coffin/Coffin.h"
 #include "game/play/corpse/Corpse.h"
 #include "game/play/rig/Pallbearer.h"
@@ -40,7 +42,17 @@ public:
     void SetOtherPallbearer(Pallbearer* other) override { _other = other; }
     bool HasAssignedPlayer() const override { return _hasAssignedPlayer; }
     void SetHasAssignedPlayer(bool value) override { _hasAssignedPlayer = value; }
-    void ClearInputActions() override { ++clearedInputs; }
+    void ClearInputActions() override {
+        ++clearedInputs;
+        seat = nullptr;
+        actions = nullptr;
+        mapSide = -2;
+    }
+    void AssignInputActions(SharedPlayerDevice* s, InputActionAsset* a, int side) override {
+        seat = s;
+        actions = a;
+        mapSide = side;
+    }
     MovementState* CurrentMovementState() const override { return _state.Get(); }
     void SetCurrentMovementState(MovementState* state) override;
     void SetMovementStateToChangeToAfterStop(MovementState* state) override { afterStop = state; }
@@ -73,6 +85,9 @@ public:
     Ref<MovementState> afterStop;
     bool backwardsAllowed = false;
     int faceOverride = -2;
+    Ref<SharedPlayerDevice> seat;
+    Ref<InputActionAsset> actions;
+    int mapSide = -2;  // none
 
 protected:
     void Start() override;

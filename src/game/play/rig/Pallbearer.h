@@ -10,6 +10,8 @@
 namespace qm {
 
 class Animator;
+class InputActionAsset;
+class SharedPlayerDevice;
 class MovementState;
 class Rigidbody;
 class Team;
@@ -29,6 +31,9 @@ public:
     virtual void SetHasAssignedPlayer(bool value) = 0;
     // Forgets the move and jump actions.
     virtual void ClearInputActions() = 0;
+    // The seat's actions: mapSide 0 reads the map "Player", -1 "Player Left",
+    // 1 "Player Right" (a shared device's halves).
+    virtual void AssignInputActions(SharedPlayerDevice* seat, InputActionAsset* actions, int mapSide) = 0;
 
     virtual MovementState* CurrentMovementState() const = 0;
     virtual void SetCurrentMovementState(MovementState* state) = 0;
