@@ -10,6 +10,17 @@ using Clock = std::chrono::steady_clock;
 
 inline double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
+// Runs f through a call the compiler keeps, so that an instruction counter
+// (valgrind --tool=callgrind) tells ours from the peer's by these names.
+template <class F>
+[[gnu::noinline]] void Ours(F&& f) {
+    f();
+}
+template <class F>
+[[gnu::noinline]] void Peer(F&& f) {
+    f();
+}
+
 // Runs ours, then the peer, adding the seconds each took to its total.
 template <class Ours, class Peer>
 void TimeBeside(double& ours, double& peer, Ours&& runOurs, Peer&& runPeer) {

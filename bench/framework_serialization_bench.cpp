@@ -1,14 +1,66 @@
 // The framework's JSON text beside nlohmann's on the same 10 MB document
-// (writing a tree to compact text, and parsing the text into a tree), and
-// CRC-32 throughput.
+// (writing a tree to compact text, and parsing the text into a tree), CRC-32
+// throughput, and a 1,000-object scene into its document.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 #include <random>
 
 #include "PeerTiming.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Transform.h"
 #include "framework/serialization/IOUtils.h"
 #include "framework/serialization/JSON.h"
+#include "framework/serialization/JSONSerializer.h"
+
+namespace qm::serialization_bench {
+
+class Walker : public MonoBehaviour {
+    QM_OBJECT(Walker, MonoBehaviour)
+public:
+    float speed = 1.5f;
+    int32_t steps = 3;
+    std::string label = "walker";
+    Vector3 heading{0, 1, 0};
+    std::vector<int32_t> path{1, 2, 3};
+    Ref<GameObject> leader;
+};
+
+QM_REGISTER(Walker) {
+    t.Name("Walker").Namespace("SerializationBench").Field<&Walker::speed>("speed").Field<&Walker::steps>("steps")
+        .Field<&Walker::label>("label").Field<&Walker::heading>("heading").Field<&Walker::path>("path")
+        .Field<&Walker::leader>("leader");
+}
+
+// 1,000 objects under one root, each with a transform and a script that
+// refers to the object before it.
+void BM_SerializeScene1000Objects(benchmark::State& state) {
+    EngineTestHost host;
+    GameObject* root = GameObject::Create("Root");
+    GameObject* previous = root;
+    for (int i = 0; i < 1000; ++i) {
+        GameObject* o = GameObject::Create("Object " + std::to_string(i));
+        o->transform()->SetParent(root->transform());
+        o->transform()->SetLocalPosition({static_cast<float>(i), 0.5f, 0});
+        o->AddComponent<Walker>()->leader = previous;
+        previous = o;
+    }
+    JSONSerializer serializer;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        serializer.BeginSerialization();
+        auto doc = serializer.SerializeGameObject(root, true);
+        serializer.EndSerialization();
+        bytes = doc->GetJSONString().size();
+        benchmark::DoNotOptimize(doc);
+    }
+    state.counters["document_KB"] = static_cast<double>(bytes) / 1024;
+}
+BENCHMARK(BM_SerializeScene1000Objects)->Unit(benchmark::kMillisecond);
+
+}  // namespace qm::serialization_bench
 
 namespace {
 

@@ -1,8 +1,11 @@
 // Rendering: one frame of 2,000 sprites from four atlases, 20 lines and 500
 // particles, through the null backend (the CPU side: culling, sorting,
-// batching) and through offscreen GL at 1280x720. Counters: draw calls per
+// batching) and through offscreen GL at 1280x720, finished each iteration so
+// that one iteration is one filled frame (the software rasteriser otherwise
+// bins frames and fills them in bursts). Counters: draw calls per
 // frame (sprites batch per atlas and material run) and sprites drawn.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <memory>
 
@@ -97,6 +100,7 @@ void BM_RenderFrameOffscreenGl(benchmark::State& state) {
     for (auto _ : state) {
         RenderPipeline::RenderFrame();
         window.Present();
+        glFinish();
     }
     Report(state);
     RenderPipeline::UseWindow(nullptr);

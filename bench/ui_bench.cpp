@@ -1,7 +1,15 @@
 // Engine UI: a 200-element menu's frame when nothing changed and when one
-// label changes, and laying out 1,000 mixed Chinese and Latin characters.
+// label changes, and laying out 1,000 mixed Chinese and Latin characters,
+// alone and beside a peer written on FreeType alone with cached glyph metrics
+// (the same faces, breaking rules and quads).
 #include <benchmark/benchmark.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
+#include <chrono>
+#include <unordered_map>
+
+#include "PeerTiming.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderPipeline.h"
@@ -93,8 +101,7 @@ void BM_UiMenu200_OneLabelChanges(benchmark::State& state) {
 }
 BENCHMARK(BM_UiMenu200_OneLabelChanges)->Unit(benchmark::kMicrosecond);
 
-void BM_TextLayout1000Mixed(benchmark::State& state) {
-    EngineTestHost host(Headless());
+std::string MixedText1000() {
     std::string text;
     const std::string zh = "两名抬棺人需要共同保持棺材平衡。";
     const std::string en = "Carry the coffin home, ";
@@ -103,10 +110,21 @@ void BM_TextLayout1000Mixed(benchmark::State& state) {
     cps.resize(1000);
     text.clear();
     for (uint32_t c : cps) AppendUtf8(text, c);
+    return text;
+}
+
+TextGenerationSettings LayoutSettings() {
     TextGenerationSettings s;
     s.font = Font::Load("Mobile/Chinese");
     s.fontSize = 27;
     s.generationExtents = {910, 4000};
+    return s;
+}
+
+void BM_TextLayout1000Mixed(benchmark::State& state) {
+    EngineTestHost host(Headless());
+    const std::string text = MixedText1000();
+    TextGenerationSettings s = LayoutSettings();
     s.font->RequestCharactersInTexture(text);
     TextGenerator gen;
     for (auto _ : state) {
@@ -116,6 +134,176 @@ void BM_TextLayout1000Mixed(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(gen.lines().size());
 }
 BENCHMARK(BM_TextLayout1000Mixed)->Unit(benchmark::kMicrosecond);
+
+// Text layout on FreeType alone: the metrics of each character loaded once
+// from the first face that has it and kept in a hash map; a layout decodes
+// the text, looks each character up once, breaks lines greedily (after
+// spaces, before or after CJK characters) and emits a quad per glyph.
+class PeerLayout {
+public:
+    PeerLayout() {
+        FT_Init_FreeType(&_library);
+        for (const char* path : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+            FT_Face face = nullptr;
+            if (FT_New_Face(_library, path, 0, &face) == 0) _faces.push_back(face);
+        }
+    }
+    ~PeerLayout() {
+        for (FT_Face f : _faces) FT_Done_Face(f);
+        FT_Done_FreeType(_library);
+    }
+    bool ok() const { return !_faces.empty(); }
+    void Cache(const std::string& text) {
+        Decode(text);
+        for (uint32_t c : _cps) {
+            if (_glyphs.count(c)) continue;
+            Glyph g;
+            for (FT_Face f : _faces) {
+                FT_UInt index = FT_Get_Char_Index(f, c);
+                if (index == 0) continue;
+                FT_Set_Pixel_Sizes(f, 0, 32);
+                if (FT_Load_Glyph(f, index, FT_LOAD_NO_HINTING) != 0) continue;
+                g.advance = static_cast<float>(f->glyph->advance.x) / 64.0f;
+                g.left = static_cast<float>(f->glyph->metrics.horiBearingX) / 64.0f;
+                g.top = static_cast<float>(f->glyph->metrics.horiBearingY) / 64.0f;
+                g.width = static_cast<float>(f->glyph->metrics.width) / 64.0f;
+                g.height = static_cast<float>(f->glyph->metrics.height) / 64.0f;
+                break;
+            }
+            _glyphs[c] = g;
+        }
+    }
+    // Returns the number of lines.
+    size_t Layout(const std::string& text, float size, float maxWidth) {
+        Decode(text);
+        const float scale = size / 32.0f;
+        _advance.resize(_cps.size());
+        _glyph.resize(_cps.size());
+        for (size_t i = 0; i < _cps.size(); ++i) {
+            const Glyph& g = _glyphs[_cps[i]];
+            _glyph[i] = &g;
+            _advance[i] = g.advance * scale;
+        }
+        _lines.clear();
+        size_t start = 0, cut = 0;
+        float width = 0, widthAtCut = 0;
+        for (size_t i = 0; i < _cps.size(); ++i) {
+            const uint32_t c = _cps[i];
+            if (i > start && Cjk(c)) {
+                cut = i;
+                widthAtCut = width;
+            }
+            if (c != ' ' && width + _advance[i] > maxWidth && i > start) {
+                if (cut <= start) {
+                    cut = i;
+                    widthAtCut = width;
+                }
+                _lines.push_back({start, cut, widthAtCut});
+                width -= widthAtCut;
+                start = cut;
+                while (start < _cps.size() && _cps[start] == ' ') width -= _advance[start++];
+            }
+            width += _advance[i];
+            if (c == ' ' || Cjk(c)) {
+                cut = i + 1;
+                widthAtCut = c == ' ' ? width - _advance[i] : width;
+            }
+        }
+        _lines.push_back({start, _cps.size(), width});
+        _vertices.clear();
+        float top = 0;
+        const float lineHeight = size * 1.2f;
+        for (const Line& line : _lines) {
+            float x = 0;
+            const float baseline = top - size;
+            for (size_t i = line.start; i < line.end; ++i) {
+                const Glyph& g = *_glyph[i];
+                if (g.width > 0) {
+                    const float x0 = x + g.left * scale, y1 = baseline + g.top * scale;
+                    const float x1 = x0 + g.width * scale, y0 = y1 - g.height * scale;
+                    _vertices.push_back({{x0, y0, 0}, {255, 255, 255, 255}, {0, 0}});
+                    _vertices.push_back({{x0, y1, 0}, {255, 255, 255, 255}, {0, 1}});
+                    _vertices.push_back({{x1, y1, 0}, {255, 255, 255, 255}, {1, 1}});
+                    _vertices.push_back({{x1, y0, 0}, {255, 255, 255, 255}, {1, 0}});
+                }
+                x += _advance[i];
+            }
+            top -= lineHeight;
+        }
+        return _lines.size();
+    }
+    const std::vector<UIVertex>& vertices() const { return _vertices; }
+
+private:
+    struct Glyph {
+        float advance = 0, left = 0, top = 0, width = 0, height = 0;
+    };
+    struct Line {
+        size_t start, end;
+        float width;
+    };
+    static bool Cjk(uint32_t c) { return c >= 0x2E80 && c <= 0x9FFF; }
+    void Decode(const std::string& s) {
+        _cps.clear();
+        for (size_t i = 0; i < s.size();) {
+            const auto b = static_cast<unsigned char>(s[i]);
+            const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            uint32_t c = n == 1 ? b : b & (0x7Fu >> n);
+            for (int k = 1; k < n && i + static_cast<size_t>(k) < s.size(); ++k)
+                c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3Fu);
+            _cps.push_back(c);
+            i += static_cast<size_t>(n);
+        }
+    }
+    FT_Library _library = nullptr;
+    std::vector<FT_Face> _faces;
+    std::unordered_map<uint32_t, Glyph> _glyphs;
+    std::vector<uint32_t> _cps;
+    std::vector<float> _advance;
+    std::vector<const Glyph*> _glyph;
+    std::vector<Line> _lines;
+    std::vector<UIVertex> _vertices;
+};
+
+// Ours and the peer in turn each iteration; the time shown is ours.
+void BM_TextLayout1000MixedVsFreeType(benchmark::State& state) {
+    EngineTestHost host(Headless());
+    const std::string text = MixedText1000();
+    TextGenerationSettings s = LayoutSettings();
+    s.font->RequestCharactersInTexture(text);
+    PeerLayout peer;
+    if (!peer.ok()) {
+        state.SkipWithError("no FreeType faces");
+        return;
+    }
+    peer.Cache(text);
+    TextGenerator gen;
+    using Clock = std::chrono::steady_clock;
+    double ours = 0, theirs = 0;
+    size_t peerLines = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        bench::Ours([&] {
+            gen.Populate(text, s);
+            benchmark::DoNotOptimize(gen.vertices().data());
+        });
+        const auto t1 = Clock::now();
+        bench::Peer([&] {
+            peerLines = peer.Layout(text, 27, 910);
+            benchmark::DoNotOptimize(peer.vertices().data());
+        });
+        const auto t2 = Clock::now();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        theirs += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["lines"] = static_cast<double>(gen.lines().size());
+    state.counters["peerLines"] = static_cast<double>(peerLines);
+    state.counters["peerUs"] = theirs / n * 1e6;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+}
+BENCHMARK(BM_TextLayout1000MixedVsFreeType)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Rendering 50 new Chinese characters into a font's atlas (faces already open).
 void BM_Glyphs50AddedAtRunTime(benchmark::State& state) {

@@ -1,6 +1,7 @@
 # A module is one folder of a layer (src/<layer>/<module>), built as an object
 # library <layer>_<module> (an interface library when it has only headers).
-# Each layer's static library is made of its modules. A module compiles with
+# Each layer's static library is made of its modules; the test executables link
+# a shared library per module instead (QM_SHARED_TESTS). A module compiles with
 # the usage requirements of exactly what it declares, and may include headers
 # only of itself and of its DEPS (cmake/CheckModules.cmake, run by the tests).
 # Modules are declared bottom up: a module's DEPS are declared before it.
@@ -25,6 +26,19 @@ function(qm_module layer name)
   if(srcs)
     add_library(${t} OBJECT ${srcs})
     target_link_libraries(${t} PUBLIC qm_options Threads::Threads ${M_LIBS} ${M_DEPS})
+    qm_use_pch(${t} module ${M_DEPS})
+    if(QM_SHARED_TESTS)
+      # The same objects as a shared library, which the test executables link
+      # (the objects once, not one copy per executable).
+      set_target_properties(${t} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+      add_library(${t}_shared SHARED)
+      target_link_libraries(${t}_shared PUBLIC ${t})
+      foreach(d ${M_DEPS})
+        if(TARGET ${d}_shared)
+          target_link_libraries(${t}_shared PUBLIC ${d}_shared)
+        endif()
+      endforeach()
+    endif()
     set(n 0)
     foreach(src ${srcs})
       file(STRINGS ${src} found REGEX "^QM_MODULE\\(${t}\\)")
@@ -68,6 +82,18 @@ function(qm_module_closure out)
     endif()
   endforeach()
   set(${out} ${ordered} PARENT_SCOPE)
+endfunction()
+
+# qm_link_modules(<test executable> <modules...>): links the modules, as their
+# shared libraries where QM_SHARED_TESTS builds them.
+function(qm_link_modules exe)
+  foreach(m ${ARGN})
+    if(TARGET ${m}_shared)
+      target_link_libraries(${exe} PRIVATE ${m}_shared)
+    else()
+      target_link_libraries(${exe} PRIVATE ${m})
+    endif()
+  endforeach()
 endfunction()
 
 # qm_register_modules(<executable> <modules...> [ENTRIES <names...>]):
@@ -141,7 +167,8 @@ function(qm_module_tests t)
   endif()
   qm_module_closure(mods ${t})
   add_executable(${t}_tests ${srcs} ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
-  target_link_libraries(${t}_tests PRIVATE ${mods} GTest::gtest GTest::gmock)
+  qm_link_modules(${t}_tests ${mods})
+  target_link_libraries(${t}_tests PRIVATE GTest::gtest GTest::gmock)
   set(own "")
   foreach(src ${srcs})
     file(STRINGS ${src} found REGEX "^QM_MODULE\\(${t}_tests\\)")
@@ -155,8 +182,54 @@ function(qm_module_tests t)
   endif()
   qm_register_modules(${t}_tests ${mods} ${own})
   target_include_directories(${t}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  qm_use_pch(${t}_tests test ${mods})
   target_compile_definitions(${t}_tests PRIVATE
     QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QM_BINARY_DIR="${PROJECT_BINARY_DIR}"
     QM_TEST_DATA_DIR="${PROJECT_BINARY_DIR}/test-data/${t}")
   gtest_discover_tests(${t}_tests DISCOVERY_MODE PRE_TEST)
+endfunction()
+
+# Precompiled headers, each built once and shared: the standard headers most
+# sources include, and for what stands on engine_core also the engine's most
+# included headers (the registry, objects, components, the frame loop); the
+# test executables' forms add GoogleTest. A precompiled header is used only
+# where the macros it depends on are defined alike, so every user defines
+# _REENTRANT (as SDL's flags do) whether or not it links SDL.
+set(QM_PCH_STD <algorithm> <any> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <functional> <limits>
+  <map> <memory> <mutex> <optional> <span> <string> <string_view> <tuple> <type_traits> <unordered_map>
+  <unordered_set> <utility> <vector>)
+set(QM_PCH_CORE <engine/base/Exceptions.h> <engine/base/Debug.h> <engine/reflect/Type.h> <engine/core/Engine.h>
+  <engine/core/GameObject.h> <engine/core/Transform.h> <engine/core/MonoBehaviour.h> <engine/core/SceneManager.h>)
+
+# qm_use_pch(<target> module|std|test <the modules it builds on>): module for
+# the modules' object libraries (position-independent where QM_SHARED_TESTS
+# needs it), std for executables, test for test executables.
+function(qm_use_pch t kind)
+  if(NOT QM_PCH)
+    return()
+  endif()
+  set(name qm_${kind}_pch)
+  set(headers ${QM_PCH_STD})
+  set(libs "")
+  if(kind STREQUAL test)
+    list(PREPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+    list(APPEND libs GTest::gtest GTest::gmock)
+  endif()
+  if(engine_core IN_LIST ARGN)
+    string(APPEND name _core)
+    list(APPEND headers ${QM_PCH_CORE})
+    list(APPEND libs engine_core)
+  endif()
+  if(NOT TARGET ${name})
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/${name}.cpp CONTENT "// The unit of the precompiled headers ${name}.\n")
+    add_library(${name} OBJECT ${PROJECT_BINARY_DIR}/${name}.cpp)
+    target_link_libraries(${name} PRIVATE qm_options ${libs})
+    target_compile_definitions(${name} PRIVATE _REENTRANT)
+    target_precompile_headers(${name} PRIVATE ${headers})
+    if(kind STREQUAL module AND QM_SHARED_TESTS)
+      set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    endif()
+  endif()
+  target_precompile_headers(${t} REUSE_FROM ${name})
+  target_compile_definitions(${t} PRIVATE _REENTRANT)
 endfunction()

@@ -41,7 +41,8 @@ TEST(GameExecutable, StartsInTheDemoLevel) {
 TEST(GameExecutable, HeadlessRunWritesScreenshotOfClearColour) {
     std::filesystem::path png = std::filesystem::path(QM_BINARY_DIR) / "smoke-screenshot.png";
     std::filesystem::remove(png);
-    RunResult r = RunGame("--headless --frames 5 --fixed-dt 0.02 --screenshot " + png.string());
+    // Long enough for the opening fade from black to end.
+    RunResult r = RunGame("--headless --frames 60 --fixed-dt 0.02 --screenshot " + png.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(std::filesystem::exists(png));
     int w = 0, h = 0, n = 0;
@@ -49,8 +50,8 @@ TEST(GameExecutable, HeadlessRunWritesScreenshotOfClearColour) {
     ASSERT_NE(data, nullptr);
     EXPECT_GT(w, 0);
     EXPECT_GT(h, 0);
-    // Centre pixel is the clear colour (0.18, 0.20, 0.26).
-    const unsigned char* px = data + (static_cast<size_t>(h / 2) * w + w / 2) * 4;
+    // The sky in the upper left, beside the main menu, is the clear colour (0.18, 0.20, 0.26).
+    const unsigned char* px = data + (static_cast<size_t>(h / 20) * w + w / 20) * 4;
     EXPECT_NEAR(px[0], 46, 1);
     EXPECT_NEAR(px[1], 51, 1);
     EXPECT_NEAR(px[2], 66, 1);

@@ -221,7 +221,9 @@ int Engine::Run(const EngineOptions& options) {
         if (options.fixedFrameDelta) {
             dt = *options.fixedFrameDelta;
         } else {
-            if (Application::_targetFrameRate > 0 && Application::_vSyncCount == 0) {
+            // The pacer holds each frame to its slot after the last; the first
+            // frame has no last frame to wait for.
+            if (frames > 0 && Application::_targetFrameRate > 0 && Application::_vSyncCount == 0) {
                 auto target = last + std::chrono::duration_cast<Clock::duration>(
                                          std::chrono::duration<double>(1.0 / Application::_targetFrameRate));
                 std::this_thread::sleep_until(target);

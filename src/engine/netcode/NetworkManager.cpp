@@ -119,6 +119,7 @@ bool NetworkManager::Begin(bool server, bool client) {
     _shuttingDown = false;
     _startClock = Clock();
     _serverOffset = 0;
+    _offsetSamples.clear();
     _lastTick = -1;
     _lastTimeSync = -1e9;
     _localClientId = 0;
@@ -246,8 +247,12 @@ void NetworkManager::HandleMessage(uint64_t sender, BufferReader& r) {
     if (!_isServer) {
         _messageServerTime = time;
         if (type == APPROVED || type == TIME_SYNC) {
+            // A late message only makes the estimate too low: the largest of
+            // the last few is the best.
             double rtt = _transport->RoundTripTime(ServerClientId) / 1000.0;
-            _serverOffset = time + rtt / 2 - LocalTime().Time();
+            _offsetSamples.push_back(time + rtt / 2 - LocalTime().Time());
+            if (_offsetSamples.size() > 8) _offsetSamples.erase(_offsetSamples.begin());
+            _serverOffset = *std::max_element(_offsetSamples.begin(), _offsetSamples.end());
         }
     }
     auto expectEnd = [&] {

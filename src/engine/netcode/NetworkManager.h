@@ -160,6 +160,7 @@ private:
     uint64_t _nextObjectId = 1;
     double _startClock = 0;
     double _serverOffset = 0;  // server time - local time, on a client
+    std::vector<double> _offsetSamples;
     double _messageServerTime = 0;
     int _lastTick = -1;
     double _lastTimeSync = -1e9;

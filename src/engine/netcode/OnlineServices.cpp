@@ -315,9 +315,11 @@ std::shared_ptr<ISession> Track(const json& data) {
 }
 
 // A relay client starts once its transport has relay server data newer than the join.
-void StartRelayClientWhenReady(uint64_t versionAtJoin, double deadline) {
+void StartRelayClientWhenReady(std::weak_ptr<ISession> joined, uint64_t versionAtJoin, double deadline) {
     NetworkManager* nm = NetworkManager::Singleton();
-    if (!nm || nm->IsListening()) return;
+    auto session = joined.lock();
+    // Left meanwhile (a failed relay join leaves at once): nothing to start.
+    if (!nm || nm->IsListening() || !session || session->State() != SessionState::Connected) return;
     if (nm->Transport()->RelayServerDataVersion() > versionAtJoin) {
         if (!nm->StartClient()) Debug::LogError("The networking could not start as a relay client.");
         return;
@@ -326,7 +328,7 @@ void StartRelayClientWhenReady(uint64_t versionAtJoin, double deadline) {
         Debug::LogError("No relay server data was given after joining a relay session; the networking did not start.");
         return;
     }
-    MainThread::After(0.01, [versionAtJoin, deadline] { StartRelayClientWhenReady(versionAtJoin, deadline); });
+    MainThread::After(0.01, [joined, versionAtJoin, deadline] { StartRelayClientWhenReady(joined, versionAtJoin, deadline); });
 }
 
 }  // namespace
@@ -435,7 +437,7 @@ Task<std::shared_ptr<ISession>> Joined(json answer, double relayStartTimeout) {
             throw ServiceException("The networking could not start as client.", SP::BAD_REQUEST);
         }
     } else if (nm && kind == "relay") {
-        StartRelayClientWhenReady(nm->Transport()->RelayServerDataVersion(), MainThread::Now() + relayStartTimeout);
+        StartRelayClientWhenReady(session, nm->Transport()->RelayServerDataVersion(), MainThread::Now() + relayStartTimeout);
     }
     co_return session;
 }

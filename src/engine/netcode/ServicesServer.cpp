@@ -576,6 +576,8 @@ bool ServicesServer::Start() {
         if (state->relay) enet_host_destroy(state->relay);
         return false;
     }
+    // Requests are small: ENet refuses larger packets before it assembles them.
+    state->service->maximumPacketSize = SP::MAX_MESSAGE;
     _servicePort = state->service->address.port;
     _relayPort = state->relay->address.port;
     state->relayPort = _relayPort;

@@ -30,10 +30,14 @@ std::vector<uint32_t> DecodeUtf8(const std::string& s) {
     size_t n = s.size(), i = 0;
     while (i < n) {
         unsigned char c = p[i];
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
         uint32_t cp;
         size_t len;
-        if (c < 0x80) { cp = c; len = 1; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1Fu; len = 2; }
+        if ((c & 0xE0) == 0xC0) { cp = c & 0x1Fu; len = 2; }
         else if ((c & 0xF0) == 0xE0) { cp = c & 0x0Fu; len = 3; }
         else if ((c & 0xF8) == 0xF0) { cp = c & 0x07u; len = 4; }
         else { out.push_back(Font::REPLACEMENT_CHARACTER); ++i; continue; }
@@ -334,9 +338,9 @@ GlyphInfo Font::Render(uint32_t cp, FontStyle style) {
     return g;
 }
 
-const GlyphInfo& Font::GetGlyph(uint32_t cp, FontStyle style) {
+const GlyphInfo& Font::AddGlyph(uint32_t cp, FontStyle style) {
     EnsureFaces();
-    uint64_t key = (static_cast<uint64_t>(cp) << 2) | (static_cast<uint64_t>(style) & 3u);
+    uint64_t key = GlyphKey(cp, style);
     auto it = _glyphs.find(key);
     if (it != _glyphs.end()) return it->second;
     GlyphInfo g = Render(cp, style);

@@ -60,7 +60,13 @@ public:
     static Font* Create(std::vector<std::string> faces);
 
     // The glyph of a character in a style, added to the atlas on first use.
-    const GlyphInfo& GetGlyph(uint32_t codepoint, FontStyle style);
+    const GlyphInfo& GetGlyph(uint32_t codepoint, FontStyle style) {
+        if (_facesLoaded) {
+            auto it = _glyphs.find(GlyphKey(codepoint, style));
+            if (it != _glyphs.end()) return it->second;
+        }
+        return AddGlyph(codepoint, style);
+    }
     bool HasCharacter(uint32_t codepoint) const;
     // Adds every character of the text; false when one had to be a box.
     bool RequestCharactersInTexture(const std::string& utf8, FontStyle style = FontStyle::Normal);
@@ -87,6 +93,10 @@ public:
 
 private:
     struct Face;
+    static uint64_t GlyphKey(uint32_t codepoint, FontStyle style) {
+        return (static_cast<uint64_t>(codepoint) << 2) | (static_cast<uint64_t>(style) & 3u);
+    }
+    const GlyphInfo& AddGlyph(uint32_t codepoint, FontStyle style);
     void EnsureFaces();
     Face* FaceFor(uint32_t codepoint);
     bool Pack(int w, int h, int& x, int& y);

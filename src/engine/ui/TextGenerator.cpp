@@ -25,54 +25,79 @@ bool IsCjk(uint32_t c) {
 
 // Closing punctuation never starts a line.
 bool NoLineStart(uint32_t c) {
-    static const uint32_t LIST[] = {0xFF0C, 0x3002, 0xFF01, 0xFF1F, 0xFF1B, 0xFF1A, 0x3001, 0xFF09, 0x300D,
-                                    0x300F, 0x300B, 0x201D, 0x2019, 0x2026, 0x3011, 0xFF3D, 0xFF5D, 0x30FC};
-    for (uint32_t x : LIST)
-        if (x == c) return true;
-    return false;
+    switch (c) {
+        case 0xFF0C: case 0x3002: case 0xFF01: case 0xFF1F: case 0xFF1B: case 0xFF1A: case 0x3001: case 0xFF09: case 0x300D:
+        case 0x300F: case 0x300B: case 0x201D: case 0x2019: case 0x2026: case 0x3011: case 0xFF3D: case 0xFF5D: case 0x30FC:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool IsSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 
-float Advance(Font* f, uint32_t cp, FontStyle style, float scale) {
-    if (cp == '\n' || cp == '\r') return 0.0f;
-    if (cp == '\t') return f->GetGlyph(' ', style).advance * scale * 4.0f;
-    return f->GetGlyph(cp, style).advance * scale;
+// What line breaking needs of a character, worked out once per layout.
+enum CharClass : uint8_t { SPACE = 1, CJK = 2, NO_LINE_START = 4, NEW_LINE = 8 };
+
+uint8_t Classify(uint32_t c) {
+    if (c < 0x80) return c == ' ' || c == '\t' ? SPACE : c == '\n' ? NEW_LINE : 0;
+    return static_cast<uint8_t>((IsSpace(c) ? SPACE : 0) | (IsCjk(c) ? CJK : 0) | (NoLineStart(c) ? NO_LINE_START : 0));
 }
 
 }  // namespace
 
-std::vector<TextGenerator::Line> TextGenerator::Break(const std::vector<uint32_t>& cps, Font* font, FontStyle style, float scale,
-                                                      float maxWidth) const {
+void TextGenerator::LookUpGlyphs(const std::vector<uint32_t>& cps, Font* font, FontStyle style) {
+    // In text order, so that new glyphs enter the atlas in the order they appear.
+    _glyphs.resize(cps.size());
+    _classes.resize(cps.size());
+    for (size_t k = 0; k < cps.size(); ++k) {
+        const uint32_t cp = cps[k];
+        _glyphs[k] = cp == '\n' || cp == '\r' ? nullptr : &font->GetGlyph(cp == '\t' ? ' ' : cp, style);
+        _classes[k] = Classify(cp);
+    }
+}
+
+const std::vector<float>& TextGenerator::ScaleAdvances(const std::vector<uint32_t>& cps, float scale) {
+    _advances.resize(cps.size());
+    for (size_t k = 0; k < cps.size(); ++k) {
+        const GlyphInfo* g = _glyphs[k];
+        _advances[k] = !g ? 0.0f : cps[k] == '\t' ? g->advance * scale * 4.0f : g->advance * scale;
+    }
+    return _advances;
+}
+
+std::vector<TextGenerator::Line> TextGenerator::Break(const std::vector<uint8_t>& classes, const std::vector<float>& advances,
+                                                      float maxWidth) {
     std::vector<Line> lines;
-    const int n = static_cast<int>(cps.size());
+    const int n = static_cast<int>(classes.size());
+    auto is = [&](int k, uint8_t cls) { return (classes[static_cast<size_t>(k)] & cls) != 0; };
     int start = 0;
     auto widthOf = [&](int a, int b) {
         float w = 0.0f;
-        while (b > a && IsSpace(cps[static_cast<size_t>(b - 1)])) --b;  // trailing spaces do not count
-        for (int k = a; k < b; ++k) w += Advance(font, cps[static_cast<size_t>(k)], style, scale);
+        while (b > a && is(b - 1, SPACE)) --b;  // trailing spaces do not count
+        for (int k = a; k < b; ++k) w += advances[static_cast<size_t>(k)];
         return w;
     };
     float width = 0.0f;
     int breakAt = -1;  // a line may end before this index
     for (int i = 0; i < n; ++i) {
-        uint32_t c = cps[static_cast<size_t>(i)];
-        if (c == '\n') {
+        const uint8_t c = classes[static_cast<size_t>(i)];
+        if (c & NEW_LINE) {
             lines.push_back({start, i, widthOf(start, i)});
             start = i + 1;
             width = 0.0f;
             breakAt = -1;
             continue;
         }
-        if (i > start && IsCjk(c) && !NoLineStart(c)) breakAt = i;
-        float adv = Advance(font, c, style, scale);
-        if (!IsSpace(c) && width + adv > maxWidth + 1e-3f && i > start) {
+        if (i > start && (c & (CJK | NO_LINE_START)) == CJK) breakAt = i;
+        float adv = advances[static_cast<size_t>(i)];
+        if (!(c & SPACE) && width + adv > maxWidth + 1e-3f && i > start) {
             int cut = breakAt > start ? breakAt : i;
             lines.push_back({start, cut, widthOf(start, cut)});
             start = cut;
-            while (start < n && IsSpace(cps[static_cast<size_t>(start)])) ++start;
+            while (start < n && is(start, SPACE)) ++start;
             width = 0.0f;
-            for (int k = start; k < i; ++k) width += Advance(font, cps[static_cast<size_t>(k)], style, scale);
+            for (int k = start; k < i; ++k) width += advances[static_cast<size_t>(k)];
             breakAt = -1;
             if (start > i) {  // the break swallowed this space run
                 --i;
@@ -80,17 +105,17 @@ std::vector<TextGenerator::Line> TextGenerator::Break(const std::vector<uint32_t
             }
         }
         width += adv;
-        bool nextMayStart = i + 1 >= n || !NoLineStart(cps[static_cast<size_t>(i + 1)]);
-        if ((IsSpace(c) || IsCjk(c)) && nextMayStart) breakAt = i + 1;
+        bool nextMayStart = i + 1 >= n || !is(i + 1, NO_LINE_START);
+        if ((c & (SPACE | CJK)) && nextMayStart) breakAt = i + 1;
     }
     lines.push_back({start, n, widthOf(start, n)});
     return lines;
 }
 
-bool TextGenerator::Fits(const std::vector<uint32_t>& cps, const TextGenerationSettings& s, int size) const {
+bool TextGenerator::Fits(const std::vector<uint32_t>& cps, const TextGenerationSettings& s, int size) {
     float scale = static_cast<float>(size) / Font::BASE_SIZE;
     float maxW = s.horizontalOverflow == HorizontalWrapMode::Wrap ? s.generationExtents.x : std::numeric_limits<float>::infinity();
-    auto lines = Break(cps, s.font, s.fontStyle, scale, maxW);
+    auto lines = Break(_classes, ScaleAdvances(cps, scale), maxW);
     float lh = s.font->lineHeight() * scale * s.lineSpacing;
     float height = static_cast<float>(lines.size() - 1) * lh + s.font->lineHeight() * scale;
     if (height > s.generationExtents.y + 1e-3f) return false;
@@ -100,7 +125,6 @@ bool TextGenerator::Fits(const std::vector<uint32_t>& cps, const TextGenerationS
 }
 
 bool TextGenerator::Populate(const std::string& text, const TextGenerationSettings& s) {
-    _vertices.clear();
     _lines.clear();
     _chars.clear();
     _visible = 0;
@@ -108,7 +132,11 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
     std::vector<uint32_t> cps = DecodeUtf8(text);
     _chars.resize(cps.size() + 1);
     int size = ui_detail::ClampFontSize(s.fontSize);
-    if (!font || size <= 0) return false;
+    if (!font || size <= 0) {
+        _vertices.clear();
+        return false;
+    }
+    LookUpGlyphs(cps, font, s.fontStyle);
     if (s.resizeTextForBestFit) {
         int lo = ui_detail::ClampFontSize(std::min(s.resizeTextMinSize, s.resizeTextMaxSize));
         int hi = ui_detail::ClampFontSize(std::max(s.resizeTextMinSize, s.resizeTextMaxSize));
@@ -123,13 +151,17 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
             }
         }
         size = best;
-        if (size <= 0) return false;
+        if (size <= 0) {
+            _vertices.clear();
+            return false;
+        }
     }
     _sizeUsed = size;
     const float scale = static_cast<float>(size) / Font::BASE_SIZE;
     const Vector2 ext(std::max(0.0f, s.generationExtents.x), std::max(0.0f, s.generationExtents.y));
     const float maxW = s.horizontalOverflow == HorizontalWrapMode::Wrap ? ext.x : std::numeric_limits<float>::infinity();
-    std::vector<Line> lines = Break(cps, font, s.fontStyle, scale, maxW);
+    const std::vector<float>& advances = ScaleAdvances(cps, scale);
+    std::vector<Line> lines = Break(_classes, advances, maxW);
     const float ascent = font->ascender() * scale;
     const float fullLine = font->lineHeight() * scale;
     const float lh = fullLine * s.lineSpacing;
@@ -148,7 +180,19 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
     const float atlasW = static_cast<float>(std::max(1, font->atlasWidth()));
     const float atlasH = static_cast<float>(std::max(1, font->atlasHeight()));
     const bool underline = HasStyle(s.fontStyle, FontStyle::Underline);
-    const FontStyle glyphStyle = static_cast<FontStyle>(static_cast<int>(s.fontStyle) & 3);
+    const Color32 color = s.color;
+    // Quads are written in place: at most one per character and one per line.
+    const size_t most = 4 * (cps.size() + (underline ? lines.size() : 0));
+    if (_vertices.size() < most) _vertices.resize(most);
+    UIVertex* out = _vertices.data();
+    auto quad = [&out, color](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
+        out[0] = {{x0, y0, 0}, color, {u0, v0}};
+        out[1] = {{x0, y1, 0}, color, {u0, v1}};
+        out[2] = {{x1, y1, 0}, color, {u1, v1}};
+        out[3] = {{x1, y0, 0}, color, {u1, v0}};
+        out += 4;
+    };
+    int visible = 0;
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& L = lines[li];
         if (li >= shown) {
@@ -159,14 +203,15 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
         float baseline = lineTop - ascent;
         float x = left + (ext.x - L.width) * halign;
         _lines.push_back({L.start, L.end, lh, lineTop, L.width});
+        const int lineIndex = static_cast<int>(_lines.size() - 1);
         float x0 = x;
         for (int k = L.start; k < L.end; ++k) {
             uint32_t cp = cps[static_cast<size_t>(k)];
-            float adv = Advance(font, cp, glyphStyle, scale);
-            _chars[static_cast<size_t>(k)] = {{x, baseline}, adv, static_cast<int>(_lines.size() - 1)};
-            ++_visible;
+            float adv = advances[static_cast<size_t>(k)];
+            _chars[static_cast<size_t>(k)] = {{x, baseline}, adv, lineIndex};
+            ++visible;
             if (cp != '\n' && cp != '\r' && cp != '\t' && cp != ' ') {
-                const GlyphInfo& g = font->GetGlyph(cp, glyphStyle);
+                const GlyphInfo& g = *_glyphs[static_cast<size_t>(k)];
                 if (g.width > 0 && g.height > 0) {
                     float gx0 = x + g.bearingX * scale;
                     float gy1 = baseline + g.bearingY * scale;
@@ -174,17 +219,14 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
                     float gy0 = gy1 - static_cast<float>(g.height) * scale;
                     float u0 = static_cast<float>(g.atlasX) / atlasW, u1 = static_cast<float>(g.atlasX + g.width) / atlasW;
                     float v0 = static_cast<float>(g.atlasY) / atlasH, v1 = static_cast<float>(g.atlasY + g.height) / atlasH;
-                    _vertices.push_back({{gx0, gy0, 0}, s.color, {u0, v0}});
-                    _vertices.push_back({{gx0, gy1, 0}, s.color, {u0, v1}});
-                    _vertices.push_back({{gx1, gy1, 0}, s.color, {u1, v1}});
-                    _vertices.push_back({{gx1, gy0, 0}, s.color, {u1, v0}});
+                    quad(gx0, gy0, gx1, gy1, u0, v0, u1, v1);
                 }
             }
             x += adv;
         }
         // The end of a line carries the caret position after its last character.
         if (L.end < static_cast<int>(cps.size()) && L.end >= L.start)
-            _chars[static_cast<size_t>(L.end)] = {{x, baseline}, 0.0f, static_cast<int>(_lines.size() - 1)};
+            _chars[static_cast<size_t>(L.end)] = {{x, baseline}, 0.0f, lineIndex};
         if (underline && L.width > 0.0f) {
             Rect solid = font->solidRect();
             float u = (solid.x + solid.width * 0.5f) / atlasW, v = (solid.y + solid.height * 0.5f) / atlasH;
@@ -192,12 +234,11 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
             float y1 = baseline - static_cast<float>(size) * 0.1f;
             float y0 = y1 - thick;
             float ux1 = x0 + L.width;
-            _vertices.push_back({{x0, y0, 0}, s.color, {u, v}});
-            _vertices.push_back({{x0, y1, 0}, s.color, {u, v}});
-            _vertices.push_back({{ux1, y1, 0}, s.color, {u, v}});
-            _vertices.push_back({{ux1, y0, 0}, s.color, {u, v}});
+            quad(x0, y0, ux1, y1, u, v, u, v);
         }
     }
+    _vertices.resize(static_cast<size_t>(out - _vertices.data()));
+    _visible = visible;
     if (!lines.empty() && shown > 0 && lines[shown - 1].end == static_cast<int>(cps.size())) {
         const auto& last = _lines.back();
         float lx = left + (ext.x - last.width) * halign + last.width;
@@ -209,8 +250,9 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
 float TextGenerator::GetPreferredWidth(const std::string& text, const TextGenerationSettings& settings) {
     if (!settings.font || ui_detail::ClampFontSize(settings.fontSize) <= 0) return 0.0f;
     float scale = static_cast<float>(ui_detail::ClampFontSize(settings.fontSize)) / Font::BASE_SIZE;
-    auto lines = Break(DecodeUtf8(text), settings.font, static_cast<FontStyle>(static_cast<int>(settings.fontStyle) & 3), scale,
-                       std::numeric_limits<float>::infinity());
+    const std::vector<uint32_t> cps = DecodeUtf8(text);
+    LookUpGlyphs(cps, settings.font, settings.fontStyle);
+    auto lines = Break(_classes, ScaleAdvances(cps, scale), std::numeric_limits<float>::infinity());
     float w = 0.0f;
     for (const auto& l : lines) w = std::max(w, l.width);
     return w;
@@ -221,7 +263,9 @@ float TextGenerator::GetPreferredHeight(const std::string& text, const TextGener
     float scale = static_cast<float>(ui_detail::ClampFontSize(settings.fontSize)) / Font::BASE_SIZE;
     float maxW = settings.horizontalOverflow == HorizontalWrapMode::Wrap ? settings.generationExtents.x
                                                                          : std::numeric_limits<float>::infinity();
-    auto lines = Break(DecodeUtf8(text), settings.font, static_cast<FontStyle>(static_cast<int>(settings.fontStyle) & 3), scale, maxW);
+    const std::vector<uint32_t> cps = DecodeUtf8(text);
+    LookUpGlyphs(cps, settings.font, settings.fontStyle);
+    auto lines = Break(_classes, ScaleAdvances(cps, scale), maxW);
     float full = settings.font->lineHeight() * scale;
     return static_cast<float>(lines.size() - 1) * full * settings.lineSpacing + full;
 }

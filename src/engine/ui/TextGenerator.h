@@ -76,8 +76,16 @@ private:
         int start, end;  // code point range, end exclusive
         float width;
     };
-    std::vector<Line> Break(const std::vector<uint32_t>& cps, Font* font, FontStyle style, float scale, float maxWidth) const;
-    bool Fits(const std::vector<uint32_t>& cps, const TextGenerationSettings& s, int size) const;
+    // Each code point's glyph, asked of the font once per layout (null for
+    // line breaks; a tab's is the space's), and its class for line breaking.
+    void LookUpGlyphs(const std::vector<uint32_t>& cps, Font* font, FontStyle style);
+    // The pen advance of each code point at a scale, from the looked-up glyphs.
+    const std::vector<float>& ScaleAdvances(const std::vector<uint32_t>& cps, float scale);
+    static std::vector<Line> Break(const std::vector<uint8_t>& classes, const std::vector<float>& advances, float maxWidth);
+    bool Fits(const std::vector<uint32_t>& cps, const TextGenerationSettings& s, int size);
+    std::vector<const GlyphInfo*> _glyphs;
+    std::vector<float> _advances;
+    std::vector<uint8_t> _classes;
     std::vector<UIVertex> _vertices;
     std::vector<UILineInfo> _lines;
     std::vector<UICharInfo> _chars;

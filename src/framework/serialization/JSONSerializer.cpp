@@ -31,8 +31,14 @@ std::unordered_map<const Type*, JSONSerializationMethod>& CustomSerializationMet
     return methods;
 }
 
-std::unordered_map<const Type*, CustomJSONSerializer*>& CustomSerializers() {
-    static std::unordered_map<const Type*, CustomJSONSerializer*> converters;
+// One converter per type for the whole run (null: the type is no converter).
+struct ConverterEntry {
+    std::shared_ptr<void> owner;
+    CustomJSONSerializer* converter = nullptr;
+};
+
+std::unordered_map<const Type*, ConverterEntry>& CustomSerializers() {
+    static std::unordered_map<const Type*, ConverterEntry> converters;
     return converters;
 }
 
@@ -443,7 +449,7 @@ JSONValuePtr JSONSerializer::GetObjectJSON(const ValueDesc& d, const void* p) {
     const Type* runtime = d.kind == ValueKind::Shared ? d.shared->runtimeType(p) : &declared;
     if (!runtime) return nullptr;
     const void* object = d.kind == ValueKind::Shared ? d.shared->object(p) : p;
-    const JSONPolicy policy = PolicyOf(*runtime, _config.DefaultObjectPolicy);
+    const JSONPolicy policy = PolicyOf(declared, _config.DefaultObjectPolicy);
     if (policy == JSONPolicy::NonSerialized) return nullptr;
     if (const auto* custom = SelfWriting(*runtime, object)) return custom->Serialize(*this);
 
@@ -593,16 +599,19 @@ CustomJSONSerializer* JSONSerializer::Converter(const Type& converterType) {
     auto& converters = CustomSerializers();
     auto it = converters.find(&converterType);
     if (it == converters.end()) {
-        CustomJSONSerializer* converter = nullptr;
+        ConverterEntry entry;
         if (TypeOf<CustomJSONSerializer>().IsAssignableFrom(converterType)) {
-            void* raw = converterType.CreateRaw();
-            converter = static_cast<CustomJSONSerializer*>(converterType.Upcast(raw, &TypeOf<CustomJSONSerializer>()));
+            if (void* raw = converterType.CreateRaw()) {
+                entry.owner = std::shared_ptr<void>(raw, [&converterType](void* p) { converterType.DestroyRaw(p); });
+                entry.converter =
+                    static_cast<CustomJSONSerializer*>(converterType.Upcast(raw, &TypeOf<CustomJSONSerializer>()));
+            }
         }
-        it = converters.emplace(&converterType, converter).first;
+        it = converters.emplace(&converterType, std::move(entry)).first;
     }
-    if (!it->second)
+    if (!it->second.converter)
         throw JSONSerializationException(converterType.FullName() + " is no CustomJSONSerializer that can be made");
-    return it->second;
+    return it->second.converter;
 }
 
 JSONValuePtr JSONSerializer::SerializeWithCustomSerializer(const Type& converterType, const ValueDesc& declared,

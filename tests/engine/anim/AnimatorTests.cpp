@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/anim/Animator.h"
 #include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
@@ -196,6 +198,24 @@ TEST(AnimatorTest, EvaluatedBeforeLateUpdateAndFollowsSpeed) {
     host.Step(1, 0.1f);
     EXPECT_NEAR(r.animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.2f, 1e-5f);
     EXPECT_EQ(r.animator->runtimeAnimatorController()->animationClips().size(), 3u);
+}
+
+// The animations have their place on the animate hook: a step the game puts
+// there, subscribed before any animation existed, still sees this frame's pose.
+TEST(AnimatorTest, AStepOnTheAnimateHookSeesThisFramesAnimation) {
+    EngineTestHost host;
+    static SpriteRenderer* watched = nullptr;
+    static std::string seen;
+    const uint64_t step = EngineHooks::animate.Subscribe([] { seen = watched && watched->sprite() ? watched->sprite()->name() : ""; });
+    GameObject* g = GameObject::Create("Sign");
+    watched = g->AddComponent<SpriteRenderer>();
+    auto* anim = g->AddComponent<Animation>();
+    anim->AddClip(AnimationClip::FromFrames("Swing", {Frame("a"), Frame("b")}, 10.0f, false));
+    anim->Play("Swing");
+    host.Step(1, 0.12f);
+    EXPECT_EQ(seen, "b");
+    EngineHooks::animate.Unsubscribe(step);
+    watched = nullptr;
 }
 
 TEST(AnimatorTest, LegacyAnimationPlaysOnceAndStops) {

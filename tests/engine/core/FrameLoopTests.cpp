@@ -1,4 +1,7 @@
 #include "CoreTestSupport.h"
+
+#include <chrono>
+
 #include "engine/core/Application.h"
 
 namespace qm::core_test {
@@ -299,6 +302,29 @@ TEST(EngineRun, LoadPhasesFirstSceneFramesAndQuit) {
     EXPECT_FALSE(Application::isPlaying());
     EXPECT_TRUE(Object::FindObjectsByType<GameObject>(true).empty());
     EXPECT_EQ(LoadPhases::Count(RuntimeInitializeLoadType::SubsystemRegistration), 1u);
+}
+
+// Without vsync the pacer holds each frame to its slot after the one before;
+// the first frame is drawn at once.
+TEST(EngineRun, ThePacerWaitsBetweenFramesButNotBeforeTheFirst) {
+    SceneManager::SetContentLoader({[] { return std::vector<std::string>{"L"}; }, [](const std::string&, Scene) {}});
+    Application::SetVSyncCount(0);
+    using Clock = std::chrono::steady_clock;
+    struct Case {
+        int fps, frames;
+    };
+    std::vector<double> seconds;
+    for (Case c : {Case{1, 1}, Case{8, 3}}) {
+        Application::SetTargetFrameRate(c.fps);
+        const Clock::time_point start = Clock::now();
+        EXPECT_EQ(Engine::Run({.runLoadPhases = false, .maxFrames = c.frames}), 0);
+        seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    Application::SetTargetFrameRate(-1);
+    Application::SetVSyncCount(1);
+    SceneManager::SetContentLoader({});
+    EXPECT_LT(seconds[0], 0.9) << "a whole slot of 1 s waited before the first frame";
+    EXPECT_GE(seconds[1], 2 / 8.0 - 0.002) << "two slots of 1/8 s between three frames";
 }
 
 TEST(EngineEvent, HandlersAreGuardedAndRemovedByToken) {

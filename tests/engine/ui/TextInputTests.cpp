@@ -185,6 +185,88 @@ TEST_F(TextLayoutTest, MeshesRebuildOnlyWhenMarked) {
     EXPECT_EQ(t->meshBuilds(), builds + 1);
 }
 
+// Folds every output of a layout, bit for bit, into one number.
+uint64_t LayoutFingerprint(TextGenerator& gen, const std::string& text, const TextGenerationSettings& s) {
+    uint64_t h = 1469598103934665603ull;
+    auto fold = [&h](const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    };
+    auto foldFloat = [&fold](float f) { fold(&f, sizeof f); };
+    auto foldInt = [&fold](int v) { fold(&v, sizeof v); };
+    foldInt(gen.Populate(text, s) ? 1 : 0);
+    for (const UIVertex& v : gen.vertices()) {
+        for (float f : {v.position.x, v.position.y, v.position.z, v.uv0.x, v.uv0.y}) foldFloat(f);
+        fold(&v.color, sizeof v.color);
+    }
+    for (const UILineInfo& l : gen.lines()) {
+        foldInt(l.startCharIdx);
+        foldInt(l.endCharIdx);
+        for (float f : {l.height, l.topY, l.width}) foldFloat(f);
+    }
+    for (const UICharInfo& c : gen.characters()) {
+        for (float f : {c.cursorPos.x, c.cursorPos.y, c.charWidth}) foldFloat(f);
+        foldInt(c.line);
+    }
+    foldInt(gen.characterCountVisible());
+    foldInt(gen.fontSizeUsedForBestFit());
+    foldFloat(gen.GetPreferredWidth(text, s));
+    foldFloat(gen.GetPreferredHeight(text, s));
+    return h;
+}
+
+// Layouts recorded from an earlier implementation: a change in how text is
+// laid out must leave every vertex, line and caret position as it was.
+TEST_F(TextLayoutTest, LayoutsGiveTheRecordedBits) {
+    Font* font = Font::Create({"wqy-microhei", "DejaVuSans"});  // a fresh atlas: the UVs are fixed too
+    std::string mixed;
+    for (int i = 0; i < 6; ++i) mixed += i % 2 ? "Carry the coffin home, " : "两名抬棺人需要共同保持棺材平衡。";
+    struct Case {
+        const char* what;
+        std::string text;
+        Vector2 extents;
+        int size;
+        TextAnchor anchor;
+        FontStyle style;
+        HorizontalWrapMode horizontal;
+        VerticalWrapMode vertical;
+        bool bestFit;
+        uint64_t expected;
+    };
+    using H = HorizontalWrapMode;
+    using V = VerticalWrapMode;
+    const Case cases[] = {
+        {"mixed", mixed, {310, 4000}, 27, TextAnchor::UpperLeft, FontStyle::Normal, H::Wrap, V::Truncate, false, 2640723992298375983ull},
+        {"latin centred", "carry the coffin home", {90, 500}, 20, TextAnchor::MiddleCenter, FontStyle::Normal, H::Wrap, V::Truncate, false, 13161370765545305183ull},
+        {"tabs, breaks, spaces", "a\tb\n\ncd  ef \r\n一二三，四  ", {120, 500}, 20, TextAnchor::UpperRight, FontStyle::Normal, H::Wrap,
+         V::Truncate, false, 16797926933361887022ull},
+        {"closing punctuation", "一二三，四五六。七八」九十", {70, 500}, 20, TextAnchor::LowerLeft, FontStyle::Normal, H::Wrap, V::Overflow,
+         false, 13856736294711128996ull},
+        {"ideographic spaces", "一　二　三　四　五", {50, 500}, 20, TextAnchor::UpperCenter, FontStyle::Normal, H::Wrap, V::Truncate, false, 14610441876353181031ull},
+        {"underlined bold italic", "Room 12 · 房间已满", {150, 200}, 24, TextAnchor::LowerRight, FontStyle::BoldAndItalic | FontStyle::Underline,
+         H::Wrap, V::Truncate, false, 16361524802831796770ull},
+        {"best fit", mixed, {260, 90}, 14, TextAnchor::MiddleLeft, FontStyle::Normal, H::Wrap, V::Truncate, true, 4517130917148105682ull},
+        {"cut lines", mixed, {200, 70}, 20, TextAnchor::UpperLeft, FontStyle::Normal, H::Wrap, V::Truncate, false, 12416512276964763677ull},
+        {"overflow", "a long line that does not wrap 不换行", {60, 40}, 20, TextAnchor::MiddleCenter, FontStyle::Normal, H::Overflow,
+         V::Overflow, false, 17282828024341770298ull},
+        {"word wider than the line", "Supercalifragilistic word", {50, 500}, 20, TextAnchor::UpperLeft, FontStyle::Normal, H::Wrap,
+         V::Truncate, false, 1828538834823135486ull},
+    };
+    TextGenerator gen;
+    for (const Case& c : cases) {
+        TextGenerationSettings s;
+        s.font = font;
+        s.fontSize = c.size;
+        s.fontStyle = c.style;
+        s.textAnchor = c.anchor;
+        s.generationExtents = c.extents;
+        s.horizontalOverflow = c.horizontal;
+        s.verticalOverflow = c.vertical;
+        s.resizeTextForBestFit = c.bestFit;
+        s.color = {200, 180, 160, 255};
+        EXPECT_EQ(LayoutFingerprint(gen, c.text, s), c.expected) << c.what;
+    }
+}
+
 InputField* MakeField(Transform* parent) {
     RectTransform* rt = RectTransform::Create("Field", parent);
     rt->SetSizeDelta({400, 60});

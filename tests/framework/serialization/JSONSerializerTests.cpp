@@ -142,6 +142,27 @@ public:
     Ref<Mover> other;
 };
 
+// A component that writes itself, through a base class that implements the interface.
+class SelfWritingBase : public MonoBehaviour, public ICustomJSONSerializable {
+    QM_OBJECT(SelfWritingBase, MonoBehaviour)
+public:
+    JSONValuePtr Serialize(JSONSerializer&) const override { return std::make_shared<JSONStringValue>("component"); }
+    void Deserialize(JSONDeserializer&, const JSONValuePtr&) override {}
+};
+
+class SelfWritingComponent : public SelfWritingBase {
+    QM_OBJECT(SelfWritingComponent, SelfWritingBase)
+};
+
+class Converted {
+    QM_TYPE(Converted, NoBase)
+public:
+    std::vector<int32_t> list{1, 2};
+    std::map<int32_t, int32_t> map{{1, 2}};
+    std::deque<int32_t> queue{3};
+    int32_t single = 4;
+};
+
 class Silent : public MonoBehaviour {
     QM_OBJECT(Silent, MonoBehaviour)
 public:
@@ -197,6 +218,16 @@ QM_REGISTER(Misconverted) {
 QM_REGISTER(Mover) {
     t.Name("Mover").Namespace("SerializerTests").Field<&Mover::speed>("speed").Field<&Mover::target>("target")
         .Field<&Mover::other>("other");
+}
+QM_REGISTER(SelfWritingBase) {
+    t.Name("SelfWritingBase").Namespace("SerializerTests").Implements<ICustomJSONSerializable>();
+}
+QM_REGISTER(SelfWritingComponent) { t.Name("SelfWritingComponent").Namespace("SerializerTests"); }
+QM_REGISTER(Converted) {
+    const JSONFieldAttribute tagged(TypeOf<TaggingConverter>());
+    t.Name("Converted").Namespace("SerializerTests").Field<&Converted::list>("list", tagged)
+        .Field<&Converted::map>("map", tagged).Field<&Converted::queue>("queue", tagged)
+        .Field<&Converted::single>("single", tagged);
 }
 QM_REGISTER(Silent) {
     t.Name("Silent").Namespace("SerializerTests").Attributes(JSONPolicyAttribute(JSONPolicy::NoFields))
@@ -336,6 +367,26 @@ TEST_F(JSONSerializerTest, PoliciesMarksMethodsAndSelfWritingObjects) {
     EXPECT_EQ(Text(statics), R"({"volume":7,"title":"Menu"})");
 }
 
+TEST_F(JSONSerializerTest, ConvertersReachCollectionElementsAndComponentsWriteThemselves) {
+    // Lists, queues and map values hand each element to the converter; map keys stay plain.
+    EXPECT_EQ(Text(serializer.Serialize(Converted{})),
+              R"({"list":["tag:value","tag:value"],"map":{"@Keys":[1],"@Values":["tag:value"]},)"
+              R"("queue":["tag:value"],"single":"tag:value"})");
+    GameObject* o = GameObject::Create("Self");
+    o->AddComponent<SelfWritingComponent>();
+    auto components = serializer.SerializeGameObject(o, false)->GetFieldValue<JSONElements>("@Components");
+    ASSERT_EQ(components.size(), 2u);
+    EXPECT_EQ(Text(components[1]), "\"component\"");
+
+    LogCapture log;
+    serializer.EndSerialization();
+    serializer.BeginSerialization({}, JSONSerializer::LogLevel::AllValues);
+    serializer.Serialize("p", Point{1, 2});
+    for (const char* line : {"Field: p", "Value: SerializerTests.Point", "Get Fields via Reflection: SerializerTests.Point",
+                             "Field: x(SerializerTests.Point)", "Value: 1"})
+        EXPECT_TRUE(log.Contains(LogType::Log, line)) << line;
+}
+
 TEST_F(JSONSerializerTest, SessionsAndFailuresReport) {
     JSONSerializer other;
     const std::pair<std::function<void()>, const char*> misuse[] = {
@@ -434,6 +485,6 @@ namespace qm {
 void RegisterSerializerTestTypes() {
     using namespace serializertest;
     RegisterTypes<Animal, Dog, Point, TaggingConverter, SelfWriter, Everything, Zoo, Policies, Quiet, Settings,
-                  Misconverted, Mover, Silent, Difficulty>();
+                  Misconverted, Mover, Silent, Difficulty, SelfWritingBase, SelfWritingComponent, Converted>();
 }
 }  // namespace qm

@@ -61,10 +61,13 @@ TEST_F(JoiningTest, OneKeyboardSeatsBothPallbearersAndSplitsWhenTheGameStarts) {
     ASSERT_TRUE(Right()->HasAssignedPlayer());
     EXPECT_EQ(Seats(), 1u);
     EXPECT_TRUE(seat->IsSharedByTwoPlayers());
-    for (StandInPallbearer* p : {Left(), Right()}) {
-        EXPECT_EQ(p->mapSide, SharedPlayerDevice::WHOLE_DEVICE);
-        EXPECT_EQ(p->actions.Get(), seat->Actions());
-    }
+    // Before the start both read the whole keyboard.
+    InputInjection::InjectKey(KeyCode::Return, true);
+    host->Step(1, FRAME);
+    EXPECT_TRUE(Left()->JumpAction()->WasPressedThisFrame());
+    EXPECT_TRUE(Right()->JumpAction()->WasPressedThisFrame());
+    InputInjection::InjectKey(KeyCode::Return, false);
+    host->Step(1, FRAME);
     EXPECT_FALSE(presentation.visible["join prompt"]);
     EXPECT_TRUE(presentation.visible["start prompt"]);
 
@@ -74,8 +77,13 @@ TEST_F(JoiningTest, OneKeyboardSeatsBothPallbearersAndSplitsWhenTheGameStarts) {
     Run(0.3f);
     Key(KeyCode::Space);
     ASSERT_TRUE(Level()->HasGameStarted());
-    EXPECT_EQ(Left()->mapSide, SharedPlayerDevice::LEFT_HALF);
-    EXPECT_EQ(Right()->mapSide, SharedPlayerDevice::RIGHT_HALF);
+    // Then each reads its half: Enter is the right player's jump only.
+    InputInjection::InjectKey(KeyCode::Return, true);
+    host->Step(1, FRAME);
+    EXPECT_FALSE(Left()->JumpAction()->WasPressedThisFrame());
+    EXPECT_TRUE(Right()->JumpAction()->WasPressedThisFrame());
+    InputInjection::InjectKey(KeyCode::Return, false);
+    host->Step(1, FRAME);
     EXPECT_FALSE(presentation.visible["start prompt"]);
 }
 
@@ -135,8 +143,8 @@ TEST_F(JoiningTest, AfterAReloadTheSameDevicesHoldTheSameSidesAndTheStartPromptS
     ASSERT_NE(FirstTeam(), nullptr);
     EXPECT_TRUE(Left()->HasAssignedPlayer());
     EXPECT_TRUE(Right()->HasAssignedPlayer());
-    EXPECT_EQ(Left()->seat->InputDeviceId(), InputSystem::keyboard().deviceId());
-    EXPECT_EQ(Right()->seat->InputDeviceId(), pad);
+    EXPECT_EQ(Left()->GetSharedPlayerDevice()->InputDeviceId(), InputSystem::keyboard().deviceId());
+    EXPECT_EQ(Right()->GetSharedPlayerDevice()->InputDeviceId(), pad);
     EXPECT_FALSE(presentation.visible["start prompt"]);
     Run(0.2f);
     EXPECT_TRUE(presentation.visible["start prompt"]);

@@ -137,9 +137,9 @@ TEST_F(MenuTest, SettingsFromTheMainMenuAndBack) {
 TEST_F(MenuTest, TheHowToPlayScreenMovesTheCameraAndComesBack) {
     Click("Main Menu/How To Play");
     EXPECT_TRUE(Shown("How To Play Screen"));
-    EXPECT_TRUE(camera->showingHowToPlay);
+    EXPECT_TRUE(camera->IsShowingHowToPlayScreen());
     Press(KeyCode::Return);  // Back
-    EXPECT_FALSE(camera->showingHowToPlay);
+    EXPECT_FALSE(camera->IsShowingHowToPlayScreen());
     EXPECT_TRUE(Shown("Main Menu"));
 }
 

@@ -154,14 +154,21 @@ TEST(SessionManagerTest, QuickJoinRetriesTenTimesThreeSecondsApart) {
     // The clock runs 20 ms per pump; requests answer within a few pumps.
     OnlineServices::requestTimeout = 1000;
     auto step = [&] { now += 0.02; };
+    std::vector<double> queriedAt;
+    f.sm.OnAvailableSessionsChanged.Subscribe([&] { queriedAt.push_back(now); });
     bool finished = PumpUntilDone(quick, 20, step);
     MainThread::SetClockForTesting({});
     OnlineServices::requestTimeout = 10;
     ASSERT_TRUE(finished);
     EXPECT_FALSE(quick.Result());
     EXPECT_EQ(f.Count("list"), 11);
-    EXPECT_GE(now - 1000, 30.0);  // 10 waits of 3 s
-    EXPECT_LT(now - 1000, 31.0);
+    ASSERT_EQ(queriedAt.size(), 11u);
+    for (size_t i = 1; i < queriedAt.size(); ++i) {
+        // A wait of 3 s, then the query's and the join's round trips; the clock runs
+        // 20 ms a pump, so a slow machine stretches those trips, never doubles the wait.
+        EXPECT_GE(queriedAt[i] - queriedAt[i - 1], 3.0) << i;
+        EXPECT_LT(queriedAt[i] - queriedAt[i - 1], 5.9) << i;
+    }
     EXPECT_TRUE(log.Contains(LogType::Exception, "Session is full."));
     EXPECT_FALSE(f.sm.IsInSession());
 }
@@ -190,6 +197,15 @@ TEST(SessionManagerTest, PasswordsKicksAndLeavesEachReportTheirReason) {
     ASSERT_TRUE(Await(f.sm.JoinSession(code, &player, "hunter2")));
     EXPECT_FALSE(f.sm.IsHost());
     std::string me = f.sm.LocalPlayer().Id();
+    // A player property published from here reaches the host.
+    SessionPropertyExtensions::SetAndPublishProperty(f.sm.LocalPlayer(), "Hat", std::string("Bowler"), f.sm);
+    f.Settle();
+    other.Service();
+    bool heard = false;
+    for (const auto& n : other.notices)
+        for (const auto& p : n["session"]["players"])
+            if (p["id"] == me && p["properties"].contains("Hat") && p["properties"]["Hat"]["value"] == "Bowler") heard = true;
+    EXPECT_TRUE(heard);
 
     // The host removes this player: kicked.
     other.Request({{"op", "removePlayer"}, {"id", created["session"]["id"]}, {"playerId", me}});

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputActions.h"
 #include "engine/input/InputDevices.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PlayerInput.h"
@@ -97,8 +98,8 @@ void PlayerManager::UpdateLocalJoining() {
         if (request != 0) TryJoinPlayer(device, request == 2);
     }
     bool startRequested = false;
-    for (const Ref<SharedPlayerDevice>& seat : _sharedPlayerDevices)
-        if (seat && (seat->LeftPallbearer() || seat->RightPallbearer()) && seat->JumpPressedThisFrame()) startRequested = true;
+    for (const Ref<Pallbearer>& p : _allPallbearers)
+        if (p && p->HasAssignedPlayer() && p->JumpAction() && p->JumpAction()->WasPressedThisFrame()) startRequested = true;
     if (startRequested && Time::time() - _lastJoinTime >= START_DELAY_AFTER_JOIN && IsEveryoneReadyToStart()) StartGame();
 }
 

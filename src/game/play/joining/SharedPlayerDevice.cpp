@@ -13,14 +13,6 @@ QM_REGISTER(SharedPlayerDevice) {
         .PrivateField<&SharedPlayerDevice::_playerInput>("_playerInput", SerializeField{});
 }
 
-namespace {
-
-const char* MapName(int mapSide) {
-    return mapSide < 0 ? "Player Left" : mapSide > 0 ? "Player Right" : "Player";
-}
-
-}  // namespace
-
 void SharedPlayerDevice::Awake() {
     if (!_playerInput) _playerInput = GetComponent<PlayerInput>();
     if (!_playerInput) _playerInput = gameObject()->AddComponent<PlayerInput>();
@@ -49,21 +41,14 @@ void SharedPlayerDevice::AssignPallbearer(Pallbearer* pallbearer, bool rightSide
         _leftPallbearer = pallbearer;
         _hadLeftPallbearerAssigned = true;
     }
-    pallbearer->AssignInputActions(this, Actions(), WHOLE_DEVICE);
+    pallbearer->AssignInputActions(this, GetInputDevice(), Actions(), WHOLE_DEVICE);
     pallbearer->SetHasAssignedPlayer(true);
 }
 
 void SharedPlayerDevice::OnGameStarted() {
     if (!IsSharedByTwoPlayers()) return;
-    _leftPallbearer->AssignInputActions(this, Actions(), LEFT_HALF);
-    _rightPallbearer->AssignInputActions(this, Actions(), RIGHT_HALF);
-}
-
-bool SharedPlayerDevice::JumpPressedThisFrame() const {
-    InputActionAsset* actions = Actions();
-    if (!actions) return false;
-    InputAction* jump = actions->FindAction(std::string(MapName(WHOLE_DEVICE)) + "/Jump");
-    return jump && jump->WasPressedThisFrame();
+    _leftPallbearer->AssignInputActions(this, GetInputDevice(), Actions(), LEFT_HALF);
+    _rightPallbearer->AssignInputActions(this, GetInputDevice(), Actions(), RIGHT_HALF);
 }
 
 }  // namespace qm

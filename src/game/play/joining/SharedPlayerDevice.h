@@ -40,8 +40,6 @@ public:
     void AssignPallbearer(Pallbearer* pallbearer, bool rightSide);
     // A shared device splits in two halves once the game starts.
     void OnGameStarted();
-    // The jump of the map side a pallbearer of this seat reads, this frame.
-    bool JumpPressedThisFrame() const;
 
 protected:
     void Awake() override;

@@ -15,12 +15,10 @@
 namespace qm {
 
 QM_REGISTER_ENUM(GameMode) {
-    e.Name("GameMode").Namespace("").Value("None", GameMode::None).Value("LocalMultiplayer", GameMode::LocalMultiplayer)
-        .Value("OnlineMultiplayer", GameMode::OnlineMultiplayer);
+    e.Name("GameMode").Namespace("").Values(QM_ENUMERATORS(GameMode, None, LocalMultiplayer, OnlineMultiplayer));
 }
 QM_REGISTER_ENUM(DifficultyMode) {
-    e.Name("DifficultyMode").Namespace("").Value("Easy", DifficultyMode::Easy).Value("Normal", DifficultyMode::Normal)
-        .Value("Hard", DifficultyMode::Hard);
+    e.Name("DifficultyMode").Namespace("").Values(QM_ENUMERATORS(DifficultyMode, Easy, Normal, Hard));
 }
 
 QM_REGISTER(GameManager) {

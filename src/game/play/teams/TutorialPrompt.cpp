@@ -8,10 +8,8 @@
 namespace qm {
 
 QM_REGISTER_ENUM(TutorialPromptType) {
-    e.Name("TutorialPromptType").Namespace("").Value("Raven", TutorialPromptType::Raven)
-        .Value("WalkingBackwards", TutorialPromptType::WalkingBackwards)
-        .Value("PickingUpCorpse", TutorialPromptType::PickingUpCorpse)
-        .Value("MashingButtons", TutorialPromptType::MashingButtons);
+    e.Name("TutorialPromptType").Namespace("")
+        .Values(QM_ENUMERATORS(TutorialPromptType, Raven, WalkingBackwards, PickingUpCorpse, MashingButtons));
 }
 QM_REGISTER(TutorialPrompt) {
     t.Name("TutorialPrompt").Namespace("")

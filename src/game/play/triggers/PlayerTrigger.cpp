@@ -13,8 +13,8 @@ namespace qm {
 QM_REGISTER(IDuplicatedObject) { t.Name("IDuplicatedObject").Namespace("").Interface(); }
 
 QM_REGISTER_ENUM(TriggerEnterFilterType) {
-    e.Name("TriggerEnterFilterType").Namespace("").Value("OncePerTeam", TriggerEnterFilterType::OncePerTeam)
-        .Value("OncePerPlayer", TriggerEnterFilterType::OncePerPlayer);
+    e.Name("TriggerEnterFilterType").Namespace("")
+        .Values(QM_ENUMERATORS(TriggerEnterFilterType, OncePerTeam, OncePerPlayer));
 }
 
 QM_REGISTER(PlayerTrigger) {
