@@ -10,6 +10,24 @@
 namespace qm {
 namespace {
 
+// Flag values written as their names joined by ", " ("FreezePositionZ, FreezeRotationX").
+bool TryParseFlags(const Type& type, std::string_view text, int64_t& value) {
+    if (text.find(',') == std::string_view::npos) return false;
+    int64_t all = 0;
+    while (!text.empty()) {
+        const size_t comma = text.find(',');
+        std::string_view name = text.substr(0, comma);
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        int64_t one = 0;
+        if (name.empty() || !type.TryParseEnum(name, one)) return false;
+        all |= one;
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    value = all;
+    return true;
+}
+
 using nlohmann::json;
 using Value = AssetValue;
 
@@ -206,7 +224,7 @@ void ReadValue(const ValueDesc& d, void* target, const Value& j, const std::stri
         case ValueKind::Enum: {
             if (!j.IsString()) Fail(c, field, "expected a name of " + d.type->FullName() + ", got " + Shown(j));
             int64_t v = 0;
-            if (!d.type->TryParseEnum(std::string(j.String()), v))
+            if (!d.type->TryParseEnum(std::string(j.String()), v) && !TryParseFlags(*d.type, j.String(), v))
                 Fail(c, field, "no value named " + Shown(j) + " in " + d.type->FullName());
             // Values of an unsigned enum above the int64 range are held wrapped.
             const ValueKind u = d.type->EnumUnderlying();

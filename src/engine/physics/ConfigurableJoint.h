@@ -38,12 +38,12 @@ public:
     bool configuredInWorldSpace() const { return _configuredInWorldSpace; }
     void SetConfiguredInWorldSpace(bool v);
 
-    ConfigurableJointMotion xMotion() const { return _motion[0]; }
-    ConfigurableJointMotion yMotion() const { return _motion[1]; }
-    ConfigurableJointMotion zMotion() const { return _motion[2]; }
-    ConfigurableJointMotion angularXMotion() const { return _motion[3]; }
-    ConfigurableJointMotion angularYMotion() const { return _motion[4]; }
-    ConfigurableJointMotion angularZMotion() const { return _motion[5]; }
+    ConfigurableJointMotion xMotion() const { return _xMotion; }
+    ConfigurableJointMotion yMotion() const { return _yMotion; }
+    ConfigurableJointMotion zMotion() const { return _zMotion; }
+    ConfigurableJointMotion angularXMotion() const { return _angularXMotion; }
+    ConfigurableJointMotion angularYMotion() const { return _angularYMotion; }
+    ConfigurableJointMotion angularZMotion() const { return _angularZMotion; }
     void SetXMotion(ConfigurableJointMotion m) { SetMotion(0, m); }
     void SetYMotion(ConfigurableJointMotion m) { SetMotion(1, m); }
     void SetZMotion(ConfigurableJointMotion m) { SetMotion(2, m); }
@@ -62,12 +62,12 @@ public:
     const SoftJointLimit& angularZLimit() const { return _angularZLimit; }
     void SetAngularZLimit(const SoftJointLimit& v);
 
-    const JointDrive& xDrive() const { return _drive[0]; }
-    const JointDrive& yDrive() const { return _drive[1]; }
-    const JointDrive& zDrive() const { return _drive[2]; }
-    const JointDrive& angularXDrive() const { return _drive[3]; }
-    const JointDrive& angularYZDrive() const { return _drive[4]; }
-    const JointDrive& slerpDrive() const { return _drive[5]; }
+    const JointDrive& xDrive() const { return _xDrive; }
+    const JointDrive& yDrive() const { return _yDrive; }
+    const JointDrive& zDrive() const { return _zDrive; }
+    const JointDrive& angularXDrive() const { return _angularXDrive; }
+    const JointDrive& angularYZDrive() const { return _angularYZDrive; }
+    const JointDrive& slerpDrive() const { return _slerpDrive; }
     void SetXDrive(const JointDrive& d) { SetDrive(0, d); }
     void SetYDrive(const JointDrive& d) { SetDrive(1, d); }
     void SetZDrive(const JointDrive& d) { SetDrive(2, d); }
@@ -92,18 +92,25 @@ private:
     Vector3 SecondaryAxis() const override { return _secondaryAxis; }
     void SetMotion(int i, ConfigurableJointMotion m);
     void SetDrive(int i, const JointDrive& d);
+    ConfigurableJointMotion& MotionAt(int i);
+    ConfigurableJointMotion MotionAt(int i) const { return const_cast<ConfigurableJoint*>(this)->MotionAt(i); }
+    JointDrive& DriveAt(int i);
+    const JointDrive& DriveAt(int i) const { return const_cast<ConfigurableJoint*>(this)->DriveAt(i); }
 
     Vector3 _secondaryAxis = Vector3::up;
     bool _configuredInWorldSpace = false;
-    ConfigurableJointMotion _motion[6] = {ConfigurableJointMotion::Free, ConfigurableJointMotion::Free,
-                                          ConfigurableJointMotion::Free, ConfigurableJointMotion::Free,
-                                          ConfigurableJointMotion::Free, ConfigurableJointMotion::Free};
+    ConfigurableJointMotion _xMotion = ConfigurableJointMotion::Free;
+    ConfigurableJointMotion _yMotion = ConfigurableJointMotion::Free;
+    ConfigurableJointMotion _zMotion = ConfigurableJointMotion::Free;
+    ConfigurableJointMotion _angularXMotion = ConfigurableJointMotion::Free;
+    ConfigurableJointMotion _angularYMotion = ConfigurableJointMotion::Free;
+    ConfigurableJointMotion _angularZMotion = ConfigurableJointMotion::Free;
     SoftJointLimit _linearLimit;
     SoftJointLimit _lowAngularXLimit;
     SoftJointLimit _highAngularXLimit;
     SoftJointLimit _angularYLimit;
     SoftJointLimit _angularZLimit;
-    JointDrive _drive[6];  // x, y, z, angular x, angular yz, slerp
+    JointDrive _xDrive, _yDrive, _zDrive, _angularXDrive, _angularYZDrive, _slerpDrive;
     RotationDriveMode _rotationDriveMode = RotationDriveMode::XYAndZ;
     Vector3 _targetPosition;
     Vector3 _targetVelocity;

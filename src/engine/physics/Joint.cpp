@@ -100,6 +100,18 @@ QM_REGISTER(ConfigurableJoint) {
         .Namespace("")
         .PrivateField<&ConfigurableJoint::_secondaryAxis>("secondaryAxis", SerializeField{})
         .PrivateField<&ConfigurableJoint::_configuredInWorldSpace>("configuredInWorldSpace", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_xMotion>("xMotion", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_yMotion>("yMotion", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_zMotion>("zMotion", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_angularXMotion>("angularXMotion", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_angularYMotion>("angularYMotion", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_angularZMotion>("angularZMotion", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_xDrive>("xDrive", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_yDrive>("yDrive", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_zDrive>("zDrive", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_angularXDrive>("angularXDrive", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_angularYZDrive>("angularYZDrive", SerializeField{})
+        .PrivateField<&ConfigurableJoint::_slerpDrive>("slerpDrive", SerializeField{})
         .PrivateField<&ConfigurableJoint::_linearLimit>("linearLimit", SerializeField{})
         .PrivateField<&ConfigurableJoint::_lowAngularXLimit>("lowAngularXLimit", SerializeField{})
         .PrivateField<&ConfigurableJoint::_highAngularXLimit>("highAngularXLimit", SerializeField{})
@@ -351,8 +363,30 @@ void ConfigurableJoint::SetConfiguredInWorldSpace(bool v) {
     Rebuild();
 }
 
+ConfigurableJointMotion& ConfigurableJoint::MotionAt(int i) {
+    switch (i) {
+        case 0: return _xMotion;
+        case 1: return _yMotion;
+        case 2: return _zMotion;
+        case 3: return _angularXMotion;
+        case 4: return _angularYMotion;
+        default: return _angularZMotion;
+    }
+}
+
+JointDrive& ConfigurableJoint::DriveAt(int i) {
+    switch (i) {
+        case 0: return _xDrive;
+        case 1: return _yDrive;
+        case 2: return _zDrive;
+        case 3: return _angularXDrive;
+        case 4: return _angularYZDrive;
+        default: return _slerpDrive;
+    }
+}
+
 void ConfigurableJoint::SetMotion(int i, ConfigurableJointMotion m) {
-    _motion[i] = m;
+    MotionAt(i) = m;
     Apply();
 }
 
@@ -360,7 +394,7 @@ void ConfigurableJoint::SetDrive(int i, const JointDrive& d) {
     if (!WarnIfBad(IsFinite(d.positionSpring) && IsFinite(d.positionDamper) && !std::isnan(d.maximumForce),
                    "drive", this))
         return;
-    _drive[i] = d;
+    DriveAt(i) = d;
     Apply();
 }
 
@@ -396,7 +430,7 @@ void ConfigurableJoint::SetTargetAngularVelocity(const Vector3& v) {
 }
 
 void ConfigurableJoint::Describe(PhysJointSettings& s) const {
-    for (int i = 0; i < 6; ++i) s.motion[i] = static_cast<PhysMotion>(static_cast<int>(_motion[i]));
+    for (int i = 0; i < 6; ++i) s.motion[i] = static_cast<PhysMotion>(static_cast<int>(MotionAt(i)));
     s.linearLimit = _linearLimit.limit;
     s.linearBounciness = _linearLimit.bounciness;
     s.lowAngularXLimit = _lowAngularXLimit.limit;
@@ -404,12 +438,12 @@ void ConfigurableJoint::Describe(PhysJointSettings& s) const {
     s.angularYLimit = _angularYLimit.limit;
     s.angularZLimit = _angularZLimit.limit;
     s.angularBounciness = _lowAngularXLimit.bounciness;
-    for (int i = 0; i < 3; ++i) s.drive[i] = ToPhys(_drive[i]);
+    for (int i = 0; i < 3; ++i) s.drive[i] = ToPhys(DriveAt(i));
     if (_rotationDriveMode == RotationDriveMode::Slerp) {
-        for (int i = 3; i < 6; ++i) s.drive[i] = ToPhys(_drive[5]);
+        for (int i = 3; i < 6; ++i) s.drive[i] = ToPhys(DriveAt(5));
     } else {
-        s.drive[3] = ToPhys(_drive[3]);
-        s.drive[4] = s.drive[5] = ToPhys(_drive[4]);
+        s.drive[3] = ToPhys(DriveAt(3));
+        s.drive[4] = s.drive[5] = ToPhys(DriveAt(4));
     }
     for (auto& d : s.drive) d.maximumForce = DriveForce(d.maximumForce);
     s.targetPosition = ToBt(_targetPosition);

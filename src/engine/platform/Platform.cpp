@@ -130,6 +130,18 @@ std::string Platform::DeviceName() {
 
 std::string Platform::Version() { return QM_VERSION; }
 
+namespace {
+bool cursorVisible = true;
+}  // namespace
+
+void Platform::SetCursorVisible(bool visible) {
+    if (visible == cursorVisible) return;
+    cursorVisible = visible;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool Platform::IsCursorVisible() { return cursorVisible; }
+
 bool Platform::OpenURL(const std::string& url) {
     bool clean = HasAllowedScheme(url);
     for (unsigned char c : url)

@@ -41,6 +41,10 @@ public:
     // program. Other schemes and addresses with control characters or spaces
     // are refused (logged, false): the text may come from outside.
     static bool OpenURL(const std::string& url);
+    // The mouse pointer over the window; remembered, and applied whenever the
+    // video system runs (so a headless run keeps only the value).
+    static void SetCursorVisible(bool visible);
+    static bool IsCursorVisible();
     // Test seam: replaces the system opener (empty restores SDL_OpenURL).
     static void SetUrlOpenerForTesting(std::function<bool(const std::string&)> opener);
 

@@ -16,7 +16,7 @@ QM_REGISTER_ENUM(RenderMode) {
 }
 
 QM_REGISTER(Canvas) {
-    t.Name("Canvas")
+    t.Name("Canvas").PresentationOnly()
         .PrivateField<&Canvas::_renderMode>("renderMode", SerializeField{})
         .PrivateField<&Canvas::_worldCamera>("worldCamera", SerializeField{})
         .PrivateField<&Canvas::_planeDistance>("planeDistance", SerializeField{})

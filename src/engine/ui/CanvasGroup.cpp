@@ -10,7 +10,7 @@
 namespace qm {
 
 QM_REGISTER(CanvasGroup) {
-    t.Name("CanvasGroup")
+    t.Name("CanvasGroup").PresentationOnly()
         .PrivateField<&CanvasGroup::_alpha>("alpha", SerializeField{})
         .PrivateField<&CanvasGroup::_interactable>("interactable", SerializeField{})
         .PrivateField<&CanvasGroup::_blocksRaycasts>("blocksRaycasts", SerializeField{})

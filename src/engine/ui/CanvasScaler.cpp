@@ -22,7 +22,7 @@ QM_REGISTER_ENUM(CanvasScaler::Unit) {
         .Values(QM_ENUMERATORS(CanvasScaler::Unit, Centimeters, Millimeters, Inches, Points, Picas));
 }
 QM_REGISTER(CanvasScaler) {
-    t.Name("CanvasScaler")
+    t.Name("CanvasScaler").PresentationOnly()
         .Field<&CanvasScaler::uiScaleMode>("uiScaleMode")
         .Field<&CanvasScaler::referencePixelsPerUnit>("referencePixelsPerUnit")
         .Field<&CanvasScaler::scaleFactor>("scaleFactor")

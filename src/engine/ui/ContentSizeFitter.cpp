@@ -11,7 +11,7 @@ QM_REGISTER_ENUM(ContentSizeFitter::FitMode) {
         .Values(QM_ENUMERATORS(ContentSizeFitter::FitMode, Unconstrained, MinSize, PreferredSize));
 }
 QM_REGISTER(ContentSizeFitter) {
-    t.Name("ContentSizeFitter")
+    t.Name("ContentSizeFitter").PresentationOnly()
         .PrivateField<&ContentSizeFitter::_horizontalFit>("horizontalFit", SerializeField{})
         .PrivateField<&ContentSizeFitter::_verticalFit>("verticalFit", SerializeField{});
 }

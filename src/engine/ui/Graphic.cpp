@@ -21,7 +21,7 @@ using ui_detail::ToColor32;
 using ui_detail::WorldBounds;
 
 QM_REGISTER(Graphic) {
-    t.Name("Graphic")
+    t.Name("Graphic").PresentationOnly()
         .PrivateField<&Graphic::_material>("material", SerializeField{})
         .PrivateField<&Graphic::_color>("color", SerializeField{})
         .PrivateField<&Graphic::_raycastTarget>("raycastTarget", SerializeField{})

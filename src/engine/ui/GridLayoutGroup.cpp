@@ -23,7 +23,7 @@ QM_REGISTER_ENUM(GridLayoutGroup::Constraint) {
         .Values(QM_ENUMERATORS(GridLayoutGroup::Constraint, Flexible, FixedColumnCount, FixedRowCount));
 }
 QM_REGISTER(GridLayoutGroup) {
-    t.Name("GridLayoutGroup")
+    t.Name("GridLayoutGroup").PresentationOnly()
         .Field<&GridLayoutGroup::startCorner>("startCorner")
         .Field<&GridLayoutGroup::startAxis>("startAxis")
         .Field<&GridLayoutGroup::cellSize>("cellSize")

@@ -22,7 +22,7 @@ QM_REGISTER_ENUM(Image::FillMethod) {
         .Values(QM_ENUMERATORS(Image::FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360));
 }
 QM_REGISTER(Image) {
-    t.Name("Image")
+    t.Name("Image").PresentationOnly()
         .PrivateField<&Image::_sprite>("sprite", SerializeField{})
         .PrivateField<&Image::_type>("type", SerializeField{})
         .PrivateField<&Image::_preserveAspect>("preserveAspect", SerializeField{})

@@ -6,7 +6,7 @@
 namespace qm {
 
 QM_REGISTER(LayoutElement) {
-    t.Name("LayoutElement")
+    t.Name("LayoutElement").PresentationOnly()
         .PrivateField<&LayoutElement::_ignoreLayout>("ignoreLayout", SerializeField{})
         .PrivateField<&LayoutElement::_minWidth>("minWidth", SerializeField{})
         .PrivateField<&LayoutElement::_minHeight>("minHeight", SerializeField{})

@@ -11,7 +11,7 @@
 namespace qm {
 
 QM_REGISTER(LayoutGroup) {
-    t.Name("LayoutGroup")
+    t.Name("LayoutGroup").PresentationOnly()
         .PrivateField<&LayoutGroup::_paddingLeft>("paddingLeft", SerializeField{})
         .PrivateField<&LayoutGroup::_paddingRight>("paddingRight", SerializeField{})
         .PrivateField<&LayoutGroup::_paddingTop>("paddingTop", SerializeField{})
@@ -19,7 +19,7 @@ QM_REGISTER(LayoutGroup) {
         .PrivateField<&LayoutGroup::_childAlignment>("childAlignment", SerializeField{});
 }
 QM_REGISTER(HorizontalOrVerticalLayoutGroup) {
-    t.Name("HorizontalOrVerticalLayoutGroup")
+    t.Name("HorizontalOrVerticalLayoutGroup").PresentationOnly()
         .Field<&HorizontalOrVerticalLayoutGroup::spacing>("spacing")
         .Field<&HorizontalOrVerticalLayoutGroup::childForceExpandWidth>("childForceExpandWidth")
         .Field<&HorizontalOrVerticalLayoutGroup::childForceExpandHeight>("childForceExpandHeight")
@@ -29,8 +29,8 @@ QM_REGISTER(HorizontalOrVerticalLayoutGroup) {
         .Field<&HorizontalOrVerticalLayoutGroup::childScaleHeight>("childScaleHeight")
         .Field<&HorizontalOrVerticalLayoutGroup::reverseArrangement>("reverseArrangement");
 }
-QM_REGISTER(HorizontalLayoutGroup) { t.Name("HorizontalLayoutGroup"); }
-QM_REGISTER(VerticalLayoutGroup) { t.Name("VerticalLayoutGroup"); }
+QM_REGISTER(HorizontalLayoutGroup) { t.Name("HorizontalLayoutGroup").PresentationOnly(); }
+QM_REGISTER(VerticalLayoutGroup) { t.Name("VerticalLayoutGroup").PresentationOnly(); }
 
 void LayoutGroup::SetPadding(RectOffset p) {
     _paddingLeft = p.left;

@@ -4,7 +4,7 @@
 
 namespace qm {
 
-QM_REGISTER(Mask) { t.Name("Mask").PrivateField<&Mask::_showMaskGraphic>("showMaskGraphic", SerializeField{}); }
+QM_REGISTER(Mask) { t.Name("Mask").PresentationOnly().PrivateField<&Mask::_showMaskGraphic>("showMaskGraphic", SerializeField{}); }
 
 bool Mask::MaskEnabled() const { return isActiveAndEnabled() && GetComponent<Graphic>() != nullptr; }
 

@@ -11,14 +11,14 @@ namespace qm {
 
 using ui_detail::ToColor32;
 
-QM_REGISTER(BaseMeshEffect) { t.Name("BaseMeshEffect"); }
+QM_REGISTER(BaseMeshEffect) { t.Name("BaseMeshEffect").PresentationOnly(); }
 QM_REGISTER(Shadow) {
-    t.Name("Shadow")
+    t.Name("Shadow").PresentationOnly()
         .PrivateField<&Shadow::_effectColor>("effectColor", SerializeField{})
         .PrivateField<&Shadow::_effectDistance>("effectDistance", SerializeField{})
         .PrivateField<&Shadow::_useGraphicAlpha>("useGraphicAlpha", SerializeField{});
 }
-QM_REGISTER(Outline) { t.Name("Outline"); }
+QM_REGISTER(Outline) { t.Name("Outline").PresentationOnly(); }
 
 void BaseMeshEffect::Dirty() {
     if (!gameObject()) return;

@@ -9,7 +9,7 @@ using ui_detail::AddQuad;
 using ui_detail::ToColor32;
 
 QM_REGISTER(RawImage) {
-    t.Name("RawImage")
+    t.Name("RawImage").PresentationOnly()
         .PrivateField<&RawImage::_texture>("texture", SerializeField{})
         .PrivateField<&RawImage::_uvRect>("uvRect", SerializeField{});
 }

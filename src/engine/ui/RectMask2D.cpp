@@ -6,7 +6,7 @@ namespace qm {
 
 using ui_detail::WorldBounds;
 
-QM_REGISTER(RectMask2D) { t.Name("RectMask2D").PrivateField<&RectMask2D::_padding>("padding", SerializeField{}); }
+QM_REGISTER(RectMask2D) { t.Name("RectMask2D").PresentationOnly().PrivateField<&RectMask2D::_padding>("padding", SerializeField{}); }
 
 Rect RectMask2D::canvasRect() const { return WorldBounds(rectTransform(), _padding); }
 

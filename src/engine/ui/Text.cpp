@@ -13,7 +13,7 @@
 namespace qm {
 
 QM_REGISTER(Text) {
-    t.Name("Text")
+    t.Name("Text").PresentationOnly()
         .PrivateField<&Text::_font>("font", SerializeField{})
         .PrivateField<&Text::_fontSize>("fontSize", SerializeField{})
         .PrivateField<&Text::_fontStyle>("fontStyle", SerializeField{})

@@ -3,10 +3,13 @@
 #include "game/play/camera/CameraController.h"
 #include "game/play/coffin/Coffin.h"
 #include "game/play/corpse/Corpse.h"
+#include "game/play/corpse/FallCounter.h"
 #include "game/play/hazards/Mourner.h"
 #include "game/play/joining/SharedPlayerDevice.h"
 #include "game/play/rig/MovementState.h"
+#include "game/play/rig/JointModifier.h"
 #include "game/play/rig/Pallbearer.h"
+#include "game/play/rig/PallbearerLeg.h"
 #include "game/play/session/Checkpoint.h"
 #include "game/play/session/DemoBuildVisibility.h"
 #include "game/play/session/DeparentOnStart.h"
@@ -36,7 +39,10 @@
 
 QM_MODULE(game_play) {
     RegisterTypes<GameMode, DifficultyMode, TutorialPromptType, TriggerEnterFilterType, VelocityBoostData, IDuplicatedObject>();
-    RegisterTypes<MovementState, Pallbearer, Coffin, Corpse, CameraController, Mourner, WaterVolume, SharedPlayerDevice>();
+    RegisterTypes<MovementState, CustomInputMappingData, PallbearerFaceData, Pallbearer, JointModifier, PallbearerLeg>();
+    RegisterTypes<Mourner, WaterVolume, SharedPlayerDevice>();
+    RegisterTypes<Coffin, Corpse, CorpseAppendage, CorpseHead, LockCorpseTrigger, FallCounter>();
+    RegisterTypes<CameraController, CameraRendererFilter>();
     RegisterTypes<GameManager, LevelManager, Checkpoint, GraveTrigger, DemoBuildVisibility, DeparentOnStart, DestroyOnStart,
                   StorefrontManager>();
     RegisterTypes<PlayerManager, Team, TutorialPrompt, TeamDuplicateObject>();

@@ -8,8 +8,12 @@
 #include "PlayStandIns.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/SceneManager.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/Time.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/render/Camera.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/Module.h"
 #include "game/mobile/MobileInput.h"
@@ -62,6 +66,10 @@ protected:
     }
     // The scene objects the later issues author, as stand-ins.
     void InstallStandIns() {
+        if (realCoffin) {
+            InstallRealCoffinAndCamera();
+            return;
+        }
         PlayerManager::Instance()->SetTemplates(teamTemplate->GetComponent<Team>(),
                                                 pallbearerTemplate->GetComponent<Pallbearer>(),
                                                 coffinTemplate->GetComponent<Coffin>());
@@ -70,6 +78,33 @@ protected:
         coffinObject->transform()->SetPosition(Vector3(0, 1, 0));
         coffin = coffinObject->AddComponent<StandInCoffin>();
         camera = GameObject::Find("Main Camera")->AddComponent<StandInCameraController>();
+    }
+    // The real coffin template (with its corpse) and a real camera rig around
+    // the scene's camera, with the stand-in pallbearers.
+    void InstallRealCoffinAndCamera() {
+        auto* coffinAsset = dynamic_cast<Coffin*>(AssetLoader::Load("Templates/Coffin", Coffin::StaticType()));
+        ASSERT_NE(coffinAsset, nullptr);
+        PlayerManager::Instance()->SetTemplates(teamTemplate->GetComponent<Team>(),
+                                                pallbearerTemplate->GetComponent<Pallbearer>(), coffinAsset);
+        coffinInScene = Instantiate(coffinAsset, Vector3(0, COFFIN_HEIGHT, 0), Quaternion::identity);
+        GameObject* rig = GameObject::Create("Camera Rig");
+        GameObject* cameraObject = GameObject::Find("Main Camera");
+        cameraObject->transform()->SetParent(rig->transform(), false);
+        cameraObject->transform()->SetLocalPosition(Vector3(0, 0, -10));
+        realCamera = rig->AddComponent<CameraController>();
+    }
+    // Stands in for the rig's carrying joints: each hand holds its grab point.
+    void CarryWithStandIns(Team* team) {
+        Coffin* c = team->GetCoffin();
+        for (int side = 0; side < 2; ++side) {
+            Pallbearer* p = team->Pallbearers().at(static_cast<size_t>(side)).Get();
+            auto* joint = c->gameObject()->AddComponent<ConfigurableJoint>();
+            joint->SetConnectedBody(p->Hips());
+            joint->SetAnchor(Vector3(side == 0 ? -0.85f : 0.85f, -0.26f, 0));
+            joint->SetXMotion(ConfigurableJointMotion::Locked);
+            joint->SetYMotion(ConfigurableJointMotion::Locked);
+            joint->SetZMotion(ConfigurableJointMotion::Locked);
+        }
     }
     void Run(float seconds) { host->Step(static_cast<int>(seconds / FRAME + 0.5f), FRAME); }
 
@@ -92,6 +127,11 @@ protected:
     GameObject* coffinTemplate = nullptr;
     Ref<StandInCoffin> coffin;
     Ref<StandInCameraController> camera;
+    // With realCoffin set before LoadLevel: the real coffin, corpse and camera.
+    static constexpr float COFFIN_HEIGHT = 1.6f;
+    bool realCoffin = false;
+    Ref<Coffin> coffinInScene;
+    Ref<CameraController> realCamera;
 };
 
 }  // namespace qm::play_test

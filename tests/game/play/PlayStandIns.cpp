@@ -132,7 +132,7 @@ Transform* StandInCoffin::PallbearerSpawnPoint(int side) const {
     return nullptr;
 }
 
-void StandInCoffin::SpawnCorpse() {
+Corpse* StandInCoffin::SpawnCorpse() {
     GameObject* body = GameObject::Create("Corpse");
     body->SetLayer(Layer::Corpse);
     body->transform()->SetPosition(transform()->position());
@@ -142,6 +142,7 @@ void StandInCoffin::SpawnCorpse() {
     body->AddComponent<BoxCollider>()->SetSize(Vector3(1.0f, 0.3f, 0.3f));
     corpse->SetCoffin(this);
     _corpse = corpse;
+    return corpse;
 }
 
 void StandInCoffin::OnGameStarted() {
@@ -165,7 +166,7 @@ void StandInCoffin::LateUpdate() {
     at.y = LevelManager::GetGroundHeight(at + Vector3(0, 10, 0), 0.0f) + startingHeight;
     transform()->SetPosition(at);
     StandInCorpse* corpse = _corpse.Get();
-    if (Rigidbody* body = corpse ? corpse->HipsRigidbody() : nullptr)
+    if (Rigidbody* body = corpse ? corpse->Hips() : nullptr)
         if (body->isKinematic()) body->MovePosition(at);
 }
 

@@ -97,13 +97,15 @@ class StandInCorpse final : public Corpse, public PhysicsMessages {
 public:
     Team* GetTeam() const override;
     void SetCoffin(Coffin* coffin) override { _coffin = coffin; }
-    int FallsRemaining() const override { return fallsRemaining; }
+    int NumFallsRemaining() const override { return fallsRemaining; }
     GraveTrigger* GetGraveTrigger() const override { return _grave.Get(); }
     void SetGraveTrigger(GraveTrigger* grave) override { _grave = grave; }
     void SetIsImmuneToGroundDamage(bool value) override { immune = value; }
     void IgnoreCollisionsWithOtherCoffin(Coffin* other) override { ignoredCoffins.emplace_back(other); }
-    Transform* Chest() const override { return transform(); }
-    Rigidbody* HipsRigidbody() const override { return GetComponent<Rigidbody>(); }
+    Transform* ChestTransform() const override { return transform(); }
+    Rigidbody* Hips() const override { return GetComponent<Rigidbody>(); }
+    bool IsOnGround() const override { return onGround; }
+    void AttachHipsToCoffin(float, float, float duration) override { hipPins.push_back(duration); }
 
     // Lets the body fall out of the coffin.
     void Release();
@@ -115,6 +117,7 @@ public:
     bool immune = false;
     bool onGround = false;
     int groundReports = 0;
+    std::vector<float> hipPins;
     std::vector<Ref<Coffin>> ignoredCoffins;
 
 private:
@@ -130,7 +133,7 @@ public:
     Team* GetTeam() const override { return _team.Get(); }
     void SetTeam(Team* team) override { _team = team; }
     Corpse* GetCorpse() const override { return _corpse.Get(); }
-    void SpawnCorpse() override;
+    Corpse* SpawnCorpse() override;
     // Gives the corpse the falls of the difficulty, like the coffin does.
     void OnGameStarted() override;
     void BreakBottom() override { ++bottomBreaks; }
@@ -138,6 +141,10 @@ public:
     float StartingHeightFromGround() const override { return startingHeight; }
     Vector3 StartingPosition() const override { return _startingPosition; }
     Transform* PallbearerSpawnPoint(int side) const override;
+    Rigidbody* GetRigidbody() const override { return GetComponent<Rigidbody>(); }
+    Transform* SwolebearerLeftGrabPoint() const override { return nullptr; }
+    Transform* SwolebearerRightGrabPoint() const override { return nullptr; }
+    void SetIsResettingPosition(bool value) override { resetting = value; }
 
     // Builds the two spawn points (1.2 to the left and right).
     void AddSpawnPoints();
@@ -147,6 +154,7 @@ public:
     int gameStarts = 0;
     int bottomBreaks = 0;
     int visibilityUpdates = 0;
+    bool resetting = false;
 
 protected:
     void Awake() override;
@@ -176,8 +184,10 @@ public:
     void ClearHiddenRenderers() override { hidden.clear(); }
     void HideRenderer(Renderer* renderer) override { hidden.emplace_back(renderer); }
     Camera* GetCamera() const override { return GetComponent<Camera>(); }
+    void SetIsShowingHowToPlayScreen(bool isShowing) override { showingHowToPlay = isShowing; }
 
     Ref<Team> team;
+    bool showingHowToPlay = false;
     bool startedAtCheckpoint = false;
     Ref<Transform> followTarget;
     Vector3 followOffset{9, 9, 9};

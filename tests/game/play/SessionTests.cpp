@@ -318,7 +318,7 @@ TEST_F(PlayLevelTest, TheLastFallFailsAndTheLevelReloadsAtTheCheckpointAfterFive
     coffin->startingHeight = 3.0f;
     DropCorpse(corpse, 10, 1.0f);
     while (!level->HasGameEnded()) host->Step(1, FRAME);
-    EXPECT_EQ(corpse->FallsRemaining(), 0);
+    EXPECT_EQ(corpse->NumFallsRemaining(), 0);
     EXPECT_TRUE(log.Contains("Fail level!"));
     EXPECT_TRUE(presentation.Called("music fade 1000"));
     EXPECT_EQ(GameManager::Instance()->NumFailures(), 1);
@@ -362,10 +362,10 @@ TEST_F(PlayLevelTest, ACorpseWithFallsLeftDoesNotFailAndEasyGivesThree) {
     LoadLevel(GameMode::LocalMultiplayer, DifficultyMode::Easy);
     Players()->StartForMobile();
     StandInCorpse* corpse = TeamCorpse(FirstTeam());
-    EXPECT_EQ(corpse->FallsRemaining(), 3);
+    EXPECT_EQ(corpse->NumFallsRemaining(), 3);
     DropCorpse(corpse, 10, 1.0f);
     Run(2.0f);
-    EXPECT_EQ(corpse->FallsRemaining(), 2);
+    EXPECT_EQ(corpse->NumFallsRemaining(), 2);
     EXPECT_GE(corpse->groundReports, 1);
     EXPECT_FALSE(Level()->HasGameEnded());
     EXPECT_EQ(Level()->FailureRestartTimer(), 0.0f);
@@ -390,7 +390,7 @@ TEST_F(PlayLevelTest, TheCorpseInTheGraveWinsAndTheCreditsLoadTwentyThreeSeconds
     EXPECT_NE(corpse->GetGraveTrigger(), nullptr);
     EXPECT_TRUE(level->HasGameEnded());
     EXPECT_EQ(PlayerManager::RestartCheckpointIndex, -1);
-    EXPECT_EQ(camera->followTarget.Get(), corpse->Chest());
+    EXPECT_EQ(camera->followTarget.Get(), corpse->ChestTransform());
     EXPECT_TRUE(camera->followOffset == Vector3::zero);
     EXPECT_FALSE(presentation.visible.count("victory banner"));
     Run(3.9f);

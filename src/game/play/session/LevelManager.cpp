@@ -181,13 +181,13 @@ void LevelManager::OnCorpseCollidedWithGround(Corpse* corpse) {
         if (allHats) GameManager::UnlockStorefrontAchievement(GameManager::ACHIEVEMENT_KEEP_HATS);
         return;
     }
-    if (corpse->FallsRemaining() > 0) return;
+    if (corpse->NumFallsRemaining() > 0) return;
     _hasGameEnded = true;
     if (PlayerManager* players = PlayerManager::Instance())
         for (const Ref<Team>& t : players->Teams()) {
             Coffin* coffin = t ? t->GetCoffin() : nullptr;
             Corpse* other = coffin ? coffin->GetCorpse() : nullptr;
-            if (other && other->FallsRemaining() > 0) _hasGameEnded = false;
+            if (other && other->NumFallsRemaining() > 0) _hasGameEnded = false;
         }
     if (game->IsTeamMode()) _hasGameEnded = false;
     if (team) {
@@ -230,7 +230,7 @@ Routine LevelManager::VictoryRoutine(Ref<Team> team) {
     Ref<CameraController> camera = team ? team->GetCameraController() : nullptr;
     Coffin* coffin = team ? team->GetCoffin() : nullptr;
     Ref<Corpse> corpse = coffin ? coffin->GetCorpse() : nullptr;
-    if (camera && corpse) camera->SetFollowTarget(corpse->Chest(), Vector3::zero);
+    if (camera && corpse) camera->SetFollowTarget(corpse->ChestTransform(), Vector3::zero);
     co_yield WaitForSeconds{2.0f};
     bool bannerShown = false;
     for (float elapsed = 0.0f; elapsed < 14.0f;) {
@@ -247,7 +247,7 @@ Routine LevelManager::VictoryRoutine(Ref<Team> team) {
     if (IGameMenus* menus = PlayPresentation::Menus()) menus->HideVictoryBanner();
     co_yield WaitForSeconds{3.5f};
     EffectSoundBankExtenstions::Play(_fartSound.Get());
-    if (Rigidbody* hips = corpse ? corpse->HipsRigidbody() : nullptr)
+    if (Rigidbody* hips = corpse ? corpse->Hips() : nullptr)
         hips->AddForce(hips->transform()->right() * -3.0f, ForceMode::VelocityChange);
     co_yield WaitForSeconds{0.5f};
     if (IScreenFade* fade = PlayPresentation::Fade()) fade->CutToBlack();

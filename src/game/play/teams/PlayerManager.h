@@ -51,6 +51,9 @@ public:
     // Rebuilds the team once, however often it is asked while the rebuild runs.
     void DestroyAndRespawnTeamInTeamMode(Team* team);
     void ResetIdleTimer() { _resetGameTimer = 0.0f; }
+    // Seconds during which no join is read (the press that left a menu does not also join).
+    void SetJoinCooldown(float seconds) { _joinCooldown = seconds; }
+    float JoinCooldown() const { return _joinCooldown; }
 
     static float GetAveragedPallbearerHeight(Team* team);
     static float GetAveragedPallbearerSpeedBoost(Team* team);
@@ -83,6 +86,7 @@ private:
     std::vector<Ref<Team>> _teams;
     std::vector<Ref<Pallbearer>> _allPallbearers;
     float _resetGameTimer = 0.0f;
+    float _joinCooldown = 0.0f;
 };
 
 }  // namespace qm

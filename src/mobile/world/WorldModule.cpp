@@ -1,0 +1,4 @@
+#include "engine/reflect/Module.h"
+#include "mobile/world/LanAssets.h"
+
+QM_MODULE(mobile_world) { RegisterTypes<LanAssets>(); }

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "PlayLevel.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/play/camera/CameraController.h"
+#include "game/play/coffin/Coffin.h"
+#include "game/play/corpse/Corpse.h"
+#include "support/ScriptedPlayers.h"
+
+namespace qm::play_test {
+namespace {
+
+class CoffinCorpseTest : public PlayLevelTest {
+protected:
+    void Start(DifficultyMode difficulty) {
+        realCoffin = true;
+        LoadLevel(GameMode::LocalMultiplayer, difficulty);
+        team = FirstTeam();
+        ASSERT_NE(team, nullptr);
+        Run(1.5f);  // the corpse settles in its tray during the scene's first second
+        Players()->StartForMobile();
+        Run(0.1f);
+        ASSERT_TRUE(Level()->HasGameStarted());
+        CarryWithStandIns(team);
+    }
+    Coffin* TheCoffin() const { return team->GetCoffin(); }
+    Corpse* TheCorpse() const { return team->GetCorpse(); }
+    // Turns the coffin over until the corpse lies on the ground beside it.
+    void TipOut() {
+        Rigidbody* body = TheCoffin()->GetRigidbody();
+        body->SetIsKinematic(true);
+        const Quaternion level = body->rotation();
+        for (int i = 1; i <= 200 && !TheCorpse()->IsOnGround(); ++i) {
+            body->MoveRotation(Quaternion::Euler(0, 0, -4.0f * static_cast<float>(std::min(i, 30))) * level);
+            host->Step(1, FRAME);
+        }
+        body->MoveRotation(level);
+        host->Step(1, FRAME);
+        body->SetIsKinematic(false);
+    }
+    Team* team = nullptr;
+};
+
+TEST_F(CoffinCorpseTest, TheCorpseSettlesInItsTrayWithoutAFallAndEasyGivesThree) {
+    struct Case {
+        DifficultyMode difficulty;
+        int falls;
+    };
+    for (Case c : {Case{DifficultyMode::Normal, 1}, Case{DifficultyMode::Easy, 3}, Case{DifficultyMode::Hard, 1}}) {
+        SCOPED_TRACE(static_cast<int>(c.difficulty));
+        Start(c.difficulty);
+        Corpse* corpse = TheCorpse();
+        ASSERT_NE(corpse, nullptr);
+        EXPECT_EQ(corpse->NumFallsRemaining(), c.falls);
+        EXPECT_FALSE(corpse->IsOnGround());
+        EXPECT_EQ(corpse->GetTeam(), team);
+        EXPECT_FALSE(TheCoffin()->GetRigidbody()->isKinematic());
+        // Lies in the tray, not on the ground.
+        const float hips = corpse->Hips()->position().y;
+        EXPECT_NEAR(hips, TheCoffin()->transform()->position().y, 0.25f);
+        TearDown();
+        SetUp();
+    }
+}
+
+// A tip-out uses one fall; with none left the head comes off, the camera
+// follows it and the level restarts five seconds later.
+TEST_F(CoffinCorpseTest, TheLastFallTakesTheHeadOffAndRestartsTheLevel) {
+    Start(DifficultyMode::Normal);
+    Corpse* corpse = TheCorpse();
+    TipOut();
+    ASSERT_TRUE(corpse->IsOnGround());
+    EXPECT_EQ(corpse->NumFallsRemaining(), 0);
+    CorpseHead* head = corpse->Head()->GetComponent<CorpseHead>();
+    EXPECT_TRUE(head->HasDetached());
+    EXPECT_EQ(corpse->Head()->GetComponent<ConfigurableJoint>(), nullptr);
+    EXPECT_EQ(realCamera->FollowTarget(), corpse->Head()->transform());
+    EXPECT_EQ(realCamera->FollowSpeed(), 0.75f);
+    EXPECT_TRUE(Level()->HasGameEnded());
+    EXPECT_EQ(GameManager::Instance()->NumFailures(), 1);
+    Run(5.5f);
+    EXPECT_EQ(GameManager::Instance()->NumFailures(), 1);
+    EXPECT_FALSE(Level()->HasGameStarted()) << "the level was loaded again";
+}
+
+// On Easy: one fall per lift; a corpse put back by the coffin keeps its falls.
+TEST_F(CoffinCorpseTest, OnEasyEachLiftCostsOneFallAndAReturnKeepsTheCount) {
+    Start(DifficultyMode::Easy);
+    TipOut();
+    Corpse* first = TheCorpse();
+    ASSERT_TRUE(first->IsOnGround());
+    EXPECT_EQ(first->NumFallsRemaining(), 2);
+    Run(1.0f);  // bouncing along the ground uses no more
+    EXPECT_EQ(TheCorpse()->NumFallsRemaining(), 2);
+    TheCoffin()->ReturnCorpseToCoffin();
+    Run(0.1f);
+    Corpse* second = TheCorpse();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->NumFallsRemaining(), 2);
+    EXPECT_FALSE(second->IsOnGround());
+    EXPECT_NE(second->HipsToCoffinJoint(), nullptr);
+    Run(1.2f);
+    EXPECT_EQ(second->HipsToCoffinJoint(), nullptr) << "the pin lasts a second";
+    EXPECT_FALSE(Level()->HasGameEnded());
+}
+
+TEST_F(CoffinCorpseTest, DamageBreaksTheBottomOnlyWithinTheHealDelay) {
+    Start(DifficultyMode::Normal);
+    Coffin* coffin = TheCoffin();
+    coffin->TakeDamage(40);
+    coffin->TakeDamage(40);
+    Run(6.0f);
+    EXPECT_EQ(coffin->Health(), 100.0f);
+    coffin->TakeDamage(40);
+    EXPECT_FALSE(coffin->IsBroken());
+    coffin->TakeDamage(40);
+    coffin->TakeDamage(40);
+    EXPECT_TRUE(coffin->IsBroken());
+    Run(6.0f);
+    EXPECT_LE(coffin->Health(), 0.0f) << "a broken coffin never heals";
+}
+
+// A broken bottom drops the corpse through: it has no falls left, so its
+// landing fails the level.
+TEST_F(CoffinCorpseTest, ABrokenBottomDropsTheCorpseAndFailsTheLevel) {
+    Start(DifficultyMode::Easy);
+    Coffin* coffin = TheCoffin();
+    coffin->BreakBottom();
+    coffin->BreakBottom();
+    EXPECT_TRUE(coffin->IsBroken());
+    EXPECT_EQ(TheCorpse()->NumFallsRemaining(), 0);
+    for (Collider* c : coffin->gameObject()->GetComponentsInChildren<Collider>(true))
+        if (c->gameObject()->name() == "Bottom") {
+            EXPECT_FALSE(c->enabled());
+        }
+    EXPECT_GT(realCamera->ShakeTimer(), 0.0f);
+    Run(2.0f);
+    EXPECT_TRUE(TheCorpse()->IsOnGround());
+    EXPECT_TRUE(Level()->HasGameEnded());
+    EXPECT_EQ(GameManager::Instance()->NumFailures(), 1);
+}
+
+}  // namespace
+}  // namespace qm::play_test
