@@ -38,24 +38,34 @@ TEST(GameExecutable, StartsInTheDemoLevel) {
     EXPECT_EQ(r.output.find("[Error]"), std::string::npos) << r.output;
 }
 
-TEST(GameExecutable, HeadlessRunWritesScreenshotOfClearColour) {
-    std::filesystem::path png = std::filesystem::path(QM_BINARY_DIR) / "smoke-screenshot.png";
-    std::filesystem::remove(png);
-    RunResult r = RunGame("--headless --frames 5 --fixed-dt 0.02 --screenshot " + png.string());
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    ASSERT_TRUE(std::filesystem::exists(png));
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 4);
-    ASSERT_NE(data, nullptr);
-    EXPECT_GT(w, 0);
-    EXPECT_GT(h, 0);
-    // Centre pixel is the clear colour (0.18, 0.20, 0.26).
-    const unsigned char* px = data + (static_cast<size_t>(h / 2) * w + w / 2) * 4;
-    EXPECT_NEAR(px[0], 46, 1);
-    EXPECT_NEAR(px[1], 51, 1);
-    EXPECT_NEAR(px[2], 66, 1);
-    EXPECT_EQ(px[3], 255);
-    stbi_image_free(data);
+// The screenshot is the last frame drawn, opaque: the level opens behind the fade,
+// so an early frame is darker than one after the fade.
+TEST(GameExecutable, HeadlessRunWritesTheLastFrame) {
+    auto shoot = [](int frames, double& mean, std::array<int, 4>& corner) {
+        std::filesystem::path png = std::filesystem::path(QM_BINARY_DIR) / ("smoke-" + std::to_string(frames) + ".png");
+        std::filesystem::remove(png);
+        RunResult r = RunGame("--headless --frames " + std::to_string(frames) + " --fixed-dt 0.02 --screenshot " +
+                              png.string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        ASSERT_TRUE(std::filesystem::exists(png));
+        int w = 0, h = 0, n = 0;
+        unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(data, nullptr);
+        ASSERT_GT(w, 0);
+        ASSERT_GT(h, 0);
+        double sum = 0;
+        for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) sum += data[i * 4] + data[i * 4 + 1] + data[i * 4 + 2];
+        mean = sum / (3.0 * w * h);
+        corner = {data[0], data[1], data[2], data[3]};
+        stbi_image_free(data);
+    };
+    double early = 0, late = 0;
+    std::array<int, 4> earlyCorner{}, lateCorner{};
+    shoot(5, early, earlyCorner);
+    shoot(90, late, lateCorner);
+    EXPECT_LT(early * 2, late) << "the fade-in darkens the first frames";
+    EXPECT_EQ(earlyCorner[3], 255);
+    EXPECT_EQ(lateCorner[3], 255);
 }
 
 TEST(GameExecutable, BadArgumentsExitWithTwoAndAMessage) {

@@ -64,7 +64,7 @@ public:
     CameraRendererFilter* RendererFilter() const { return _rendererFilter.Get(); }
 
     virtual void SetTeam(Team* team, bool hasStartedAtCheckpoint);
-    void SetIsShowingHowToPlayScreen(bool isShowing) { _isShowingHowToPlayScreen = isShowing; }
+    virtual void SetIsShowingHowToPlayScreen(bool isShowing) { _isShowingHowToPlayScreen = isShowing; }
     // The rig's offset from the scene's first coffin (an authoring command).
     void CaptureCoffinOffset();
     void MoveToStartPosition() { SnapToFollowPosition(); }
