@@ -110,12 +110,7 @@ private:
     SoftJointLimit _highAngularXLimit;
     SoftJointLimit _angularYLimit;
     SoftJointLimit _angularZLimit;
-    JointDrive _xDrive;
-    JointDrive _yDrive;
-    JointDrive _zDrive;
-    JointDrive _angularXDrive;
-    JointDrive _angularYZDrive;
-    JointDrive _slerpDrive;
+    JointDrive _xDrive, _yDrive, _zDrive, _angularXDrive, _angularYZDrive, _slerpDrive;
     RotationDriveMode _rotationDriveMode = RotationDriveMode::XYAndZ;
     Vector3 _targetPosition;
     Vector3 _targetVelocity;

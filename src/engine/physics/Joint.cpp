@@ -364,13 +364,25 @@ void ConfigurableJoint::SetConfiguredInWorldSpace(bool v) {
 }
 
 ConfigurableJointMotion& ConfigurableJoint::MotionAt(int i) {
-    ConfigurableJointMotion* m[] = {&_xMotion, &_yMotion, &_zMotion, &_angularXMotion, &_angularYMotion, &_angularZMotion};
-    return *m[i];
+    switch (i) {
+        case 0: return _xMotion;
+        case 1: return _yMotion;
+        case 2: return _zMotion;
+        case 3: return _angularXMotion;
+        case 4: return _angularYMotion;
+        default: return _angularZMotion;
+    }
 }
 
 JointDrive& ConfigurableJoint::DriveAt(int i) {
-    JointDrive* d[] = {&_xDrive, &_yDrive, &_zDrive, &_angularXDrive, &_angularYZDrive, &_slerpDrive};
-    return *d[i];
+    switch (i) {
+        case 0: return _xDrive;
+        case 1: return _yDrive;
+        case 2: return _zDrive;
+        case 3: return _angularXDrive;
+        case 4: return _angularYZDrive;
+        default: return _slerpDrive;
+    }
 }
 
 void ConfigurableJoint::SetMotion(int i, ConfigurableJointMotion m) {

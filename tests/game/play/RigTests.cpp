@@ -387,3 +387,62 @@ TEST_F(RigTest, TheHatBreaksOffAtItsForceAndIsASmallPropAfterwards) {
 
 }  // namespace
 }  // namespace qm::play_test
+namespace qm::play_test {
+namespace {
+
+// The real coffin and corpse of the Demo Level carried by the rig.
+class RigCarryTest : public RigTest {
+protected:
+    void StartCarrying() {
+        realCoffin = true;
+        LoadLevel(GameMode::LocalMultiplayer);
+        Players()->StartForMobile();
+        team = FirstTeam();
+        ASSERT_NE(team, nullptr);
+        left = team->Pallbearers().at(0).Get();
+        right = team->Pallbearers().at(1).Get();
+        ASSERT_TRUE(left->IsCarryingCoffin());
+        ASSERT_TRUE(right->IsCarryingCoffin());
+    }
+};
+
+TEST_F(RigCarryTest, AtCruiseThePairCarriesTheCorpseOverTheFlatAndUpTheHill) {
+    StartCarrying();
+    Corpse* corpse = team->GetCorpse();
+    ASSERT_NE(corpse, nullptr);
+    const int falls = corpse->NumFallsRemaining();
+    ScriptedPlayers players;
+    players.Add(InputRoute::Touch, 0).Wait(1750);
+    players.Add(InputRoute::Touch, 1).Wait(1750);
+    for (int f = 0; f < 1750; f += 50) {
+        players.Play(*host, 50, FRAME);
+        ASSERT_FALSE(corpse->IsOnGround()) << "at x " << X(left);
+    }
+    EXPECT_EQ(corpse->NumFallsRemaining(), falls);
+    EXPECT_GT(X(right), 44.0f) << "on the hill";
+}
+
+}  // namespace
+}  // namespace qm::play_test
+namespace qm::play_test {
+namespace {
+
+TEST_F(RigCarryTest, JumpingOutOfStepTipsTheCorpseOut) {
+    StartCarrying();
+    Corpse* corpse = team->GetCorpse();
+    ASSERT_NE(corpse, nullptr);
+    ScriptedPlayers players;
+    // The left one hops again and again at full stick while the right one holds back.
+    ScriptedPlayer& hopper = players.Add(InputRoute::Touch, 0);
+    for (int i = 0; i < 30; ++i) hopper.Jump(4, 1.0f).Walk(20, 1.0f);
+    players.Add(InputRoute::Touch, 1).Walk(720, -1.0f);
+    bool dropped = false;
+    for (int f = 0; f < 720 && !dropped; f += 10) {
+        players.Play(*host, 10, FRAME);
+        dropped = corpse->IsOnGround();
+    }
+    EXPECT_TRUE(dropped);
+}
+
+}  // namespace
+}  // namespace qm::play_test
