@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "game/play/camera/CameraController.h"
+#include "game/play/camera/SplitScreenDivider.h"
 #include "game/play/coffin/Coffin.h"
 #include "game/play/corpse/Corpse.h"
 #include "support/ScriptedPlayers.h"
@@ -129,6 +130,23 @@ TEST_F(TeamCameraTest, TeamModeSplitsTheScreenAndHidesTheRivalsCoffin) {
     EXPECT_TRUE(hides(hiddenByBottom, first->GetCoffin()->gameObject()));
     EXPECT_TRUE(hides(hiddenByBottom, first->GetCorpse()->gameObject()));
     EXPECT_TRUE(hides(top->RendererFilter()->RenderersToHide(), second->GetCoffin()->gameObject()));
+}
+
+}  // namespace
+}  // namespace qm::play_test
+
+namespace qm::play_test {
+namespace {
+
+TEST(SplitScreenDivider, MarkersSpanTheStripsLeftHalfFromLevelStartToEnd) {
+    struct Case {
+        float from, to, coffinX, expected;
+    };
+    const float w = 400.0f;
+    for (Case c : {Case{0, 100, -20, -200}, Case{0, 100, 0, -200}, Case{0, 100, 50, -100}, Case{0, 100, 100, 0},
+                   Case{0, 100, 130, 0}, Case{10, 10, 50, -200}}) {
+        EXPECT_FLOAT_EQ(SplitScreenDivider::MarkerX(FloatRange(c.from, c.to), c.coffinX, w), c.expected) << c.coffinX;
+    }
 }
 
 }  // namespace

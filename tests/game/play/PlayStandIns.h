@@ -56,6 +56,7 @@ public:
     Rigidbody* Hips() const override { return GetComponent<Rigidbody>(); }
     Animator* GetAnimator() const override { return nullptr; }
 
+    static constexpr float CLIMB_SPEED = 3.0f;
     float walkSpeed = 3.0f;
     float moveInputOverride = 0.0f;
     bool hasHat = true;
