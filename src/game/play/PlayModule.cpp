@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/reflect/Module.h"
 #include "game/play/camera/CameraController.h"
+#include "game/play/camera/SplitScreenDivider.h"
 #include "game/play/coffin/Coffin.h"
 #include "game/play/corpse/Corpse.h"
 #include "game/play/corpse/FallCounter.h"
@@ -40,11 +41,11 @@
 
 QM_MODULE(game_play) {
     RegisterTypes<GameMode, DifficultyMode, TutorialPromptType, TriggerEnterFilterType, VelocityBoostData, IDuplicatedObject>();
-    RegisterTypes<MovementState, CustomInputMappingData, PallbearerFaceData, Pallbearer, JointModifier, PallbearerLeg,
-                  PallbearerArm, PallbearerHat, PallbearerRoot>();
+    RegisterTypes<MovementState, CustomInputMappingData, PallbearerFaceData, Pallbearer, JointModifier, PallbearerLeg, PallbearerArm,
+                  PallbearerHat, PallbearerRoot>();
     RegisterTypes<Mourner, WaterVolume, SharedPlayerDevice>();
     RegisterTypes<Coffin, Corpse, CorpseAppendage, CorpseHead, LockCorpseTrigger, FallCounter>();
-    RegisterTypes<CameraController, CameraRendererFilter>();
+    RegisterTypes<CameraController, CameraRendererFilter, SplitScreenDivider>();
     RegisterTypes<GameManager, LevelManager, Checkpoint, GraveTrigger, DemoBuildVisibility, DeparentOnStart, DestroyOnStart,
                   StorefrontManager>();
     RegisterTypes<PlayerManager, Team, TutorialPrompt, TeamDuplicateObject>();

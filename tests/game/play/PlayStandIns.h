@@ -191,10 +191,8 @@ public:
     void ClearHiddenRenderers() override { hidden.clear(); }
     void HideRenderer(Renderer* renderer) override { hidden.emplace_back(renderer); }
     Camera* GetCamera() const override { return GetComponent<Camera>(); }
-    void SetIsShowingHowToPlayScreen(bool isShowing) override { showingHowToPlay = isShowing; }
 
     Ref<Team> team;
-    bool showingHowToPlay = false;
     bool startedAtCheckpoint = false;
     Ref<Transform> followTarget;
     Vector3 followOffset{9, 9, 9};
