@@ -4,6 +4,7 @@
 #include "game/play/camera/SplitScreenDivider.h"
 #include "game/play/coffin/Coffin.h"
 #include "game/play/corpse/Corpse.h"
+#include "game/play/corpse/EdgeMarker.h"
 #include "game/play/corpse/FallCounter.h"
 #include "game/play/hazards/Mourner.h"
 #include "game/play/joining/SharedPlayerDevice.h"
@@ -44,7 +45,7 @@ QM_MODULE(game_play) {
     RegisterTypes<MovementState, CustomInputMappingData, PallbearerFaceData, Pallbearer, JointModifier, PallbearerLeg, PallbearerArm,
                   PallbearerHat, PallbearerRoot>();
     RegisterTypes<Mourner, WaterVolume, SharedPlayerDevice>();
-    RegisterTypes<Coffin, Corpse, CorpseAppendage, CorpseHead, LockCorpseTrigger, FallCounter>();
+    RegisterTypes<Coffin, Corpse, CorpseAppendage, CorpseHead, LockCorpseTrigger, FallCounter, EdgeMarker>();
     RegisterTypes<CameraController, CameraRendererFilter, SplitScreenDivider>();
     RegisterTypes<GameManager, LevelManager, Checkpoint, GraveTrigger, DemoBuildVisibility, DeparentOnStart, DestroyOnStart,
                   StorefrontManager>();
@@ -54,4 +55,5 @@ QM_MODULE(game_play) {
                   ChangeCameraFollowTargetOffsetTrigger, ChangeCameraOrthographicSizeTrigger, ChangeCoffinMaterialTrigger,
                   OvershootAchievementTrigger, SpriteVariant>();
     LoadPhases::Add(RuntimeInitializeLoadType::SubsystemRegistration, &PlayerManager::Init, "PlayerManager::Init");
+    LoadPhases::Add(RuntimeInitializeLoadType::SubsystemRegistration, &EdgeMarker::Init, "EdgeMarker::Init");
 }

@@ -212,3 +212,45 @@ TEST_F(CoffinCorpseTest, TheCorpseIsCarriedToTheGraveAndWins) {
 
 }  // namespace
 }  // namespace qm::play_test
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/play/corpse/EdgeMarker.h"
+
+namespace qm::play_test {
+namespace {
+
+// Markers live under the UI, which outlives a level; each corpse takes its own
+// with it, so restarting the level does not pile them up.
+TEST_F(CoffinCorpseTest, EdgeMarkersGoWithTheirCorpsesAcrossRestarts) {
+    EdgeMarker::Factory = [] {
+        GameObject* o = GameObject::Create("Edge Marker");
+        RectTransform::Ensure(o);
+        o->AddComponent<CanvasGroup>();
+        Object::DontDestroyOnLoad(o);
+        return o->AddComponent<EdgeMarker>();
+    };
+    realCoffin = true;
+    for (int restart = 0; restart < 20; ++restart) {
+        LoadLevel(GameMode::LocalMultiplayer, DifficultyMode::Normal);
+        Run(0.1f);
+        ASSERT_EQ(Object::FindObjectsByType<EdgeMarker>().size(), 1u) << restart;
+    }
+    EdgeMarker* marker = Object::FindObjectsByType<EdgeMarker>().front();
+    EXPECT_EQ(marker->Target(), FirstTeam()->GetCorpse()->Hips()->transform());
+    EXPECT_EQ(FirstTeam()->GetCorpse()->GetEdgeMarker(), marker);
+    EdgeMarker::Factory = nullptr;
+}
+
+TEST(EdgeMarker, TheArrowPointsTowardTheSideTheTargetIsOff) {
+    struct Case {
+        Vector3 p;
+        float angle;
+    };
+    for (Case c : {Case{{-5, 300, 0}, 90}, Case{{1300, 300, 0}, -90}, Case{{600, -10, 0}, 180}, Case{{600, 800, 0}, 0},
+                   Case{{600, 300, 0}, 33}})
+        EXPECT_EQ(EdgeMarker::ArrowAngle(c.p, 1280, 720, 33), c.angle) << c.p.x << "," << c.p.y;
+}
+
+}  // namespace
+}  // namespace qm::play_test

@@ -446,3 +446,47 @@ TEST_F(RigCarryTest, JumpingOutOfStepTipsTheCorpseOut) {
 
 }  // namespace
 }  // namespace qm::play_test
+namespace qm::play_test {
+namespace {
+
+TEST_F(RigTest, AGapInTheGroundIsBridgedStepByStepUpToHalfAUnit) {
+    struct Case {
+        float gap;
+        bool crosses;
+    } cases[] = {{0.25f, true}, {2.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap);
+        Start();
+        // The start of the level, cut at x = 3.
+        GameObject* flat = GameObject::Find("Start Flat");
+        ASSERT_NE(flat, nullptr);
+        flat->SetActive(false);
+        for (auto [from, to] : {std::pair{-14.0f, 3.0f}, std::pair{3.0f + c.gap, 40.0f}}) {
+            GameObject* piece = GameObject::Create("Ground Piece");
+            piece->SetLayer(6);
+            piece->transform()->SetPosition(Vector3((from + to) / 2, -0.5f, 0));
+            piece->AddComponent<BoxCollider>()->SetSize(Vector3(to - from, 1, 1));
+        }
+        LogCapture log;
+        const char* warning = "We've encountered a small gap in the terrain. Trying to bridge it by adding extra movement distance";
+        host->Step(250, FRAME);
+        size_t warnings = 0;
+        for (const LogEntry& e : log.Entries())
+            if (e.type == LogType::Warning && e.message == warning && e.context == right) ++warnings;
+        if (c.crosses) {
+            EXPECT_GT(X(right), 3.0f + c.gap);
+            EXPECT_GE(warnings, 1u);
+            EXPECT_LE(warnings, 4u);
+            EXPECT_EQ(right->BridgeGapDistance(), 0.0f);
+        } else {
+            EXPECT_LT(X(right), 3.0f);
+            EXPECT_EQ(warnings, 5u) << "five widenings, then the probe stays at half a unit";
+            EXPECT_NEAR(right->BridgeGapDistance(), 0.5f, 1e-5f);
+        }
+        host.reset();
+        SetUp();
+    }
+}
+
+}  // namespace
+}  // namespace qm::play_test

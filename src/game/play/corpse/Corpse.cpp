@@ -25,6 +25,7 @@
 #include "game/play/session/Layer.h"
 #include "game/play/session/LevelManager.h"
 #include "game/play/teams/Team.h"
+#include "game/play/corpse/EdgeMarker.h"
 #include "game/play/corpse/FallCounter.h"
 #include "game/play/water/WaterVolume.h"
 #include "sound/manager/SoundBankExtensions.h"
@@ -91,6 +92,19 @@ void Corpse::Awake() {
     for (CorpseAppendage* a : root->GetComponentsInChildren<CorpseAppendage>(true)) _appendages.emplace_back(a);
     if (Rigidbody* hips = _hips.Get()) _lastHipsPosition = hips->position();
 }
+
+void Corpse::Start() {
+    GameManager* game = GameManager::Instance();
+    if (Rigidbody* hips = _hips.Get(); hips && !(game && game->IsTeamMode()))
+        _edgeMarker = EdgeMarker::Request(hips->transform(), _edgeMarkerIcon.Get(), Vector2Int(0, 0));
+}
+
+void Corpse::OnDestroy() {
+    if (EdgeMarker* marker = _edgeMarker.Get()) Destroy(marker->gameObject());
+    _edgeMarker = nullptr;
+}
+
+EdgeMarker* Corpse::GetEdgeMarker() const { return _edgeMarker.Get(); }
 
 void Corpse::SetCoffin(Coffin* coffin) {
     _coffin = coffin;

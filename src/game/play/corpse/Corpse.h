@@ -21,6 +21,7 @@ class Collision;
 class Coffin;
 class ConfigurableJoint;
 class CorpseAppendage;
+class EdgeMarker;
 class EffectSoundBank;
 class GraveTrigger;
 class ImpactSoundBank;
@@ -83,12 +84,15 @@ public:
     bool IsBeingEjected() const { return _isBeingEjected; }
     void SetCurrentWaterVolume(WaterVolume* water);
     bool IsOnSkiLift() const { return _isOnSkiLift; }
+    EdgeMarker* GetEdgeMarker() const;
     void SetIsOnSkiLift(bool value) { _isOnSkiLift = value; }
 
 protected:
     void Awake() override;
+    void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    void OnDestroy() override;
 
 private:
     void ShakeTeamCamera() const;
@@ -135,6 +139,7 @@ private:
     Ref<WaterVolume> _currentWaterVolume;
     bool _isOnSkiLift = false;
     int _depenetrationAppendageIndex = 0;
+    Ref<EdgeMarker> _edgeMarker;  // owned: destroyed with the corpse
 };
 
 // One limb: forwards every collision to its corpse.
