@@ -12,6 +12,7 @@
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/EngineValues.h"
+#include "engine/reflect/Module.h"
 #include "framework/collections/Array2D.h"
 #include "framework/math/ValuePairs.h"
 #include "framework/serialization/JSONDeserializer.h"

@@ -49,6 +49,9 @@ void MenuButtonEffects::Start() {
     if (_handleSelectionEvents) {
         trigger->Add(EventTriggerType::Select).AddListener([this](BaseEventData*) { PlayEffects(true, false); });
         trigger->Add(EventTriggerType::Deselect).AddListener([this](BaseEventData*) { PlayEffects(false, false); });
+        // Selected by its menu opening before this listened.
+        if (EventSystem* es = EventSystem::current())
+            if (es->currentSelectedGameObject() == gameObject()) PlayEffects(true, false);
     }
 }
 
