@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -80,18 +82,69 @@ struct Batch {
     Texture* texture = nullptr;
 };
 
+// Everything a graphic's part of a canvas's batches is made from; a canvas
+// whose graphics all draw as they did last frame submits last frame's batches
+// again without touching a vertex. Plain values without padding, compared
+// bit for bit.
+struct Drawn {
+    int32_t id;
+    uint32_t clipped;
+    uint64_t meshBuilds;
+    const void* material;
+    const void* texture;
+    float matrix[16];
+    float tint[4];
+    float clip[4];
+};
+static_assert(sizeof(Drawn) == 4 + 4 + 8 + 8 + 8 + 64 + 16 + 16, "Drawn is compared as bytes");
+
 struct Walk {
     std::vector<Batch>* batches;
     int32_t sortKey;
     Camera* camera;
+    std::vector<Drawn>* drawn;  // filled on the first walk
+    bool build;                 // false: only note what would be drawn
 };
 
-void Emit(Walk& w, Graphic* g, float alpha, bool clipped, const Rect& clip) {
+// What the walk looks for in a component, found by casting once per component.
+enum Role : uint8_t { GROUP = 1, RECT_MASK = 2, MASK = 4, GRAPHIC = 8, TEXT = 16, KNOWN = 128 };
+
+uint8_t RoleOf(Component* c) {
+    static std::unordered_map<int32_t, uint8_t> roles;  // by instance id: never reused
+    uint8_t& r = roles[c->GetInstanceID()];
+    if (!(r & KNOWN)) {
+        r = KNOWN;
+        if (dynamic_cast<CanvasGroup*>(c)) r |= GROUP;
+        if (dynamic_cast<RectMask2D*>(c)) r |= RECT_MASK;
+        if (dynamic_cast<Mask*>(c)) r |= MASK;
+        if (dynamic_cast<Graphic*>(c)) r |= GRAPHIC;
+        if (dynamic_cast<Text*>(c)) r |= TEXT;
+    }
+    return r;
+}
+
+void Emit(Walk& w, Graphic* g, bool isText, float alpha, bool clipped, const Rect& clip) {
     const VertexHelper& mesh = g->mesh();
     if (mesh.indices().empty()) return;
     Material* mat = g->material();
-    if (!mat) mat = dynamic_cast<Text*>(g) ? UISystem::textMaterial() : UISystem::defaultMaterial();
+    if (!mat) mat = isText ? UISystem::textMaterial() : UISystem::defaultMaterial();
     Texture* tex = g->mainTexture();
+    if (!w.build) {
+        const Matrix4x4& m = g->transform()->localToWorldMatrix();
+        Color tint = g->rendererColor();
+        tint.a *= alpha;
+        Drawn d{};
+        d.id = g->GetInstanceID();
+        d.clipped = clipped ? 1u : 0u;
+        d.meshBuilds = g->meshBuilds();
+        d.material = mat;
+        d.texture = tex;
+        for (int i = 0; i < 16; ++i) d.matrix[i] = m[i];
+        d.tint[0] = tint.r, d.tint[1] = tint.g, d.tint[2] = tint.b, d.tint[3] = tint.a;
+        if (clipped) d.clip[0] = clip.x, d.clip[1] = clip.y, d.clip[2] = clip.width, d.clip[3] = clip.height;
+        w.drawn->push_back(d);
+        return;
+    }
     auto& batches = *w.batches;
     if (batches.empty() || batches.back().material != mat || batches.back().texture != tex) {
         Batch b;
@@ -168,17 +221,25 @@ void Visit(Walk& w, Transform* t, float alpha, bool clipped, Rect clip) {
     if (!go->activeSelf()) return;
     // Canvas groups on this object.
     const auto& comps = go->components();
-    for (Component* c : comps)
-        if (auto* cg = dynamic_cast<CanvasGroup*>(c); cg && cg->isActiveAndEnabled())
-            alpha = (cg->ignoreParentGroups() ? 1.0f : alpha) * cg->alpha();
+    uint8_t roles[16];
+    const size_t known = std::min<size_t>(comps.size(), 16);
+    for (size_t i = 0; i < known; ++i) roles[i] = RoleOf(comps[i]);
+    auto roleAt = [&](size_t i) { return i < known ? roles[i] : RoleOf(comps[i]); };
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (roleAt(i) & GROUP)
+            if (auto* cg = static_cast<CanvasGroup*>(comps[i]); cg->isActiveAndEnabled())
+                alpha = (cg->ignoreParentGroups() ? 1.0f : alpha) * cg->alpha();
     bool hideOwn = false;
     Rect childClip = clip;
     bool childClipped = clipped;
-    for (Component* c : comps) {
+    for (size_t i = 0; i < comps.size(); ++i) {
+        const uint8_t role = roleAt(i);
+        if (!(role & (RECT_MASK | MASK))) continue;
+        Component* c = comps[i];
         Rect r;
-        if (auto* m2 = dynamic_cast<RectMask2D*>(c); m2 && m2->isActiveAndEnabled()) {
+        if (auto* m2 = static_cast<RectMask2D*>(c); (role & RECT_MASK) && m2->isActiveAndEnabled()) {
             r = m2->canvasRect();
-        } else if (auto* mk = dynamic_cast<Mask*>(c); mk && mk->MaskEnabled()) {
+        } else if (auto* mk = static_cast<Mask*>(c); (role & MASK) && mk->MaskEnabled()) {
             r = WorldRect(mk->rectTransform(), {});
             hideOwn = hideOwn || !mk->showMaskGraphic();
         } else {
@@ -194,9 +255,12 @@ void Visit(Walk& w, Transform* t, float alpha, bool clipped, Rect clip) {
         childClipped = true;
     }
     if (alpha > 0.0f && !hideOwn)
-        for (Component* c : comps)
-            if (auto* g = dynamic_cast<Graphic*>(c); g && g->isActiveAndEnabled())
-                Emit(w, g, alpha, clipped && g->maskable(), clip);
+        for (size_t i = 0; i < comps.size(); ++i) {
+            const uint8_t role = roleAt(i);
+            if (!(role & GRAPHIC)) continue;
+            if (auto* g = static_cast<Graphic*>(comps[i]); g->isActiveAndEnabled())
+                Emit(w, g, (role & TEXT) != 0, alpha, clipped && g->maskable(), clip);
+        }
     for (int i = 0; i < t->childCount(); ++i) Visit(w, t->GetChild(i), alpha, childClipped, childClip);
 }
 
@@ -213,19 +277,45 @@ void UISystem::Update() {
         if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
         return a->renderOrder() < b->renderOrder();
     });
+    // Last frame's batches of each root canvas, by instance id.
+    struct Cached {
+        std::vector<Drawn> drawn;
+        std::vector<OverlayBatch> batches;
+        uint64_t frame = 0;
+    };
+    static std::unordered_map<int32_t, Cached> cache;
+    static uint64_t frame = 0;
+    ++frame;
+    std::vector<Drawn> drawn;
     size_t count = 0;
     for (Canvas* c : roots) {
         std::vector<Batch> batches;
-        Walk w{&batches, c->sortingOrder(), nullptr};
+        Walk w{&batches, c->sortingOrder(), nullptr, &drawn, false};
         if (c->renderMode() == RenderMode::WorldSpace) w.camera = dynamic_cast<Camera*>(c->worldCamera());
         if (c->renderMode() == RenderMode::WorldSpace && !w.camera) continue;
+        drawn.clear();
         Visit(w, c->transform(), 1.0f, false, {});
-        for (auto& b : batches) {
-            if (b.batch.indices.empty()) continue;
-            Graphics::SubmitOverlay(std::move(b.batch));
+        Cached& cached = cache[c->GetInstanceID()];
+        cached.frame = frame;
+        const bool same = cached.drawn.size() == drawn.size() &&
+                          (drawn.empty() || std::memcmp(cached.drawn.data(), drawn.data(), drawn.size() * sizeof(Drawn)) == 0) &&
+                          std::all_of(cached.batches.begin(), cached.batches.end(), [&w](const OverlayBatch& b) {
+                              return b.sortKey == w.sortKey && b.camera.Get() == w.camera;
+                          });
+        if (!same) {
+            w.build = true;
+            Visit(w, c->transform(), 1.0f, false, {});
+            cached.drawn.swap(drawn);
+            cached.batches.clear();
+            for (auto& b : batches)
+                if (!b.batch.indices.empty()) cached.batches.push_back(std::move(b.batch));
+        }
+        for (const OverlayBatch& b : cached.batches) {
+            Graphics::SubmitOverlay(b);
             ++count;
         }
     }
+    for (auto it = cache.begin(); it != cache.end();) it = it->second.frame == frame ? std::next(it) : cache.erase(it);
     _batches = count;
 }
 

@@ -72,6 +72,69 @@ TEST_F(UiDrawTest, CanvasOrderMasksAndGroups) {
     EXPECT_EQ(backend->records().size(), 2u);
 }
 
+// Every vertex drawn this frame, as numbers.
+std::vector<float> DrawnGeometry(const NullBackend& backend) {
+    std::vector<float> out;
+    for (const auto& r : backend.records())
+        for (const Vertex2D& v : r.vertices)
+            for (float f : {v.position.x, v.position.y, v.position.z, static_cast<float>(v.color.r), static_cast<float>(v.color.g),
+                            static_cast<float>(v.color.b), static_cast<float>(v.color.a), v.uv.x, v.uv.y})
+                out.push_back(f);
+    return out;
+}
+
+// A canvas whose graphics did not change draws last frame's batches again;
+// every kind of change still reaches the screen the frame it is made.
+TEST_F(UiDrawTest, AnUnchangedCanvasDrawsAsBeforeAndEveryChangeShows) {
+    struct Scene {
+        Image* image;
+        Text* text;
+        CanvasGroup* group;
+        RectTransform* view;
+    };
+    struct Case {
+        const char* what;
+        void (*change)(Scene&);
+    };
+    const Case cases[] = {
+        {"moved", [](Scene& s) { s.image->transform()->SetLocalPosition({30, 5, 0}); }},
+        {"recoloured", [](Scene& s) { s.image->SetColor({0, 0, 1, 1}); }},
+        {"renderer colour", [](Scene& s) { s.image->SetRendererColor({1, 1, 1, 0.25f}); }},
+        {"group alpha", [](Scene& s) { s.group->SetAlpha(0.2f); }},
+        {"text", [](Scene& s) { s.text->SetText("离开"); }},
+        {"disabled", [](Scene& s) { s.image->SetEnabled(false); }},
+        {"deactivated", [](Scene& s) { s.text->gameObject()->SetActive(false); }},
+        {"mask resized", [](Scene& s) { s.view->SetSizeDelta({60, 60}); }},
+        {"added", [](Scene& s) { uitest::MakeImage("New", s.view->transform(), {-20, 0}, {10, 10}); }},
+    };
+    for (const Case& c : cases) {
+        Canvas* canvas = MakeCanvas();
+        RectTransform* view = RectTransform::Create("View", canvas->transform());
+        view->SetSizeDelta({100, 100});
+        view->gameObject()->AddComponent<RectMask2D>();
+        Scene scene{uitest::MakeImage("Row", view->transform(), {0, 0}, {300, 50}), nullptr,
+                    view->gameObject()->AddComponent<CanvasGroup>(), view};
+        RectTransform* label = RectTransform::Create("Label", view->transform());
+        label->SetSizeDelta({200, 60});
+        scene.text = label->gameObject()->AddComponent<Text>();
+        scene.text->SetFont(Font::Load("Mobile/Chinese"));
+        scene.text->SetText("返回");
+        scene.text->SetAlignment(TextAnchor::MiddleCenter);  // inside the mask
+        Frame();
+        const std::vector<float> first = DrawnGeometry(*backend);
+        ASSERT_FALSE(first.empty()) << c.what;
+        Frame();
+        EXPECT_EQ(DrawnGeometry(*backend), first) << c.what << ": nothing changed yet";
+        c.change(scene);
+        Frame();
+        const std::vector<float> changed = DrawnGeometry(*backend);
+        EXPECT_NE(changed, first) << c.what;
+        Frame();
+        EXPECT_EQ(DrawnGeometry(*backend), changed) << c.what << ": the frame after the change";
+        Object::DestroyImmediate(canvas->gameObject());
+    }
+}
+
 TEST_F(UiDrawTest, HiddenMaskGraphicTextShaderAndFades) {
     Canvas* canvas = MakeCanvas();
     Image* maskImage = uitest::MakeImage("Mask", canvas->transform(), {0, 0}, {200, 200});
