@@ -57,7 +57,8 @@ TEST(DemoLevelMirror, TheJoinerFollowsTheHostWithinACentimetre) {
     host.Begin(SceneManager::GetActiveScene(), false, 3);
     std::vector<Transform*> moving;
     for (int32_t id = 1; id <= host.SceneCount(); ++id)
-        if (Transform* t = host.Find(id)->t.Get(); t && t->parent() == nullptr) moving.push_back(t);
+        if (const LanWorld::Node* n = host.Find(id); n->t.Get() && n->t->parent() == nullptr && !n->rect)
+            moving.push_back(n->t.Get());  // UI canvases are placed by their own layout
     ASSERT_GT(moving.size(), 3u);
 
     // A minute of the host's game at 30 captures a second.
