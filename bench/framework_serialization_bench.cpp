@@ -1,6 +1,6 @@
 // The framework's JSON text beside nlohmann's on the same 10 MB document
 // (writing a tree to compact text, and parsing the text into a tree), CRC-32
-// throughput, and a 1,000-object scene into its document.
+// throughput, and a 1,000-object scene into its document and back.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "framework/serialization/IOUtils.h"
 #include "framework/serialization/JSON.h"
+#include "framework/serialization/JSONDeserializer.h"
 #include "framework/serialization/JSONSerializer.h"
 
 namespace qm::serialization_bench {
@@ -36,8 +37,7 @@ QM_REGISTER(Walker) {
 
 // 1,000 objects under one root, each with a transform and a script that
 // refers to the object before it.
-void BM_SerializeScene1000Objects(benchmark::State& state) {
-    EngineTestHost host;
+GameObject* MakeScene() {
     GameObject* root = GameObject::Create("Root");
     GameObject* previous = root;
     for (int i = 0; i < 1000; ++i) {
@@ -47,6 +47,12 @@ void BM_SerializeScene1000Objects(benchmark::State& state) {
         o->AddComponent<Walker>()->leader = previous;
         previous = o;
     }
+    return root;
+}
+
+void BM_SerializeScene1000Objects(benchmark::State& state) {
+    EngineTestHost host;
+    GameObject* root = MakeScene();
     JSONSerializer serializer;
     size_t bytes = 0;
     for (auto _ : state) {
@@ -59,6 +65,24 @@ void BM_SerializeScene1000Objects(benchmark::State& state) {
     state.counters["document_KB"] = static_cast<double>(bytes) / 1024;
 }
 BENCHMARK(BM_SerializeScene1000Objects)->Unit(benchmark::kMillisecond);
+
+// The document of that scene applied back to it, references resolved at the end.
+void BM_DeserializeScene1000Objects(benchmark::State& state) {
+    EngineTestHost host;
+    GameObject* root = MakeScene();
+    JSONSerializer serializer;
+    serializer.BeginSerialization();
+    const auto doc = serializer.SerializeGameObject(root, true);
+    serializer.EndSerialization();
+    JSONDeserializer reader;
+    for (auto _ : state) {
+        reader.BeginDeserialization();
+        reader.LoadGameObjectDataFromJSON(root, *doc, false);
+        reader.EndDeserialization();
+    }
+    state.counters["document_KB"] = static_cast<double>(doc->GetJSONString().size()) / 1024;
+}
+BENCHMARK(BM_DeserializeScene1000Objects)->Unit(benchmark::kMillisecond);
 
 }  // namespace qm::serialization_bench
 

@@ -71,6 +71,8 @@ std::shared_ptr<const AssetFile> Parsed(const std::string& assetPath, AssetKind 
     auto it = State().parsed.find(key);
     if (it != State().parsed.end()) return it->second;
     auto file = FindAssetFile(assetPath, kind);
+    // Data assets written at build time (the LAN catalogue) live in the built content.
+    if (!file && kind == AssetKind::Data) file = FindAssetFile(Platform::StreamingAssetsPath(), assetPath, AssetSuffix(kind));
     if (!file) return nullptr;
     std::string text;
     try {

@@ -232,6 +232,9 @@ struct PropertyInfo {
     AttributeList attributes;
     std::function<std::any(const void* self)> get;
     std::function<void(void* self, const std::any& v)> set;  // empty: read-only
+    // Writable properties: the current value copied into a temporary of the
+    // property's type, handed to edit, and set back when edit returns true.
+    std::function<void(void* self, const std::function<bool(void* value)>& edit)> update;
     bool CanWrite() const { return static_cast<bool>(set); }
 };
 
@@ -864,7 +867,13 @@ public:
         p.declaringType = &_t;
         (p.attributes.push_back(std::make_shared<const A>(attrs)), ...);
         p.get = [get](const void* self) -> std::any { return get(*static_cast<const C*>(self)); };
-        if (set) p.set = [set](void* self, const std::any& v) { set(*static_cast<C*>(self), std::any_cast<V>(v)); };
+        if (set) {
+            p.set = [set](void* self, const std::any& v) { set(*static_cast<C*>(self), std::any_cast<V>(v)); };
+            p.update = [get, set](void* self, const std::function<bool(void*)>& edit) {
+                V value = get(*static_cast<const C*>(self));
+                if (edit(&value)) set(*static_cast<C*>(self), std::move(value));
+            };
+        }
         _t._properties.push_back(std::move(p));
         return *this;
     }

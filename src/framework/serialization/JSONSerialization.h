@@ -3,6 +3,8 @@
 // that steer them, the extension points (converters, self-writing objects)
 // and the order in which a declared value kind is matched to its JSON form.
 #include <exception>
+#include <memory>
+#include <unordered_map>
 #include <string>
 
 #include "engine/base/Exceptions.h"
@@ -78,6 +80,21 @@ public:
                              void* value) = 0;
 };
 
+// One converter instance per converter type, made on first use with its
+// parameterless constructor and kept for the whole run.
+class ConverterTable {
+public:
+    // Fails when the type is no CustomJSONSerializer that can be made.
+    CustomJSONSerializer* Get(const Type& converterType);
+
+private:
+    struct Entry {
+        std::shared_ptr<void> owner;
+        CustomJSONSerializer* converter = nullptr;
+    };
+    std::unordered_map<const Type*, Entry> _entries;
+};
+
 // The JSON form of a declared value, in the order both the writer and the
 // reader test them (the first that fits decides).
 enum class JSONShape : uint8_t {
@@ -99,6 +116,11 @@ namespace JSONShapes {
 // The shape of a declared value; methods is whether a serialization method
 // is registered for the declared type.
 JSONShape Of(const ValueDesc& declared, bool hasMethod);
+// The engine's own base classes, where the walk over a script's fields stops:
+// their registered fields (the enabled switch, ...) belong to the engine.
+bool IsEngineBase(const Type& type);
+// The declared type's name for messages ("List<System.Int32>", ...).
+std::string TypeText(const ValueDesc& declared);
 }  // namespace JSONShapes
 
 }  // namespace qm

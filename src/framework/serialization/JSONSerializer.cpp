@@ -31,14 +31,8 @@ std::unordered_map<const Type*, JSONSerializationMethod>& CustomSerializationMet
     return methods;
 }
 
-// One converter per type for the whole run (null: the type is no converter).
-struct ConverterEntry {
-    std::shared_ptr<void> owner;
-    CustomJSONSerializer* converter = nullptr;
-};
-
-std::unordered_map<const Type*, ConverterEntry>& CustomSerializers() {
-    static std::unordered_map<const Type*, ConverterEntry> converters;
+ConverterTable& CustomSerializers() {
+    static ConverterTable converters;
     return converters;
 }
 
@@ -100,16 +94,6 @@ std::string ValueText(const ValueDesc& d, const void* p) {
     }
 }
 
-std::string TypeText(const ValueDesc& d) {
-    if (d.type) return d.type->FullName();
-    switch (d.kind) {
-        case ValueKind::List: return "List<" + TypeText(*d.element) + ">";
-        case ValueKind::Queue: return "Queue<" + TypeText(*d.element) + ">";
-        case ValueKind::Array: return TypeText(*d.element) + "[]";
-        case ValueKind::Dictionary: return "Dictionary<" + TypeText(*d.key) + ", " + TypeText(*d.element) + ">";
-        default: return "value";
-    }
-}
 
 // Whether a declared value holds nothing (an empty shared pointer, a null or
 // destroyed engine object).
@@ -132,13 +116,6 @@ size_t ElementCount(const ValueDesc& d, const void* p) {
 void* ElementAt(const ValueDesc& d, const void* p, size_t i) {
     void* m = const_cast<void*>(p);
     return d.kind == ValueKind::Array ? d.array->at(m, i) : d.list->at(m, i);
-}
-
-// The engine's own base classes: their registered fields (the enabled
-// switch, ...) belong to the engine, not to the script.
-bool IsEngineBase(const Type& t) {
-    return &t == &TypeOf<Object>() || &t == &TypeOf<Component>() || &t == &TypeOf<Behaviour>() ||
-           &t == &TypeOf<MonoBehaviour>() || &t == &TypeOf<ScriptableObject>();
 }
 
 int Rank(const ValueDesc& d) { return d.kind == ValueKind::Array ? d.array->rank : 1; }
@@ -248,7 +225,25 @@ JSONShape Of(const ValueDesc& d, bool hasMethod) {
     }
 }
 
+std::string TypeText(const ValueDesc& d) {
+    if (d.type) return d.type->FullName();
+    switch (d.kind) {
+        case ValueKind::List: return "List<" + TypeText(*d.element) + ">";
+        case ValueKind::Queue: return "Queue<" + TypeText(*d.element) + ">";
+        case ValueKind::Array: return TypeText(*d.element) + "[]";
+        case ValueKind::Dictionary: return "Dictionary<" + TypeText(*d.key) + ", " + TypeText(*d.element) + ">";
+        default: return "value";
+    }
+}
+
+bool IsEngineBase(const Type& t) {
+    return &t == &TypeOf<Object>() || &t == &TypeOf<Component>() || &t == &TypeOf<Behaviour>() ||
+           &t == &TypeOf<MonoBehaviour>() || &t == &TypeOf<ScriptableObject>();
+}
+
 }  // namespace JSONShapes
+
+using JSONShapes::TypeText;
 
 void JSONSerializer::BeginSerialization(const Config& config, LogLevel logLevel) {
     if (_serializationSessionStarted) throw JSONSerializationException(SESSION_OPEN);
@@ -369,7 +364,7 @@ std::shared_ptr<JSONObject> JSONSerializer::SerializeStaticFields(const Type& ty
     auto doc = std::make_shared<JSONObject>();
     if (_logLevel >= LogLevel::AllValues) Log("Get Fields via Reflection: " + type.FullName());
     std::vector<const FieldInfo*> fields;
-    for (const Type* t = &type; t && !IsEngineBase(*t); t = t->BaseType())
+    for (const Type* t = &type; t && !JSONShapes::IsEngineBase(*t); t = t->BaseType())
         for (const FieldInfo& f : t->StaticFields()) fields.push_back(&f);
     WriteFields(*doc, type, fields, nullptr, policy, true);
     return doc;
@@ -471,7 +466,7 @@ void JSONSerializer::GetJSONFieldsViaReflection(JSONObject& out, const Type& dec
     if (_logLevel >= LogLevel::AllValues) Log("Get Fields via Reflection: " + runtime.FullName());
     if (&runtime != &declared) out.AppendField(JSONField("@Type", runtime.FullName()));
     std::vector<const FieldInfo*> fields;
-    for (const Type* t = &runtime; t && !IsEngineBase(*t); t = t->BaseType())
+    for (const Type* t = &runtime; t && !JSONShapes::IsEngineBase(*t); t = t->BaseType())
         for (const FieldInfo& f : t->Fields()) fields.push_back(&f);
     WriteFields(out, runtime, fields, object, policy, false);
 }
@@ -595,11 +590,10 @@ std::shared_ptr<JSONArrayValue> JSONSerializer::GetQueueJSON(const ValueDesc& d,
     return std::make_shared<JSONArrayValue>(std::move(values));
 }
 
-CustomJSONSerializer* JSONSerializer::Converter(const Type& converterType) {
-    auto& converters = CustomSerializers();
-    auto it = converters.find(&converterType);
-    if (it == converters.end()) {
-        ConverterEntry entry;
+CustomJSONSerializer* ConverterTable::Get(const Type& converterType) {
+    auto it = _entries.find(&converterType);
+    if (it == _entries.end()) {
+        Entry entry;
         if (TypeOf<CustomJSONSerializer>().IsAssignableFrom(converterType)) {
             if (void* raw = converterType.CreateRaw()) {
                 entry.owner = std::shared_ptr<void>(raw, [&converterType](void* p) { converterType.DestroyRaw(p); });
@@ -607,12 +601,14 @@ CustomJSONSerializer* JSONSerializer::Converter(const Type& converterType) {
                     static_cast<CustomJSONSerializer*>(converterType.Upcast(raw, &TypeOf<CustomJSONSerializer>()));
             }
         }
-        it = converters.emplace(&converterType, std::move(entry)).first;
+        it = _entries.emplace(&converterType, std::move(entry)).first;
     }
     if (!it->second.converter)
         throw JSONSerializationException(converterType.FullName() + " is no CustomJSONSerializer that can be made");
     return it->second.converter;
 }
+
+CustomJSONSerializer* JSONSerializer::Converter(const Type& converterType) { return CustomSerializers().Get(converterType); }
 
 JSONValuePtr JSONSerializer::SerializeWithCustomSerializer(const Type& converterType, const ValueDesc& declared,
                                                            const void* value, JSONFieldMode mode) {

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/reflect/Module.h"
 #include "game/play/camera/CameraController.h"
+#include "game/play/camera/SplitScreenDivider.h"
 #include "game/play/coffin/Coffin.h"
 #include "game/play/corpse/Corpse.h"
 #include "game/play/corpse/FallCounter.h"
@@ -9,6 +10,7 @@
 #include "game/play/rig/MovementState.h"
 #include "game/play/rig/JointModifier.h"
 #include "game/play/rig/Pallbearer.h"
+#include "game/play/rig/PallbearerBody.h"
 #include "game/play/rig/PallbearerLeg.h"
 #include "game/play/session/Checkpoint.h"
 #include "game/play/session/DemoBuildVisibility.h"
@@ -39,10 +41,11 @@
 
 QM_MODULE(game_play) {
     RegisterTypes<GameMode, DifficultyMode, TutorialPromptType, TriggerEnterFilterType, VelocityBoostData, IDuplicatedObject>();
-    RegisterTypes<MovementState, CustomInputMappingData, PallbearerFaceData, Pallbearer, JointModifier, PallbearerLeg>();
+    RegisterTypes<MovementState, CustomInputMappingData, PallbearerFaceData, Pallbearer, JointModifier, PallbearerLeg, PallbearerArm,
+                  PallbearerHat, PallbearerRoot>();
     RegisterTypes<Mourner, WaterVolume, SharedPlayerDevice>();
     RegisterTypes<Coffin, Corpse, CorpseAppendage, CorpseHead, LockCorpseTrigger, FallCounter>();
-    RegisterTypes<CameraController, CameraRendererFilter>();
+    RegisterTypes<CameraController, CameraRendererFilter, SplitScreenDivider>();
     RegisterTypes<GameManager, LevelManager, Checkpoint, GraveTrigger, DemoBuildVisibility, DeparentOnStart, DestroyOnStart,
                   StorefrontManager>();
     RegisterTypes<PlayerManager, Team, TutorialPrompt, TeamDuplicateObject>();

@@ -5,7 +5,7 @@
 namespace qm {
 
 QM_REGISTER(LanAssets) {
-    t.Name("LanAssets")
+    t.Name("LanAssets").Namespace("")
         .Field<&LanAssets::fingerprint>("fingerprint")
         .Field<&LanAssets::sprites>("sprites")
         .Field<&LanAssets::materials>("materials")

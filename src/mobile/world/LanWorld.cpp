@@ -442,7 +442,7 @@ void LanWorld::PruneDeadClones() {
         }
         return true;
     };
-    bool pruned = false;
+    std::unordered_set<const Node*> removed;
     for (auto it = _spawns.begin(); it != _spawns.end();) {
         if (!dead(*it)) {
             ++it;
@@ -451,13 +451,14 @@ void LanWorld::PruneDeadClones() {
         for (int32_t i = 0; i < it->count; ++i) {
             _baseline.erase(it->first + i);
             _moving.erase(it->first + i);
-            _nodes.erase(it->first + i);
+            if (auto n = _nodes.find(it->first + i); n != _nodes.end()) {
+                removed.insert(n->second.get());
+                _nodes.erase(n);
+            }
         }
         it = _spawns.erase(it);
-        pruned = true;
     }
-    if (!pruned) return;
-    std::erase_if(_order, [&](Node* n) { return _nodes.find(n->id) == _nodes.end(); });
+    if (!removed.empty()) std::erase_if(_order, [&](const Node* n) { return removed.contains(n); });
 }
 
 LanPacket LanWorld::Capture(bool started, bool ended, bool paused, int32_t failures) {

@@ -496,6 +496,7 @@ void LanWorld::ApplyBody(LanWorldBody& b, Transform* audioParent) {
     if (keyframe) {
         // A clone the host no longer lists is gone there.
         std::unordered_set<int32_t> listed;
+        std::unordered_set<const Node*> removed;
         for (const Spawn& s : b.spawns) listed.insert(s.first);
         for (auto it = _spawns.begin(); it != _spawns.end();) {
             if (listed.contains(it->first)) {
@@ -507,12 +508,13 @@ void LanWorld::ApplyBody(LanWorldBody& b, Transform* audioParent) {
                 if (n == _nodes.end()) continue;
                 if (i == 0 && n->second->t.Get()) _retire.emplace_back(n->second->t->gameObject());
                 _ids.erase(n->second->key);
+                removed.insert(n->second.get());
                 _nodes.erase(n);
             }
             _created.erase(it->first);
             it = _spawns.erase(it);
         }
-        std::erase_if(_order, [&](Node* n) { return !_nodes.contains(n->id); });
+        if (!removed.empty()) std::erase_if(_order, [&](const Node* n) { return removed.contains(n); });
     }
 
     for (const Spawn& s : b.spawns) {

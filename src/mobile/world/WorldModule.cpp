@@ -1,4 +1,10 @@
 #include "engine/reflect/Module.h"
+#include "engine/reflect/TypeMacros.h"
 #include "mobile/world/LanAssets.h"
+#include "mobile/world/LanFramePump.h"
 
-QM_MODULE(mobile_world) { RegisterTypes<LanAssets>(); }
+namespace qm {
+QM_REGISTER(LanFramePump) { t.Name("LanFramePump").Namespace("").ExecutionOrder(LanFramePump::ORDER); }
+}  // namespace qm
+
+QM_MODULE(mobile_world) { RegisterTypes<LanAssets, LanFramePump>(); }

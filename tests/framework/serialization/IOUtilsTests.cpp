@@ -332,10 +332,12 @@ TEST(ObjectBytesTest, SharedObjectsOfTheWrongTypeAreRefused) {
 
 namespace qm {
 void RegisterSerializerTestTypes();
+void RegisterDeserializerTestTypes();
 }
 
 QM_MODULE(framework_serialization_tests) {
     qm::RegisterSerializerTestTypes();
+    qm::RegisterDeserializerTestTypes();
     qm::RegisterTypes<qm::iotest::Inner, qm::iotest::Record, qm::iotest::Holder, qm::iotest::Shape, qm::iotest::Circle,
                       qm::iotest::Node, qm::iotest::Collections>();
 }

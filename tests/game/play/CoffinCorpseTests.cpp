@@ -107,6 +107,18 @@ TEST_F(CoffinCorpseTest, OnEasyEachLiftCostsOneFallAndAReturnKeepsTheCount) {
     EXPECT_FALSE(Level()->HasGameEnded());
 }
 
+// The stop-movement trigger makes the corpse hardy: it still lands and reports,
+// but uses no fall.
+TEST_F(CoffinCorpseTest, AnImmuneCorpseLandsWithoutUsingAFall) {
+    Start(DifficultyMode::Normal);
+    TheCorpse()->SetIsImmuneToGroundDamage(true);
+    TipOut();
+    EXPECT_TRUE(TheCorpse()->IsOnGround());
+    EXPECT_EQ(TheCorpse()->NumFallsRemaining(), 1);
+    EXPECT_FALSE(TheCorpse()->Head()->GetComponent<CorpseHead>()->HasDetached());
+    EXPECT_FALSE(Level()->HasGameEnded());
+}
+
 TEST_F(CoffinCorpseTest, DamageBreaksTheBottomOnlyWithinTheHealDelay) {
     Start(DifficultyMode::Normal);
     Coffin* coffin = TheCoffin();
@@ -141,6 +153,61 @@ TEST_F(CoffinCorpseTest, ABrokenBottomDropsTheCorpseAndFailsTheLevel) {
     EXPECT_TRUE(TheCorpse()->IsOnGround());
     EXPECT_TRUE(Level()->HasGameEnded());
     EXPECT_EQ(GameManager::Instance()->NumFailures(), 1);
+}
+
+}  // namespace
+}  // namespace qm::play_test
+
+namespace qm::play_test {
+namespace {
+
+// The whole road with the real coffin and corpse on the stand-in carriers:
+// up and over the hill, past both checkpoints, stopped before the grave; the
+// coffin tipped over the edge lays the corpse in the grave, which wins.
+TEST_F(CoffinCorpseTest, TheCorpseIsCarriedToTheGraveAndWins) {
+    struct Case {
+        DifficultyMode difficulty;
+    };
+    for (Case c : {Case{DifficultyMode::Easy}, Case{DifficultyMode::Normal}, Case{DifficultyMode::Hard}}) {
+        SCOPED_TRACE(static_cast<int>(c.difficulty));
+        Start(c.difficulty);
+        StandInPallbearer* right = TeamPallbearer(team, 1);
+        ScriptedPlayers players;
+        const int frames = static_cast<int>(80.0f / FRAME);
+        for (int side = 0; side < 2; ++side)
+            // Slowly over the fallen headstone (at x 85), which these carriers step up instead of jumping.
+            players.Add(InputRoute::Touch, side)
+                .Walk(25, 0.2f).Walk(25, 0.4f).Walk(25, 0.6f).Walk(1600, 0.8f)
+                .Walk(25, 0.6f).Walk(25, 0.4f).Walk(600, 0.2f).Walk(frames - 2325, 0.5f);
+        players.Arm();
+        float droppedAt = -1.0f;
+        for (int f = 0; f < frames && !right->isStopped; ++f) {
+            host->Step(1, FRAME);
+            if (droppedAt < 0 && TheCorpse()->IsOnGround()) droppedAt = TheCoffin()->transform()->position().x;
+        }
+        EXPECT_EQ(droppedAt, -1.0f);
+        ASSERT_TRUE(right->isStopped) << "never reached the stop before the grave, got to " << right->transform()->position().x;
+        EXPECT_FALSE(TheCorpse()->IsOnGround()) << "the corpse stayed in the coffin all the way";
+        EXPECT_EQ(team->CurrentCheckpointIndex(), c.difficulty == DifficultyMode::Hard ? -1 : 1) << "Hard has none";
+        Run(1.0f);
+        // Over the edge: the carriers let go and the coffin tips into the grave.
+        for (Joint* j : TheCoffin()->gameObject()->GetComponents<ConfigurableJoint>()) Object::Destroy(j);
+        Rigidbody* body = TheCoffin()->GetRigidbody();
+        body->SetIsKinematic(true);
+        while (body->position().x < 99.5f) {
+            body->MovePosition(body->position() + Vector3(1.0f * FRAME, 0, 0));
+            host->Step(1, FRAME);
+        }
+        TipOut();
+        Run(1.0f);
+        EXPECT_TRUE(TheCorpse()->IsInGrave());
+        EXPECT_TRUE(Level()->IsPlayingVictoryRoutine());
+        EXPECT_EQ(GameManager::Instance()->NumFailures(), 0);
+        Run(23.0f);
+        EXPECT_EQ(ActiveSceneName(), "Credits Scene");
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

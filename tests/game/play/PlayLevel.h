@@ -73,25 +73,27 @@ protected:
         PlayerManager::Instance()->SetTemplates(teamTemplate->GetComponent<Team>(),
                                                 pallbearerTemplate->GetComponent<Pallbearer>(),
                                                 coffinTemplate->GetComponent<Coffin>());
+        // The scene's own coffin and camera rig make way for the stand-ins.
+        if (GameObject* sceneCoffin = GameObject::Find("Coffin")) Object::DestroyImmediate(sceneCoffin);
+        GameObject* cameraObject = GameObject::Find("Main Camera");
+        if (CameraController* rig = cameraObject->GetComponentInParent<CameraController>()) Object::DestroyImmediate(rig);
         GameObject* coffinObject = GameObject::Create("Coffin");
         coffinObject->SetLayer(7);
         coffinObject->transform()->SetPosition(Vector3(0, 1, 0));
         coffin = coffinObject->AddComponent<StandInCoffin>();
         camera = GameObject::Find("Main Camera")->AddComponent<StandInCameraController>();
     }
-    // The real coffin template (with its corpse) and a real camera rig around
-    // the scene's camera, with the stand-in pallbearers.
+    // The scene's own coffin (with its corpse) and camera rig, with the
+    // stand-in pallbearers.
     void InstallRealCoffinAndCamera() {
         auto* coffinAsset = dynamic_cast<Coffin*>(AssetLoader::Load("Templates/Coffin", Coffin::StaticType()));
         ASSERT_NE(coffinAsset, nullptr);
         PlayerManager::Instance()->SetTemplates(teamTemplate->GetComponent<Team>(),
                                                 pallbearerTemplate->GetComponent<Pallbearer>(), coffinAsset);
-        coffinInScene = Instantiate(coffinAsset, Vector3(0, COFFIN_HEIGHT, 0), Quaternion::identity);
-        GameObject* rig = GameObject::Create("Camera Rig");
-        GameObject* cameraObject = GameObject::Find("Main Camera");
-        cameraObject->transform()->SetParent(rig->transform(), false);
-        cameraObject->transform()->SetLocalPosition(Vector3(0, 0, -10));
-        realCamera = rig->AddComponent<CameraController>();
+        coffinInScene = GameObject::Find("Coffin")->GetComponent<Coffin>();
+        realCamera = GameObject::Find("Main Camera")->GetComponentInParent<CameraController>();
+        ASSERT_NE(coffinInScene.Get(), nullptr);
+        ASSERT_NE(realCamera.Get(), nullptr);
     }
     // Stands in for the rig's carrying joints: each hand holds its grab point.
     void CarryWithStandIns(Team* team) {
@@ -128,7 +130,6 @@ protected:
     Ref<StandInCoffin> coffin;
     Ref<StandInCameraController> camera;
     // With realCoffin set before LoadLevel: the real coffin, corpse and camera.
-    static constexpr float COFFIN_HEIGHT = 1.6f;
     bool realCoffin = false;
     Ref<Coffin> coffinInScene;
     Ref<CameraController> realCamera;

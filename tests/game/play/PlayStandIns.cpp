@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collision.h"
 #include "game/mobile/MobileInput.h"
 #include "game/play/rig/MovementState.h"
@@ -62,7 +63,8 @@ void StandInPallbearer::FixedUpdate() {
     Vector3 p = transform()->position();
     if (!isStopped) p.x += x * walkSpeed * Time::fixedDeltaTime();
     _groundHeight = LevelManager::GetGroundHeight(p, 1.0f);
-    p.y = _groundHeight + 0.5f;
+    // Climbs and drops at a body's pace rather than in one step.
+    p.y = Mathf::MoveTowards(p.y, _groundHeight + 0.5f, CLIMB_SPEED * Time::fixedDeltaTime());
     if (Rigidbody* body = GetComponent<Rigidbody>()) body->MovePosition(p);
     else transform()->SetPosition(p);
 }
@@ -154,6 +156,12 @@ void StandInCoffin::OnGameStarted() {
 void StandInCoffin::LateUpdate() {
     Team* team = _team.Get();
     if (!team) return;
+    if (carried) {
+        StandInCorpse* corpse = _corpse.Get();
+        if (Rigidbody* body = corpse ? corpse->Hips() : nullptr)
+            if (body->isKinematic()) body->MovePosition(transform()->position());
+        return;
+    }
     float x = 0;
     int n = 0;
     for (const Ref<Pallbearer>& p : team->Pallbearers())

@@ -56,6 +56,7 @@ public:
     Rigidbody* Hips() const override { return GetComponent<Rigidbody>(); }
     Animator* GetAnimator() const override { return nullptr; }
 
+    static constexpr float CLIMB_SPEED = 3.0f;
     float walkSpeed = 3.0f;
     float moveInputOverride = 0.0f;
     bool hasHat = true;
@@ -144,12 +145,18 @@ public:
     Rigidbody* GetRigidbody() const override { return GetComponent<Rigidbody>(); }
     Transform* SwolebearerLeftGrabPoint() const override { return nullptr; }
     Transform* SwolebearerRightGrabPoint() const override { return nullptr; }
-    void SetIsResettingPosition(bool value) override { resetting = value; }
+    // A carried coffin holds still while resetting, like the coffin does.
+    void SetIsResettingPosition(bool value) override {
+        resetting = value;
+        if (Rigidbody* body = carried ? GetRigidbody() : nullptr) body->SetIsKinematic(value);
+    }
 
     // Builds the two spawn points (1.2 to the left and right).
     void AddSpawnPoints();
 
     float startingHeight = 1.0f;
+    // Held up by the rig's hands: the body is its own, only the corpse is carried along.
+    bool carried = false;
     int corpseFalls = 1;  // the corpse template's, until the game starts
     int gameStarts = 0;
     int bottomBreaks = 0;
@@ -184,10 +191,8 @@ public:
     void ClearHiddenRenderers() override { hidden.clear(); }
     void HideRenderer(Renderer* renderer) override { hidden.emplace_back(renderer); }
     Camera* GetCamera() const override { return GetComponent<Camera>(); }
-    void SetIsShowingHowToPlayScreen(bool isShowing) override { showingHowToPlay = isShowing; }
 
     Ref<Team> team;
-    bool showingHowToPlay = false;
     bool startedAtCheckpoint = false;
     Ref<Transform> followTarget;
     Vector3 followOffset{9, 9, 9};

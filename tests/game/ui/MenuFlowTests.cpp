@@ -32,10 +32,12 @@ TEST_F(MenuTest, KeysTakeThePlayerFromTheMainMenuIntoTheJoiningPhase) {
     EXPECT_EQ(GameManager::Instance()->DifficultyMode(), DifficultyMode::Hard);
     EXPECT_EQ(TextOf("Local Play Menu/Difficulty Selector/Name"), GameManager::GetDifficultyModeName(DifficultyMode::Hard));
     EXPECT_EQ(TextOf("Local Play Menu/Description"), GameManager::GetDifficultyModeDescription(DifficultyMode::Hard));
-    Click("Local Play Menu/Start");
+    Press(KeyCode::DownArrow);  // past the locked race-mode box
+    EXPECT_EQ(Selected(), Find("Local Play Menu/Start"));
+    Press(KeyCode::Return);
     EXPECT_EQ(GameManager::Instance()->GameMode(), GameMode::LocalMultiplayer);
     EXPECT_FALSE(GameManager::Instance()->IsTeamMode()) << "the demo's race-mode box is off and locked";
-    EXPECT_FLOAT_EQ(Players()->JoinCooldown(), 0.3f);
+    EXPECT_GT(Players()->JoinCooldown(), 0.25f) << "0.3 s, less the frames since the click";
     EXPECT_TRUE(Hidden("Local Play Menu"));
     EXPECT_TRUE(Find("Join Prompt")->activeSelf());
     EXPECT_FALSE(Find("Version")->activeSelf());
@@ -137,9 +139,9 @@ TEST_F(MenuTest, SettingsFromTheMainMenuAndBack) {
 TEST_F(MenuTest, TheHowToPlayScreenMovesTheCameraAndComesBack) {
     Click("Main Menu/How To Play");
     EXPECT_TRUE(Shown("How To Play Screen"));
-    EXPECT_TRUE(camera->showingHowToPlay);
+    EXPECT_TRUE(camera->IsShowingHowToPlayScreen());
     Press(KeyCode::Return);  // Back
-    EXPECT_FALSE(camera->showingHowToPlay);
+    EXPECT_FALSE(camera->IsShowingHowToPlayScreen());
     EXPECT_TRUE(Shown("Main Menu"));
 }
 

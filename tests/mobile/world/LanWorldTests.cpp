@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "engine/base/Exceptions.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/SceneManager.h"
@@ -100,13 +103,18 @@ protected:
         crateTemplate->AddComponent<Wanderer>();
         assets->prefabs = {crateTemplate};
         assets->Initialize();
+        // The joiner's own copy of the catalogue, as on a second phone.
+        joinAssets = ScriptableObject::CreateInstance<LanAssets>();
+        joinAssets->sprites = assets->sprites;
+        joinAssets->prefabs = assets->prefabs;
+        joinAssets->Initialize();
 
         hostScene = SceneManager::CreateScene(LEVEL);
         joinScene = SceneManager::CreateScene("Mirror Copy");
         h = Build(hostScene, sprite);
         j = Build(joinScene, sprite);
         hostWorld = std::make_unique<LanWorld>(assets);
-        joinWorld = std::make_unique<LanWorld>(assets);
+        joinWorld = std::make_unique<LanWorld>(joinAssets);
         hw = hostWorld.get();
         jw = joinWorld.get();
         hw->SetClock([this] { return hostClock; });
@@ -132,6 +140,7 @@ protected:
 
     EngineTestHost engine;
     LanAssets* assets = nullptr;
+    LanAssets* joinAssets = nullptr;
     Sprite* sprite = nullptr;
     Sprite* other = nullptr;
     GameObject* crateTemplate = nullptr;
@@ -718,6 +727,48 @@ TEST_F(LanWorldTest, TheHostStopsOnceWhenTheStateCannotBeSent) {
     EXPECT_TRUE(hw->Capture(false, false, false, 0).empty());  // no storm of failures
     hw->Begin(hostScene, false, 9);
     EXPECT_TRUE(hw->Streaming());
+}
+
+TEST_F(LanWorldTest, PlayingSoundsAreMirroredByPartnerSounds) {
+    AudioClip* clip = AudioClip::Create("hum", 48000 * 4, 1, 48000);
+    AudioClip* joinClip = AudioClip::Create("hum", 48000 * 4, 1, 48000);
+    assets->clips = {clip};
+    assets->Initialize();
+    joinAssets->clips = {joinClip};
+    joinAssets->Initialize();
+    PlayerPrefs::SetFloat("MasterVolume", 0.5f);
+    PlayerPrefs::SetFloat("SFXVolume", 0.5f);
+    GameObject* runtime = GameObject::Create("Runtime");
+    GameObject* speaker = GameObject::Create("Speaker", hostScene);
+    speaker->transform()->SetPosition({4, 0, 0});
+    auto* source = speaker->AddComponent<AudioSource>();
+    source->SetClip(clip);
+    source->SetPitch(1.5f);
+    source->Play();
+    AudioSource* unlisted = GameObject::Create("Unlisted", hostScene)->AddComponent<AudioSource>();
+    unlisted->SetClip(AudioClip::Create("other", 4800, 1, 48000));
+    unlisted->Play();
+    ASSERT_TRUE(source->isPlaying());
+
+    LanPacket first = hw->Capture(true, false, false, 0);
+    jw->Apply(first, runtime->transform(), joinClock);
+    ASSERT_EQ(jw->SoundPlayerCount(), 1u);
+    AudioSource* player = jw->SoundPlayer(source->GetInstanceID());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->gameObject()->name(), "Partner sound");
+    EXPECT_EQ(player->transform()->parent(), runtime->transform());
+    EXPECT_EQ(player->clip(), joinClip);
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_FLOAT_EQ(player->volume(), 0.25f);
+    EXPECT_FLOAT_EQ(player->pitch(), 1.5f);
+    ExpectNear(player->transform()->position(), {4, 0, 0});
+
+    source->Stop();
+    Advance(0.2);
+    jw->Apply(hw->Capture(true, false, false, 0), runtime->transform(), joinClock);
+    EXPECT_EQ(jw->SoundPlayerCount(), 0u);
+    EXPECT_FALSE(player->IsAlive());
+    PlayerPrefs::DeleteAll();
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ public:
 
     virtual void SetTeam(Team* team, bool hasStartedAtCheckpoint);
     virtual void SetIsShowingHowToPlayScreen(bool isShowing) { _isShowingHowToPlayScreen = isShowing; }
+    bool IsShowingHowToPlayScreen() const { return _isShowingHowToPlayScreen; }
     // The rig's offset from the scene's first coffin (an authoring command).
     void CaptureCoffinOffset();
     void MoveToStartPosition() { SnapToFollowPosition(); }

@@ -424,8 +424,10 @@ void Pallbearer::Update() {
 
     if (!_isFalling && _groundJoint) {
         Vector3 anchor = _groundJoint->connectedAnchor();
-        anchor.y = -_targetHeight;
-        _groundJoint->SetConnectedAnchor(anchor);
+        if (anchor.y != -_targetHeight) {
+            anchor.y = -_targetHeight;
+            _groundJoint->SetConnectedAnchor(anchor);
+        }
     }
 
     Vector2 stick;
@@ -530,7 +532,8 @@ void Pallbearer::Update() {
 
 void Pallbearer::TryJump() {
     MovementState* state = _currentMovementState.Get();
-    if (!state || IsJumping() || !_isGrounded || _jumpCooldown > 0.0f) return;
+    // A launched or falling pallbearer is off the ground, whatever the ray under its hips finds.
+    if (!state || IsJumping() || !_isGrounded || _isFalling || _jumpCooldown > 0.0f) return;
     if (_fartReleaseTimer > 0.0f) {
         Fart();
         return;

@@ -9,6 +9,9 @@ class StorefrontManager final : public MonoBehaviour {
     QM_OBJECT(StorefrontManager, MonoBehaviour)
 public:
     static bool Initialized() { return false; }
+    // The storefront client and its Remote Play guests; none in this build.
+    static bool IsClientRunning() { return false; }
+    static int RemotePlayConnectionCount() { return 0; }
 };
 
 }  // namespace qm

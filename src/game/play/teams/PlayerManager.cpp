@@ -31,6 +31,8 @@ QM_REGISTER(PlayerManager) {
         .PrivateField<&PlayerManager::_teamPrefab>("_teamPrefab", SerializeField{})
         .PrivateField<&PlayerManager::_pallbearerPrefab>("_pallbearerPrefab", SerializeField{})
         .PrivateField<&PlayerManager::_coffinPrefab>("_coffinPrefab", SerializeField{})
+        .PrivateField<&PlayerManager::_sharedPlayerDevicePrefab>("_sharedPlayerDevicePrefab", SerializeField{})
+        .PrivateField<&PlayerManager::_playerJoinSound>("_playerJoinSound", SerializeField{})
         .PrivateField<&PlayerManager::_resetGameTime>("_resetGameTime", SerializeField{});
 }
 
@@ -176,12 +178,8 @@ Team* PlayerManager::CreateTeam(int teamIndex, bool) {
     if (GameManager::Instance()->IsOnlineMultiplayer()) return team;
     SpawnPallbearers(team, coffin);
     if (GameManager::Instance()->IsTeamMode()) return team;
-    for (const Ref<SharedPlayerDevice>& seat : _sharedPlayerDevices) {
-        if (!seat) continue;
-        const int side = seat->PallbearerSide();
-        if (side >= 0 && side < static_cast<int>(team->Pallbearers().size()))
-            if (Pallbearer* p = team->Pallbearers()[static_cast<size_t>(side)].Get()) seat->AssignPallbearer(p);
-    }
+    GiveSeatsTheirPallbearers(team);
+    StartCoroutine(AutoJoinPromptsRoutine());
     return team;
 }
 
@@ -309,10 +307,14 @@ Routine PlayerManager::RespawnTeamRoutine(Ref<Team> old) {
     Coffin* oldCoffin = old->GetCoffin();
     const float startingHeight = oldCoffin ? oldCoffin->StartingHeightFromGround() : 0.0f;
     const Vector3 startingPosition = oldCoffin ? oldCoffin->StartingPosition() : Vector3::zero;
+    // The seats that drove this team, by side.
     std::vector<Ref<SharedPlayerDevice>> seats(2);
     for (const Ref<SharedPlayerDevice>& seat : _sharedPlayerDevices) {
-        const int side = seat ? seat->PallbearerSide() : -1;
-        if (side == 0 || side == 1) seats[static_cast<size_t>(side)] = seat;
+        if (!seat) continue;
+        for (int side = 0; side < 2; ++side) {
+            Pallbearer* held = side == 0 ? seat->LeftPallbearer() : seat->RightPallbearer();
+            if (held && held->GetTeam() == old.Get()) seats[static_cast<size_t>(side)] = seat;
+        }
     }
     Debug::Log("Destroying and respawning team " + std::to_string(teamIndex + 1) + " at checkpoint index: " +
                std::to_string(checkpointIndex));
@@ -340,10 +342,10 @@ Routine PlayerManager::RespawnTeamRoutine(Ref<Team> old) {
     if (camera) camera->SetFollowTarget(coffin->transform());
     SpawnPallbearers(team, coffin);
     for (size_t side = 0; side < 2; ++side)
-        if (seats[side] && side < team->Pallbearers().size()) {
-            if (Pallbearer* pb = team->Pallbearers()[side].Get()) seats[side]->AssignPallbearer(pb);
-            seats[side]->OnGameStarted();
-        }
+        if (seats[side] && side < team->Pallbearers().size())
+            if (Pallbearer* pb = team->Pallbearers()[side].Get()) seats[side]->AssignPallbearer(pb, side == 1);
+    for (const Ref<SharedPlayerDevice>& seat : seats)
+        if (seat) seat->OnGameStarted();
     RegisterTeam(team);
     Ref<Team> fresh = team;
     co_yield nullptr;

@@ -10,12 +10,16 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/input/KeyCode.h"
 #include "framework/runtime/Singletons.h"
 #include "game/play/session/GameModes.h"
 
 namespace qm {
 
 class Coffin;
+class EffectSoundBank;
+class InputDevice;
+class PlayerInput;
 class Pallbearer;
 class SharedPlayerDevice;
 class Team;
@@ -51,6 +55,25 @@ public:
     // Rebuilds the team once, however often it is asked while the rebuild runs.
     void DestroyAndRespawnTeamInTeamMode(Team* team);
     void ResetIdleTimer() { _resetGameTimer = 0.0f; }
+    // The joining side: devices ask for seats before the level starts.
+    void UpdateLocalJoining();
+    // A device asks for the left or right seat of the first team not full.
+    void TryJoinPlayer(const InputDevice* device, bool rightSide);
+    // The connected devices of exactly this device's kind.
+    static int GetDeviceTypeCount(const InputDevice* device);
+    void ShowAutoJoinPrompts();
+    bool IsEveryoneReadyToStart() const;
+    void OnPlayerJoined(PlayerInput* playerInput);
+    void OnAnyInputRegistered() { _resetGameTimer = 0.0f; }
+    const std::vector<Ref<SharedPlayerDevice>>& SharedPlayerDevices() const { return _sharedPlayerDevices; }
+    void SetSharedPlayerDeviceTemplate(SharedPlayerDevice* seat);
+    void SetResetGameTime(float seconds) { _resetGameTime = seconds; }
+    float ResetGameTimer() const { return _resetGameTimer; }
+    // Seconds of game time a start waits after the last join.
+    static constexpr float START_DELAY_AFTER_JOIN = 0.3f;
+    static constexpr float AUTO_JOIN_PROMPT_DELAY = 0.15f;
+    static constexpr KeyCode RELOAD_KEY = KeyCode::Backspace;
+
     // Seconds during which no join is read (the press that left a menu does not also join).
     void SetJoinCooldown(float seconds) { _joinCooldown = seconds; }
     float JoinCooldown() const { return _joinCooldown; }
@@ -66,10 +89,16 @@ public:
     EngineEvent<Team*> OnTeamRespawned;
 
 protected:
+    void Awake() override;
+    void OnDestroy() override;
     void Start() override;
+    void Update() override;
 
 private:
     Routine RespawnTeamRoutine(Ref<Team> team);
+    Routine AutoJoinPromptsRoutine();
+    // Hands every seat's remembered sides to the team's new pallbearers.
+    void GiveSeatsTheirPallbearers(Team* team);
     // The coffin's place for a team at the checkpoint: on the ground under it
     // at the coffin's starting height.
     static Vector3 CoffinPositionAt(const Vector3& spawnPosition, float startingHeightFromGround);
@@ -81,12 +110,16 @@ private:
     Ref<Team> _teamPrefab;
     Ref<Pallbearer> _pallbearerPrefab;
     Ref<Coffin> _coffinPrefab;
+    Ref<SharedPlayerDevice> _sharedPlayerDevicePrefab;
+    Ref<EffectSoundBank> _playerJoinSound;
     float _resetGameTime = 0.0f;
     std::vector<Ref<SharedPlayerDevice>> _sharedPlayerDevices;
     std::vector<Ref<Team>> _teams;
     std::vector<Ref<Pallbearer>> _allPallbearers;
     float _resetGameTimer = 0.0f;
     float _joinCooldown = 0.0f;
+    float _lastJoinTime = -1000.0f;
+    uint64_t _joinedListener = 0;
 };
 
 }  // namespace qm
