@@ -1,5 +1,8 @@
 #include "engine/core/Instantiate.h"
 
+#include <memory>
+#include <mutex>
+#include <typeindex>
 #include <unordered_map>
 
 #include "engine/base/Exceptions.h"
@@ -39,19 +42,84 @@ void Remap(const ValueDesc& v, void* value, const CloneMap& map) {
     }
 }
 
-void CopyFields(const Object* from, Object* to) {
-    const Type& type = from->GetType();
-    for (const FieldInfo* f : type.AllFields()) {
-        if (!f->IsSerialized()) continue;
-        void* src = f->declaringType->FromObject(const_cast<Object*>(from));
-        void* dst = f->declaringType->FromObject(to);
-        f->value->copy(f->address(src), f->address(dst));
+// Whether Remap can find a reference in a value of this description.
+bool MayHoldReferences(const ValueDesc& v, int depth = 0) {
+    if (depth > 16) return true;  // deeply nested (or self-containing) values: walk them
+    switch (v.kind) {
+        case ValueKind::ObjectRef:
+            return true;
+        case ValueKind::Struct:
+            for (const FieldInfo* f : v.type->AllFields())
+                if (f->IsSerialized() && MayHoldReferences(*f->value, depth + 1)) return true;
+            return false;
+        case ValueKind::List:
+        case ValueKind::Queue:
+        case ValueKind::Array:
+            return MayHoldReferences(*v.element, depth + 1);
+        default:
+            return false;
     }
 }
 
+// A class's serialized fields in order, with where each one's declaring part
+// lies in an object of the class, worked out once per class (a class's base
+// parts lie at fixed offsets in its objects).
+struct CopyPlan {
+    struct Entry {
+        const FieldInfo* field;
+        std::ptrdiff_t part;  // the declaring part's offset from the object
+    };
+    std::vector<Entry> fields;
+    std::vector<Entry> referencing;  // the fields Remap has to walk
+};
+
+const CopyPlan& SharedPlanFor(Object* sample);
+
+const CopyPlan& PlanFor(Object* sample) {
+    // The last few classes asked for, by type identity, before the shared table.
+    struct Recent {
+        const std::type_info* type = nullptr;
+        const CopyPlan* plan = nullptr;
+    };
+    thread_local Recent recent[4];
+    thread_local unsigned next = 0;
+    const std::type_info& type = typeid(*sample);
+    for (const Recent& r : recent)
+        if (r.type == &type) return *r.plan;
+    const CopyPlan& plan = SharedPlanFor(sample);
+    recent[next++ % 4] = {&type, &plan};
+    return plan;
+}
+
+const CopyPlan& SharedPlanFor(Object* sample) {
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, std::unique_ptr<CopyPlan>> plans;
+    std::lock_guard<std::mutex> lock(mutex);
+    std::unique_ptr<CopyPlan>& plan = plans[std::type_index(typeid(*sample))];
+    if (!plan) {
+        plan = std::make_unique<CopyPlan>();
+        for (const FieldInfo* f : sample->GetType().AllFields()) {
+            if (!f->IsSerialized()) continue;
+            const auto* part = static_cast<const char*>(f->declaringType->FromObject(sample));
+            const CopyPlan::Entry e{f, part - reinterpret_cast<const char*>(sample)};
+            plan->fields.push_back(e);
+            if (MayHoldReferences(*f->value)) plan->referencing.push_back(e);
+        }
+    }
+    return *plan;
+}
+
+void* FieldIn(Object* o, const CopyPlan::Entry& e) { return e.field->address(reinterpret_cast<char*>(o) + e.part); }
+
+void CopyFields(const Object* from, Object* to) {
+    const CopyPlan& src = PlanFor(const_cast<Object*>(from));
+    const CopyPlan& dst = PlanFor(to);
+    for (size_t i = 0; i < src.fields.size(); ++i)
+        src.fields[i].field->value->copy(FieldIn(const_cast<Object*>(from), src.fields[i]), FieldIn(to, dst.fields[i]));
+}
+
 void RemapFields(Object* o, const CloneMap& map) {
-    for (const FieldInfo* f : o->GetType().AllFields())
-        if (f->IsSerialized()) Remap(*f->value, f->address(f->declaringType->FromObject(o)), map);
+    for (const CopyPlan::Entry& e : PlanFor(o).referencing) Remap(*e.field->value, FieldIn(o, e), map);
 }
 
 GameObject* CloneTree(const GameObject* original, Transform* parent, int32_t scene, CloneMap& map,
@@ -69,7 +137,8 @@ GameObject* CloneTree(const GameObject* original, Transform* parent, int32_t sce
     for (Component* c : original->components()) {
         if (c == original->transform()) continue;
         Object* fresh = c->GetType().CreateObject();
-        auto* fc = dynamic_cast<Component*>(fresh);
+        // A copy of a component's own class is a component; anything else is checked.
+        auto* fc = fresh && typeid(*fresh) == typeid(*c) ? static_cast<Component*>(fresh) : dynamic_cast<Component*>(fresh);
         if (!fc) {
             delete fresh;
             throw InvalidOperationException("Cannot copy a component of type '" + c->GetType().FullName() + "'");
@@ -105,7 +174,9 @@ Object* InstantiateObject(Object* original, const InstantiateParams& params) {
     if (params.parent && !params.parent->IsAlive()) throw ArgumentException("The parent has been destroyed.", "parent");
 
     CloneMap map;
+    map.reserve(64);
     std::vector<std::pair<const Object*, Object*>> pairs;
+    pairs.reserve(64);
     GameObject* root = nullptr;
     ++m.suspended;
     try {

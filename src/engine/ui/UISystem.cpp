@@ -109,9 +109,13 @@ struct Walk {
 // What the walk looks for in a component, found by casting once per component.
 enum Role : uint8_t { GROUP = 1, RECT_MASK = 2, MASK = 4, GRAPHIC = 8, TEXT = 16, KNOWN = 128 };
 
-uint8_t RoleOf(Component* c) {
+std::unordered_map<int32_t, uint8_t>& Roles() {
     static std::unordered_map<int32_t, uint8_t> roles;  // by instance id: never reused
-    uint8_t& r = roles[c->GetInstanceID()];
+    return roles;
+}
+
+uint8_t RoleOf(Component* c) {
+    uint8_t& r = Roles()[c->GetInstanceID()];
     if (!(r & KNOWN)) {
         r = KNOWN;
         if (dynamic_cast<CanvasGroup*>(c)) r |= GROUP;
@@ -316,6 +320,8 @@ void UISystem::Update() {
         }
     }
     for (auto it = cache.begin(); it != cache.end();) it = it->second.frame == frame ? std::next(it) : cache.erase(it);
+    // Roles of components since destroyed stay behind; start over once they far outnumber the live ones.
+    if (Roles().size() > 4096 && Roles().size() > 4 * Graphic::allGraphics().size()) Roles().clear();
     _batches = count;
 }
 
