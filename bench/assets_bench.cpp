@@ -16,7 +16,7 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/BuildList.h"
 #include "engine/core/Engine.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/ObjectModel.h"
 #include "engine/core/SceneManager.h"
 #include "engine/reflect/Module.h"
@@ -26,8 +26,8 @@ using nlohmann::json;
 
 namespace qm::bench {
 
-class Part : public MonoBehaviour {
-    QM_OBJECT(Part, MonoBehaviour)
+class Part : public ScriptBehaviour {
+    QM_OBJECT(Part, ScriptBehaviour)
 public:
     float mass = 1;
     Vector3 offset;

@@ -11,20 +11,20 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/SceneManager.h"
 
 namespace qm::core_bench {
 
-class Part : public MonoBehaviour {
-    QM_OBJECT(Part, MonoBehaviour)
+class Part : public ScriptBehaviour {
+    QM_OBJECT(Part, ScriptBehaviour)
     float mass = 1;
     Ref<Part> next;
     std::vector<Ref<Transform>> bones;
 };
 
-class Ticker : public MonoBehaviour {
-    QM_OBJECT(Ticker, MonoBehaviour)
+class Ticker : public ScriptBehaviour {
+    QM_OBJECT(Ticker, ScriptBehaviour)
     int ticks = 0;
     void Update() override { ++ticks; }
 };

@@ -9,7 +9,7 @@
 #include "PeerTiming.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Transform.h"
 #include "framework/serialization/IOUtils.h"
 #include "framework/serialization/JSON.h"
@@ -18,8 +18,8 @@
 
 namespace qm::serialization_bench {
 
-class Walker : public MonoBehaviour {
-    QM_OBJECT(Walker, MonoBehaviour)
+class Walker : public ScriptBehaviour {
+    QM_OBJECT(Walker, ScriptBehaviour)
 public:
     float speed = 1.5f;
     int32_t steps = 3;

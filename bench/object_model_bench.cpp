@@ -10,7 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 
 namespace qm::object_model_bench {
 
@@ -18,15 +18,15 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
-class Ticking : public MonoBehaviour {
-    QM_OBJECT(Ticking, MonoBehaviour)
+class Ticking : public ScriptBehaviour {
+    QM_OBJECT(Ticking, ScriptBehaviour)
     int ticks = 0;
     void Update() override { benchmark::DoNotOptimize(++ticks); }
 };
 
 // A behaviour with no frame callback of its own.
-class Silent : public MonoBehaviour {
-    QM_OBJECT(Silent, MonoBehaviour)
+class Silent : public ScriptBehaviour {
+    QM_OBJECT(Silent, ScriptBehaviour)
     float value = 1;
 };
 

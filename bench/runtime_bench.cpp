@@ -9,14 +9,14 @@
 
 #include "AllocationCounter.h"
 #include "engine/core/Engine.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "framework/runtime/ForSeconds.h"
 #include "framework/runtime/Runtime.h"
 
 namespace qm::runtime_bench {
 
-class Host : public MonoBehaviour {
-    QM_OBJECT(Host, MonoBehaviour)
+class Host : public ScriptBehaviour {
+    QM_OBJECT(Host, ScriptBehaviour)
 };
 QM_REGISTER(Host) { t.Name("Host").Namespace("RuntimeBench"); }
 

@@ -40,8 +40,8 @@ QM_DECLARE_ENUM(Tiny)
 QM_REGISTER_ENUM(Tiny) { e.Name("Tiny").Namespace("Fuzz").Value("Low", Tiny::Low).Value("High", Tiny::High); }
 
 // Every other kind of value.
-class Probe : public MonoBehaviour {
-    QM_OBJECT(Probe, MonoBehaviour)
+class Probe : public ScriptBehaviour {
+    QM_OBJECT(Probe, ScriptBehaviour)
 public:
     int8_t i8 = 0;
     uint8_t u8 = 0;

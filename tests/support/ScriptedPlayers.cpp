@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/input/InputInjection.h"
 #include "engine/input/InputSystem.h"
@@ -15,8 +15,8 @@ namespace {
 
 // Stands in for the phone runtime's frame step, which opens each frame's jump
 // edges before any game component runs. Calling it twice in a frame is harmless.
-class ScriptedPhoneStep : public MonoBehaviour {
-    QM_OBJECT(ScriptedPhoneStep, MonoBehaviour)
+class ScriptedPhoneStep : public ScriptBehaviour {
+    QM_OBJECT(ScriptedPhoneStep, ScriptBehaviour)
 protected:
     void Update() override { MobileInput::BeginFrame(); }
 };

@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/input/InputActions.h"
 #include "engine/input/InputSystem.h"
 #include "game/mobile/MobileInput.h"
@@ -23,8 +23,8 @@ struct Reading {
 
 // Reads each scripted player the way a pallbearer does: the phone state of its
 // slot while the phone controls are enabled, else its own desktop actions.
-class PathReader : public MonoBehaviour {
-    QM_OBJECT(PathReader, MonoBehaviour)
+class PathReader : public ScriptBehaviour {
+    QM_OBJECT(PathReader, ScriptBehaviour)
 public:
     static inline ScriptedPlayers* players = nullptr;
     // Per player, per frame; kept when the reader ends with its world.

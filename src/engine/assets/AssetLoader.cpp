@@ -131,7 +131,7 @@ public:
                 c = go->transform();
             } else {
                 if (!IsComponentType(type)) Fail(path, cs.type, cs.type + " is not a component type");
-                // Base classes (Behaviour, MonoBehaviour) are components that cannot be made.
+                // Base classes (Behaviour, ScriptBehaviour) are components that cannot be made.
                 c = type->CanCreate() ? go->AddComponent(*type) : nullptr;
                 if (!c) Fail(path, cs.type, "cannot add a " + cs.type);
             }

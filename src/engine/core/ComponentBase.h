@@ -58,12 +58,12 @@ protected:
 private:
     friend class ObjectModel;
     friend class GameObject;
-    friend class MonoBehaviour;
+    friend class ScriptBehaviour;
     GameObject* _gameObject = nullptr;
     uint64_t _sequence = 0;  // creation order, breaks execution-order ties
     bool _awoken = false;
     bool _on = false;
-    bool _script = false;  // a MonoBehaviour (spares the object model its casts)
+    bool _script = false;  // a ScriptBehaviour (spares the object model its casts)
 };
 
 class Behaviour : public Component {

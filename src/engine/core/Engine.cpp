@@ -34,15 +34,15 @@ std::vector<HookEntry>& Hooks() {
 }
 
 bool g_running = false;
-std::vector<MonoBehaviour*> g_frameList;
+std::vector<ScriptBehaviour*> g_frameList;
 
 enum FrameCallback { FIXED_UPDATE, UPDATE, LATE_UPDATE, ON_GUI };
 
 // Every live behaviour, for the application-wide messages.
-std::vector<MonoBehaviour*> AllBehaviours() {
-    std::vector<MonoBehaviour*> out;
-    for (Object* o : Object::FindObjectsByType(MonoBehaviour::StaticType(), true))
-        out.push_back(static_cast<MonoBehaviour*>(o));
+std::vector<ScriptBehaviour*> AllBehaviours() {
+    std::vector<ScriptBehaviour*> out;
+    for (Object* o : Object::FindObjectsByType(ScriptBehaviour::StaticType(), true))
+        out.push_back(static_cast<ScriptBehaviour*>(o));
     return out;
 }
 
@@ -50,8 +50,8 @@ std::vector<MonoBehaviour*> AllBehaviours() {
 
 // Calls one callback on every started, enabled behaviour in execution order.
 void FrameLoop::Dispatch(int callback) {
-    static const uint8_t BITS[] = {MonoBehaviour::FIXED_UPDATE, MonoBehaviour::UPDATE, MonoBehaviour::LATE_UPDATE,
-                                   MonoBehaviour::ON_GUI};
+    static const uint8_t BITS[] = {ScriptBehaviour::FIXED_UPDATE, ScriptBehaviour::UPDATE, ScriptBehaviour::LATE_UPDATE,
+                                   ScriptBehaviour::ON_GUI};
     uint8_t bit = BITS[callback];
     ObjectModel& m = ObjectModel::Get();
     // Behaviours stopped before the pass are not in it.
@@ -60,11 +60,11 @@ void FrameLoop::Dispatch(int callback) {
     for (size_t i = 0; i < g_frameList.size(); ++i) {
         // Its flags and its vtable pointer may lie on two cache lines.
         if (i + ObjectModel::PREFETCH_AHEAD < g_frameList.size()) {
-            const MonoBehaviour* ahead = g_frameList[i + ObjectModel::PREFETCH_AHEAD];
+            const ScriptBehaviour* ahead = g_frameList[i + ObjectModel::PREFETCH_AHEAD];
             __builtin_prefetch(ahead);
             __builtin_prefetch(&ahead->_running);
         }
-        MonoBehaviour* b = g_frameList[i];
+        ScriptBehaviour* b = g_frameList[i];
         // Destroyed and disabled behaviours are no longer running.
         if (!b->_running || !b->isEnabledInWorld() || (b->_emptyCallbacks & bit)) continue;
         Guard(b, [b, callback] {
@@ -84,11 +84,11 @@ void FrameLoop::RunPendingStarts() {
     while (!m.startQueue.empty()) {
         auto queue = std::move(m.startQueue);
         m.startQueue.clear();
-        for (MonoBehaviour* b : queue) b->RunStart();
+        for (ScriptBehaviour* b : queue) b->RunStart();
     }
 }
 
-void MonoBehaviour::RunStart() {
+void ScriptBehaviour::RunStart() {
     _startQueued = false;
     if (!IsAlive() || _started || !isEnabledInWorld()) return;
     _started = true;
@@ -103,7 +103,7 @@ void FrameLoop::LogGuarded(const std::exception& e, const Object* context) { Deb
 void FrameLoop::SendCameraEvent(GameObject* cameraObject, CameraEvent e) {
     if (!cameraObject || !cameraObject->IsAlive()) return;
     for (Component* c : std::vector<Component*>(cameraObject->components())) {
-        auto* b = dynamic_cast<MonoBehaviour*>(c);
+        auto* b = dynamic_cast<ScriptBehaviour*>(c);
         if (!b || !b->IsAlive() || !b->isEnabledInWorld()) continue;
         Guard(b, [b, e] {
             switch (e) {
@@ -243,7 +243,7 @@ int Engine::Run(const EngineOptions& options) {
 void Engine::Shutdown() {
     if (!g_running) return;
     Application::_isQuitting = true;
-    for (MonoBehaviour* b : AllBehaviours()) FrameLoop::Guard(b, [b] { b->OnApplicationQuit(); });
+    for (ScriptBehaviour* b : AllBehaviours()) FrameLoop::Guard(b, [b] { b->OnApplicationQuit(); });
     Application::quitting.Invoke();
     ObjectModel::Get().DestroyEverything();
     RoutineScheduler::Get().Reset();
@@ -258,13 +258,13 @@ bool Engine::IsRunning() { return g_running; }
 void Engine::SetApplicationFocus(bool hasFocus) {
     if (Application::_isFocused == hasFocus) return;
     Application::_isFocused = hasFocus;
-    for (MonoBehaviour* b : AllBehaviours())
+    for (ScriptBehaviour* b : AllBehaviours())
         if (b->IsAlive()) FrameLoop::Guard(b, [b, hasFocus] { b->OnApplicationFocus(hasFocus); });
     Application::focusChanged.Invoke(hasFocus);
 }
 
 void Engine::SetApplicationPause(bool paused) {
-    for (MonoBehaviour* b : AllBehaviours())
+    for (ScriptBehaviour* b : AllBehaviours())
         if (b->IsAlive()) FrameLoop::Guard(b, [b, paused] { b->OnApplicationPause(paused); });
 }
 

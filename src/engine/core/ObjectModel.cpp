@@ -258,7 +258,7 @@ void ObjectModel::RefreshComponent(Component* c, bool active) {
         if (!c->IsAlive() || c->_destroying) return;
         active = ObjectActiveInWorld(c->gameObject());
     }
-    MonoBehaviour* mb = ScriptOf(c);
+    ScriptBehaviour* mb = ScriptOf(c);
     bool want = active && c->_awoken && c->WantsEnabled();
     if (want && !c->_on) {
         c->_on = true;
@@ -282,13 +282,13 @@ void ObjectModel::SetScene(GameObject* root, int32_t scene) {
     for (int i = 0; i < root->transform()->childCount(); ++i) SetScene(root->transform()->GetChild(i)->gameObject(), scene);
 }
 
-void ObjectModel::QueueStart(MonoBehaviour* b) {
+void ObjectModel::QueueStart(ScriptBehaviour* b) {
     if (b->_startQueued) return;
     b->_startQueued = true;
     startQueue.push_back(b);
 }
 
-void ObjectModel::AddRunning(MonoBehaviour* b) {
+void ObjectModel::AddRunning(ScriptBehaviour* b) {
     if (b->_running) return;
     b->_running = true;
     if (b->_runSlot == UINT32_MAX) {
@@ -301,7 +301,7 @@ void ObjectModel::AddRunning(MonoBehaviour* b) {
         }
     }
     uint8_t stays = 0;
-    auto before = [](const MonoBehaviour* x, const MonoBehaviour* y) {
+    auto before = [](const ScriptBehaviour* x, const ScriptBehaviour* y) {
         int32_t ox = x->GetType().ExecutionOrder(), oy = y->GetType().ExecutionOrder();
         if (ox != oy) return ox < oy;
         return x->_sequence < y->_sequence;
@@ -328,14 +328,14 @@ void ObjectModel::AddRunning(MonoBehaviour* b) {
     runStates[b->_runSlot] = stays;
 }
 
-void ObjectModel::RemoveRunning(MonoBehaviour* b) {
+void ObjectModel::RemoveRunning(ScriptBehaviour* b) {
     if (!b->_running) return;
     b->_running = false;
     runStates[b->_runSlot] = 0;
     dirtyPasses |= b->_listedIn;
 }
 
-void ObjectModel::EndRun(MonoBehaviour* b) {
+void ObjectModel::EndRun(ScriptBehaviour* b) {
     RemoveRunning(b);
     ForgetStart(b);
     if (b->_runSlot == UINT32_MAX) return;
@@ -368,7 +368,7 @@ void ObjectModel::CompactFrameLists() {
     }
     if (deadStarts) {
         deadStarts = false;
-        std::erase_if(startQueue, [](MonoBehaviour* b) { return !b->IsAlive(); });
+        std::erase_if(startQueue, [](ScriptBehaviour* b) { return !b->IsAlive(); });
     }
 }
 
@@ -412,7 +412,7 @@ void ObjectModel::RequestDestroy(Object* o, float delay) {
 namespace {
 
 // mb: o as a behaviour, if it is one.
-void Kill(ObjectModel& m, Object* o, MonoBehaviour* mb) {
+void Kill(ObjectModel& m, Object* o, ScriptBehaviour* mb) {
     // Nothing may point at it once its memory goes at the end of the frame.
     if (mb) m.EndRun(mb);
     o->Anchor()->type = &o->GetType();
@@ -466,7 +466,7 @@ void ObjectModel::DestroyNow(Object* o) {
                 for (Component* c : componentsOf(x)) {
                     if (!c->IsAlive() || c->_destroying) continue;
                     c->_destroying = true;
-                    if (MonoBehaviour* mb = ScriptOf(c)) mb->EndRoutinesAndCalls();
+                    if (ScriptBehaviour* mb = ScriptOf(c)) mb->EndRoutinesAndCalls();
                     if (c->_awoken) FrameLoop::Guard(c, [c] { c->OnDestroy(); });
                 }
         }
@@ -483,7 +483,7 @@ void ObjectModel::DestroyNow(Object* o) {
         }
         for (GameObject* x : subtree) {
             for (Component* c : x->components()) {
-                MonoBehaviour* mb = ScriptOf(c);
+                ScriptBehaviour* mb = ScriptOf(c);
                 if (mb) mb->EndRoutinesAndCalls();
                 c->_on = false;
                 Kill(*this, c, mb);
@@ -498,7 +498,7 @@ void ObjectModel::DestroyNow(Object* o) {
             return;
         }
         c->_destroying = true;
-        MonoBehaviour* mb = ScriptOf(c);
+        ScriptBehaviour* mb = ScriptOf(c);
         if (c->_on) {
             c->_on = false;
             if (mb) RemoveRunning(mb);

@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/ScriptableObject.h"
 
@@ -72,26 +72,26 @@ public:
     std::vector<GameObject*> AllSceneObjects(bool includeInactive);
 
     // Frame-loop lists.
-    void QueueStart(MonoBehaviour* b);
-    void AddRunning(MonoBehaviour* b);
-    void RemoveRunning(MonoBehaviour* b);
+    void QueueStart(ScriptBehaviour* b);
+    void AddRunning(ScriptBehaviour* b);
+    void RemoveRunning(ScriptBehaviour* b);
     // A destroyed behaviour leaves the frame loop for good.
-    void EndRun(MonoBehaviour* b);
+    void EndRun(ScriptBehaviour* b);
     // Drops from the pass lists what no longer takes part (stopped, or found
     // to have no such callback) and dead behaviours from the start queue.
     // Each pass starts with it, so a pass sees what is running at its start.
     void CompactFrameLists();
     // The pass of `bit` found b without that callback.
-    void LeavePass(MonoBehaviour* b, uint8_t bit) {
+    void LeavePass(ScriptBehaviour* b, uint8_t bit) {
         runStates[b->_runSlot] = static_cast<uint8_t>(runStates[b->_runSlot] & ~bit);
         dirtyPasses |= bit;
     }
     // A destroyed behaviour's start, if queued, is dropped at the next compaction.
-    void ForgetStart(const MonoBehaviour* b) { deadStarts = deadStarts || b->_startQueued; }
+    void ForgetStart(const ScriptBehaviour* b) { deadStarts = deadStarts || b->_startQueued; }
     // The callback bit of pass p (the order of `passes`).
     static uint8_t PassBit(size_t p) {
-        constexpr uint8_t BITS[] = {MonoBehaviour::FIXED_UPDATE, MonoBehaviour::UPDATE, MonoBehaviour::LATE_UPDATE,
-                                    MonoBehaviour::ON_GUI};
+        constexpr uint8_t BITS[] = {ScriptBehaviour::FIXED_UPDATE, ScriptBehaviour::UPDATE, ScriptBehaviour::LATE_UPDATE,
+                                    ScriptBehaviour::ON_GUI};
         return BITS[p];
     }
 
@@ -99,7 +99,7 @@ public:
     void Reset();
     void DestroyEverything();
 
-    static MonoBehaviour* ScriptOf(Component* c) { return c->_script ? static_cast<MonoBehaviour*>(c) : nullptr; }
+    static ScriptBehaviour* ScriptOf(Component* c) { return c->_script ? static_cast<ScriptBehaviour*>(c) : nullptr; }
     // Clears the object's anchor: handles and liveness checks see it gone.
     static void End(Object* o) {
         o->_ended = true;
@@ -171,11 +171,11 @@ public:
     // stopped behaviours in the pass lists (skipped by the passes) and dead
     // ones in the start queue (RunStart skips them) until the next compaction,
     // at the latest before their memory is freed.
-    std::vector<MonoBehaviour*> startQueue;
+    std::vector<ScriptBehaviour*> startQueue;
     // One list per pass (FixedUpdate, Update, LateUpdate, OnGUI), each sorted
     // by (execution order, creation); a behaviour without that callback
     // leaves the list once the pass has found out.
-    std::array<std::vector<MonoBehaviour*>, 4> passes;
+    std::array<std::vector<ScriptBehaviour*>, 4> passes;
     // Beside each pass list: its entries' run slots. A slot's state holds the
     // pass bits the behaviour stays listed in (running and not found empty),
     // or RUN_ENDED once it is destroyed, so compacting a list reads these

@@ -65,7 +65,7 @@ RoutineScheduler& RoutineScheduler::Get() {
     return s;
 }
 
-std::shared_ptr<CoroutineState> RoutineScheduler::Start(MonoBehaviour* owner, std::shared_ptr<IEnumerator> routine) {
+std::shared_ptr<CoroutineState> RoutineScheduler::Start(ScriptBehaviour* owner, std::shared_ptr<IEnumerator> routine) {
     auto s = std::make_shared<CoroutineState>();
     s->owner = owner;
     s->routine = std::move(routine);
@@ -218,7 +218,7 @@ void RoutineScheduler::RunInvokes() {
         if (invokes[i].due > now) continue;
         InvokeEntry& e = invokes[i];
         auto action = e.action;
-        MonoBehaviour* owner = e.owner;
+        ScriptBehaviour* owner = e.owner;
         if (e.repeatRate > 0.0f)
             e.due += e.repeatRate;
         else
@@ -238,33 +238,33 @@ void RoutineScheduler::Reset() {
     fixedStepCount = 0;
 }
 
-// ---- MonoBehaviour ------------------------------------------------------------------
+// ---- ScriptBehaviour ------------------------------------------------------------------
 
-QM_REGISTER(MonoBehaviour) { t.Name("MonoBehaviour"); }
+QM_REGISTER(ScriptBehaviour) { t.Name("ScriptBehaviour"); }
 
-Coroutine MonoBehaviour::StartCoroutine(Routine routine) {
+Coroutine ScriptBehaviour::StartCoroutine(Routine routine) {
     return StartCoroutine(std::shared_ptr<IEnumerator>(std::make_shared<Routine>(std::move(routine))));
 }
 
-Coroutine MonoBehaviour::StartCoroutine(std::shared_ptr<IEnumerator> routine) {
+Coroutine ScriptBehaviour::StartCoroutine(std::shared_ptr<IEnumerator> routine) {
     if (!routine) throw ArgumentNullException("routine");
     if (!RunsRoutines("start a routine")) return {};
     return Coroutine(RoutineScheduler::Get().Start(this, std::move(routine)));
 }
 
-void MonoBehaviour::StopCoroutine(const Coroutine& routine) {
+void ScriptBehaviour::StopCoroutine(const Coroutine& routine) {
     auto& s = routine.State();
     if (s && s->owner == this) RoutineScheduler::Get().Stop(s);
 }
 
-void MonoBehaviour::StopAllCoroutines() {
+void ScriptBehaviour::StopAllCoroutines() {
     if (!_routines) return;
     auto routines = std::move(*_routines);
     _routines->clear();
     for (auto& s : routines) RoutineScheduler::Get().Stop(s);
 }
 
-bool MonoBehaviour::RunsRoutines(const char* what) const {
+bool ScriptBehaviour::RunsRoutines(const char* what) const {
     if (IsAlive() && !IsBeingDestroyed() && gameObject() && gameObject()->activeInHierarchy()) return true;
     Debug::LogError("Cannot " + std::string(what) + " on '" + name() + "': " +
                         (IsAlive() && !IsBeingDestroyed() ? "its object is inactive." : "it is destroyed."),
@@ -272,7 +272,7 @@ bool MonoBehaviour::RunsRoutines(const char* what) const {
     return false;
 }
 
-void MonoBehaviour::AddInvoke(const std::string& methodName, std::function<void()> action, float delay, float repeatRate) {
+void ScriptBehaviour::AddInvoke(const std::string& methodName, std::function<void()> action, float delay, float repeatRate) {
     if (!RunsRoutines("invoke")) return;
     if (!action) {
         // By name: a registered method of this type without parameters.
@@ -289,34 +289,34 @@ void MonoBehaviour::AddInvoke(const std::string& methodName, std::function<void(
     ++_pendingInvokes;
 }
 
-void MonoBehaviour::Invoke(const std::string& methodName, float delay) { AddInvoke(methodName, {}, delay, 0.0f); }
+void ScriptBehaviour::Invoke(const std::string& methodName, float delay) { AddInvoke(methodName, {}, delay, 0.0f); }
 
-void MonoBehaviour::Invoke(std::function<void()> action, float delay) {
+void ScriptBehaviour::Invoke(std::function<void()> action, float delay) {
     if (!action) throw ArgumentNullException("action");
     AddInvoke({}, std::move(action), delay, 0.0f);
 }
 
-void MonoBehaviour::InvokeRepeating(const std::string& methodName, float delay, float repeatRate) {
+void ScriptBehaviour::InvokeRepeating(const std::string& methodName, float delay, float repeatRate) {
     if (!(repeatRate > 0.0f) || !std::isfinite(repeatRate))
         throw ArgumentOutOfRangeException("repeatRate", "InvokeRepeating needs a repeat rate above 0.");
     AddInvoke(methodName, {}, delay, repeatRate);
 }
 
-void MonoBehaviour::CancelInvoke() {
+void ScriptBehaviour::CancelInvoke() {
     if (_pendingInvokes == 0) return;
     _pendingInvokes = 0;
     ++_invokeEpoch;
 }
 
-void MonoBehaviour::CancelInvoke(const std::string& methodName) {
+void ScriptBehaviour::CancelInvoke(const std::string& methodName) {
     if (_pendingInvokes == 0) return;
     for (auto& e : RoutineScheduler::Get().invokes)
         if (e.owner == this && e.name == methodName && RoutineScheduler::Pending(e)) RoutineScheduler::Retire(e);
 }
 
-bool MonoBehaviour::IsInvoking() const { return _pendingInvokes > 0; }
+bool ScriptBehaviour::IsInvoking() const { return _pendingInvokes > 0; }
 
-bool MonoBehaviour::IsInvoking(const std::string& methodName) const {
+bool ScriptBehaviour::IsInvoking(const std::string& methodName) const {
     if (_pendingInvokes == 0) return false;
     for (const auto& e : RoutineScheduler::Get().invokes)
         if (e.owner == this && e.name == methodName && RoutineScheduler::Pending(e)) return true;

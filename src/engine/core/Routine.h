@@ -32,7 +32,7 @@
 
 namespace qm {
 
-class MonoBehaviour;
+class ScriptBehaviour;
 class IEnumerator;
 struct CoroutineState;
 

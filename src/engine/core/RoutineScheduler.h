@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Routine.h"
 
 namespace qm {
 
 struct CoroutineState {
-    MonoBehaviour* owner = nullptr;
+    ScriptBehaviour* owner = nullptr;
     // The owner's anchor, emptied when the owner dies: a routine whose owner
     // is gone never steps again, whatever path destroyed the owner.
     std::shared_ptr<ObjectAnchor> ownerAnchor;
@@ -32,7 +32,7 @@ class RoutineScheduler {
 public:
     static RoutineScheduler& Get();
 
-    std::shared_ptr<CoroutineState> Start(MonoBehaviour* owner, std::shared_ptr<IEnumerator> routine);
+    std::shared_ptr<CoroutineState> Start(ScriptBehaviour* owner, std::shared_ptr<IEnumerator> routine);
     void Stop(const std::shared_ptr<CoroutineState>& s);
 
     // Stages of the frame.
@@ -45,7 +45,7 @@ public:
     size_t Count() const { return _all.size(); }
 
     struct InvokeEntry {
-        MonoBehaviour* owner;
+        ScriptBehaviour* owner;
         std::shared_ptr<ObjectAnchor> ownerAnchor;
         std::string name;
         std::function<void()> action;

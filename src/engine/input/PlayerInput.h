@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Event.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/input/InputActions.h"
 
@@ -14,8 +14,8 @@ namespace qm {
 
 class InputDevice;
 
-class PlayerInput final : public MonoBehaviour {
-    QM_OBJECT(PlayerInput, MonoBehaviour)
+class PlayerInput final : public ScriptBehaviour {
+    QM_OBJECT(PlayerInput, ScriptBehaviour)
 public:
     // The asset the copy is made from; null: the player default
     // ("Player", "Player Left", "Player Right").

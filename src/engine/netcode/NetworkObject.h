@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/netcode/NetworkBuffer.h"
 #include "engine/netcode/NetworkTypes.h"
 #include "engine/netcode/NetworkVariable.h"
@@ -20,8 +20,8 @@ namespace qm {
 
 class NetworkManager;
 
-class NetworkObject : public MonoBehaviour {
-    QM_OBJECT(NetworkObject, MonoBehaviour)
+class NetworkObject : public ScriptBehaviour {
+    QM_OBJECT(NetworkObject, ScriptBehaviour)
 public:
     uint64_t NetworkObjectId() const { return _id; }
     uint64_t OwnerClientId() const { return _owner; }
@@ -56,8 +56,8 @@ private:
     bool _behavioursFound = false;
 };
 
-class NetworkBehaviour : public MonoBehaviour {
-    QM_OBJECT(NetworkBehaviour, MonoBehaviour)
+class NetworkBehaviour : public ScriptBehaviour {
+    QM_OBJECT(NetworkBehaviour, ScriptBehaviour)
 public:
     using RpcHandler = std::function<void(BufferReader& payload, const RpcParams& params)>;
 

@@ -1,6 +1,6 @@
 #pragma once
 // Contact, trigger and joint-break messages. A component receives them by
-// deriving from PhysicsMessages (next to MonoBehaviour) and overriding what it
+// deriving from PhysicsMessages (next to ScriptBehaviour) and overriding what it
 // needs. Messages go to the components of the collider's object and, when it
 // is a different object, of its rigid body's object, after the physics step.
 // Destroying objects inside a message is safe.

@@ -3,7 +3,7 @@
 // scene or in code, one entry per event type.
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/PersistentEvent.h"
 
@@ -23,14 +23,14 @@ struct TriggerEvent : PersistentEventT<BaseEventData*> {
 
 // Forwards every event it receives to the entries of that type (entries can
 // be added at run time).
-class EventTrigger final : public MonoBehaviour,
+class EventTrigger final : public ScriptBehaviour,
                            public IPointerEnterHandler, public IPointerExitHandler, public IPointerDownHandler,
                            public IPointerUpHandler, public IPointerClickHandler, public IDragHandler,
                            public IDropHandler, public IScrollHandler, public IUpdateSelectedHandler,
                            public ISelectHandler, public IDeselectHandler, public IMoveHandler,
                            public IInitializePotentialDragHandler, public IBeginDragHandler,
                            public IEndDragHandler, public ISubmitHandler, public ICancelHandler {
-    QM_OBJECT(EventTrigger, MonoBehaviour)
+    QM_OBJECT(EventTrigger, ScriptBehaviour)
 public:
     struct Entry {
         QM_TYPE(Entry, NoBase)

@@ -1,13 +1,13 @@
 #pragma once
 // Base of the UI components: the hierarchy and rectangle notifications.
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 
 namespace qm {
 
 class RectTransform;
 
-class UIBehaviour : public MonoBehaviour {
-    QM_OBJECT(UIBehaviour, MonoBehaviour)
+class UIBehaviour : public ScriptBehaviour {
+    QM_OBJECT(UIBehaviour, ScriptBehaviour)
 public:
     // Active in the hierarchy and enabled.
     virtual bool IsActive() const { return isActiveAndEnabled(); }

@@ -70,7 +70,7 @@ void CoroutineUtils::InvokeDelayed(Action action, float delay, bool unscaledTime
     StartCoroutine(InvokeDelayedRoutine(std::move(action), delay, unscaledTime));
 }
 
-void CoroutineUtils::RestartCoroutine(MonoBehaviour* component, Coroutine& slot, Routine routine) {
+void CoroutineUtils::RestartCoroutine(ScriptBehaviour* component, Coroutine& slot, Routine routine) {
     if (!component) throw ArgumentNullException("component");
     if (slot) component->StopCoroutine(slot);
     slot = component->StartCoroutine(std::move(routine));

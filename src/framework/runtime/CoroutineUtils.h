@@ -6,7 +6,7 @@
 // on a component of your own.
 #include <functional>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -21,8 +21,8 @@ public:
     using Action = std::function<void()>;
 
     // The host routines run on.
-    class CorooutineHolder : public MonoBehaviour {
-        QM_OBJECT(CorooutineHolder, MonoBehaviour)
+    class CorooutineHolder : public ScriptBehaviour {
+        QM_OBJECT(CorooutineHolder, ScriptBehaviour)
     };
 
     static Coroutine StartCoroutine(Routine routine);
@@ -49,7 +49,7 @@ public:
 
     // Stops the routine in the slot (on the component), starts the new one
     // there and keeps its handle in the slot.
-    static void RestartCoroutine(MonoBehaviour* component, Coroutine& slot, Routine routine);
+    static void RestartCoroutine(ScriptBehaviour* component, Coroutine& slot, Routine routine);
 
     // The host, created when absent or destroyed.
     static CorooutineHolder* CoroutineHolder();

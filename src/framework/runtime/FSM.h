@@ -24,7 +24,7 @@
 #include "engine/base/Debug.h"
 #include "engine/base/Exceptions.h"
 #include "engine/core/Event.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
@@ -53,9 +53,9 @@ public:
     // Raised after every effective change with the new state.
     EngineEvent<T> OnStateChanged;
 
-    explicit FSM(MonoBehaviour* component, bool autoRegister = true, bool autoStart = true)
+    explicit FSM(ScriptBehaviour* component, bool autoRegister = true, bool autoStart = true)
         : FSM(component, T{}, autoRegister, autoStart) {}
-    FSM(MonoBehaviour* component, T initialState, bool autoRegister = true, bool autoStart = true)
+    FSM(ScriptBehaviour* component, T initialState, bool autoRegister = true, bool autoStart = true)
         : _component(component) {
         if (!component) throw ArgumentNullException("component");
         if (autoRegister) AutoRegister();
@@ -114,7 +114,7 @@ public:
         if (_updateRoutine) {
             Coroutine handle = _updateRoutine;
             _updateRoutine = {};
-            if (MonoBehaviour* c = _component.Get()) c->StopCoroutine(handle);
+            if (ScriptBehaviour* c = _component.Get()) c->StopCoroutine(handle);
         }
     }
 
@@ -200,7 +200,7 @@ private:
     }
 
     std::map<T, StateMethods> _states;
-    Ref<MonoBehaviour> _component;
+    Ref<ScriptBehaviour> _component;
     bool _started = false;
     bool _paused = false;
     T _currentState{};
@@ -212,7 +212,7 @@ private:
 
 template <class T>
 void FSM<T>::AutoRegister() {
-    MonoBehaviour* owner = _component.Get();
+    ScriptBehaviour* owner = _component.Get();
     const Type& ownerType = owner->GetType();
     void* self = ownerType.FromObject(owner);
     const auto named = [](const MethodInfo& m, const std::string& state, const char* suffix) {
@@ -241,10 +241,10 @@ void FSM<T>::AutoRegister() {
 // A component that owns a machine over T: started (with a one-frame wait)
 // when enabled, stopped when disabled; the state survives disabling.
 template <class T>
-class FSMBehaviour : public MonoBehaviour {
+class FSMBehaviour : public ScriptBehaviour {
 public:
     using QmSelf = FSMBehaviour;
-    static const Type& StaticType() { return MonoBehaviour::StaticType(); }
+    static const Type& StaticType() { return ScriptBehaviour::StaticType(); }
 
     T State() { return Machine().State(); }
     void SetState(T value) { Machine().ChangeState(value); }

@@ -7,7 +7,7 @@
 namespace qm::MiscExtensions {
 
 namespace {
-MonoBehaviour& Host(MonoBehaviour* component) {
+ScriptBehaviour& Host(ScriptBehaviour* component) {
     if (!component) throw ArgumentNullException("component");
     return *component;
 }
@@ -71,40 +71,40 @@ Routine InvokeForNormalizedRoutine(float duration, FloatAction action) {
     return InvokeForRoutine(duration, std::move(action));
 }
 
-Coroutine InvokeWhen(MonoBehaviour* component, Action action, Condition condition) {
+Coroutine InvokeWhen(ScriptBehaviour* component, Action action, Condition condition) {
     return Host(component).StartCoroutine(InvokeWhenRoutine(std::move(action), std::move(condition)));
 }
 
-Coroutine InvokeRepeating(MonoBehaviour* component, Action action, float delay, bool firstTimeIsRandom,
+Coroutine InvokeRepeating(ScriptBehaviour* component, Action action, float delay, bool firstTimeIsRandom,
                           bool useUnscaledTime) {
     return Host(component).StartCoroutine(InvokeRepeatingRoutine(std::move(action), delay, firstTimeIsRandom, useUnscaledTime));
 }
 
-Coroutine InvokeRandomly(MonoBehaviour* component, Action action, float minDelay, float maxDelay, bool useUnscaledTime) {
+Coroutine InvokeRandomly(ScriptBehaviour* component, Action action, float minDelay, float maxDelay, bool useUnscaledTime) {
     return Host(component).StartCoroutine(InvokeRandomlyRoutine(std::move(action), minDelay, maxDelay, useUnscaledTime));
 }
 
-Coroutine InvokeRandomly(MonoBehaviour* component, Action action, FloatRange delayRange, bool useUnscaledTime) {
+Coroutine InvokeRandomly(ScriptBehaviour* component, Action action, FloatRange delayRange, bool useUnscaledTime) {
     return InvokeRandomly(component, std::move(action), delayRange.Min(), delayRange.Max(), useUnscaledTime);
 }
 
-Coroutine InvokeDelayed(MonoBehaviour* component, float delay, Action action) {
+Coroutine InvokeDelayed(ScriptBehaviour* component, float delay, Action action) {
     return Host(component).StartCoroutine(InvokeDelayedRoutine(std::move(action), delay, false));
 }
 
-Coroutine InvokeDelayedUnscaled(MonoBehaviour* component, float delay, Action action) {
+Coroutine InvokeDelayedUnscaled(ScriptBehaviour* component, float delay, Action action) {
     return Host(component).StartCoroutine(InvokeDelayedRoutine(std::move(action), delay, true));
 }
 
-Coroutine InvokeFor(MonoBehaviour* component, float duration, Action action) {
+Coroutine InvokeFor(ScriptBehaviour* component, float duration, Action action) {
     return Host(component).StartCoroutine(InvokeForRoutine(duration, std::move(action)));
 }
 
-Coroutine InvokeFor(MonoBehaviour* component, float duration, FloatAction action) {
+Coroutine InvokeFor(ScriptBehaviour* component, float duration, FloatAction action) {
     return Host(component).StartCoroutine(InvokeForRoutine(duration, std::move(action)));
 }
 
-Coroutine InvokeForNormalized(MonoBehaviour* component, float duration, FloatAction action) {
+Coroutine InvokeForNormalized(ScriptBehaviour* component, float duration, FloatAction action) {
     return Host(component).StartCoroutine(InvokeForNormalizedRoutine(duration, std::move(action)));
 }
 

@@ -6,7 +6,7 @@
 // factories build the routine without starting it.
 #include <functional>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Routine.h"
 #include "framework/math/FloatRange.h"
 
@@ -16,22 +16,22 @@ using Action = std::function<void()>;
 using FloatAction = std::function<void(float)>;
 using Condition = std::function<bool()>;
 
-Coroutine InvokeWhen(MonoBehaviour* component, Action action, Condition condition);
+Coroutine InvokeWhen(ScriptBehaviour* component, Action action, Condition condition);
 // The first call comes after the first wait (delay, times a uniform 0..1 when
 // firstTimeIsRandom), then one every delay seconds; endless.
-Coroutine InvokeRepeating(MonoBehaviour* component, Action action, float delay, bool firstTimeIsRandom,
+Coroutine InvokeRepeating(ScriptBehaviour* component, Action action, float delay, bool firstTimeIsRandom,
                           bool useUnscaledTime);
 // Waits a uniform minDelay..maxDelay before each call; endless.
-Coroutine InvokeRandomly(MonoBehaviour* component, Action action, float minDelay, float maxDelay, bool useUnscaledTime);
-Coroutine InvokeRandomly(MonoBehaviour* component, Action action, FloatRange delayRange, bool useUnscaledTime);
+Coroutine InvokeRandomly(ScriptBehaviour* component, Action action, float minDelay, float maxDelay, bool useUnscaledTime);
+Coroutine InvokeRandomly(ScriptBehaviour* component, Action action, FloatRange delayRange, bool useUnscaledTime);
 // A delay of exactly 0 calls inside the start call.
-Coroutine InvokeDelayed(MonoBehaviour* component, float delay, Action action);
-Coroutine InvokeDelayedUnscaled(MonoBehaviour* component, float delay, Action action);
+Coroutine InvokeDelayed(ScriptBehaviour* component, float delay, Action action);
+Coroutine InvokeDelayedUnscaled(ScriptBehaviour* component, float delay, Action action);
 // Every frame while the scaled elapsed time is below the duration, then once
 // more (the float forms pass elapsed / duration, and 1 at the last call).
-Coroutine InvokeFor(MonoBehaviour* component, float duration, Action action);
-Coroutine InvokeFor(MonoBehaviour* component, float duration, FloatAction action);
-Coroutine InvokeForNormalized(MonoBehaviour* component, float duration, FloatAction action);
+Coroutine InvokeFor(ScriptBehaviour* component, float duration, Action action);
+Coroutine InvokeFor(ScriptBehaviour* component, float duration, FloatAction action);
+Coroutine InvokeForNormalized(ScriptBehaviour* component, float duration, FloatAction action);
 
 Routine InvokeWhenRoutine(Action action, Condition condition);
 Routine InvokeRepeatingRoutine(Action action, float delay, bool firstTimeIsRandom, bool useUnscaledTime);

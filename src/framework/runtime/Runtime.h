@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Scene.h"
 #include "framework/runtime/Callback.h"
 
@@ -80,15 +80,15 @@ public:
     // The pump object; null before Register.
     static GameObject* PumpObject() { return _pumpObject.Get(); }
 
-    class RuntimeEarlyUpdatePump : public MonoBehaviour {
-        QM_OBJECT(RuntimeEarlyUpdatePump, MonoBehaviour)
+    class RuntimeEarlyUpdatePump : public ScriptBehaviour {
+        QM_OBJECT(RuntimeEarlyUpdatePump, ScriptBehaviour)
     public:
         void Update() override { BeforeUpdateCallback.Raise(); }
         void LateUpdate() override { BeforeLateUpdateCallback.Raise(); }
     };
 
-    class RuntimeUpdatePump : public MonoBehaviour {
-        QM_OBJECT(RuntimeUpdatePump, MonoBehaviour)
+    class RuntimeUpdatePump : public ScriptBehaviour {
+        QM_OBJECT(RuntimeUpdatePump, ScriptBehaviour)
     public:
         void Start() override { StartCallback.Raise(); }
         void Update() override { UpdateCallback.Raise(); }
@@ -108,8 +108,8 @@ public:
         void OnDisable() override { OnDisableCallback.Raise(); }
     };
 
-    class RuntimeLateUpdatePump : public MonoBehaviour {
-        QM_OBJECT(RuntimeLateUpdatePump, MonoBehaviour)
+    class RuntimeLateUpdatePump : public ScriptBehaviour {
+        QM_OBJECT(RuntimeLateUpdatePump, ScriptBehaviour)
     public:
         void Update() override { AfterUpdateCallback.Raise(); }
         void LateUpdate() override { AfterLateUpdateCallback.Raise(); }

@@ -17,7 +17,7 @@
 // when the engine is not playing (after shutdown, say): Instance is then null.
 //
 // The bases are no types of their own in the registry: each answers its
-// engine base's description (MonoBehaviour or ScriptableObject), so
+// engine base's description (ScriptBehaviour or ScriptableObject), so
 // QM_OBJECT(T, SingletonBehaviour<T>) registers T under that engine base.
 // Singleton<T> needs a parameterless constructor it can reach (befriend it).
 #include <memory>
@@ -28,7 +28,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ScriptableObject.h"
 #include "framework/runtime/StringExtensions.h"
@@ -41,10 +41,10 @@ inline bool MayCreate() { return Application::isPlaying(); }
 }  // namespace singleton_detail
 
 template <class T>
-class SingletonBehaviour : public MonoBehaviour {
+class SingletonBehaviour : public ScriptBehaviour {
 public:
     using QmSelf = SingletonBehaviour;
-    static const Type& StaticType() { return MonoBehaviour::StaticType(); }
+    static const Type& StaticType() { return ScriptBehaviour::StaticType(); }
 
     // The registered instance, or null; never searches or creates.
     static T* Instance() { return _instance.Get(); }
@@ -70,9 +70,9 @@ protected:
 namespace singleton_detail {
 // The two auto kinds: Self::CreateInstance makes the instance on first access.
 template <class T, class Self>
-class AutoSingleton : public MonoBehaviour {
+class AutoSingleton : public ScriptBehaviour {
 public:
-    static const Type& StaticType() { return MonoBehaviour::StaticType(); }
+    static const Type& StaticType() { return ScriptBehaviour::StaticType(); }
 
     static T* Instance() {
         EnsureInstanceExists();

@@ -5,7 +5,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/EngineValues.h"
@@ -238,7 +238,7 @@ std::string TypeText(const ValueDesc& d) {
 
 bool IsEngineBase(const Type& t) {
     return &t == &TypeOf<Object>() || &t == &TypeOf<Component>() || &t == &TypeOf<Behaviour>() ||
-           &t == &TypeOf<MonoBehaviour>() || &t == &TypeOf<ScriptableObject>();
+           &t == &TypeOf<ScriptBehaviour>() || &t == &TypeOf<ScriptableObject>();
 }
 
 }  // namespace JSONShapes
@@ -328,7 +328,7 @@ JSONValuePtr JSONSerializer::SerializeComponent(const Component* component) {
         doc->AppendField(JSONField("angularDamping", body->angularDamping()));
         doc->AppendField(JSONField("linearVelocity", GetVector3JSON(body->linearVelocity())));
         doc->AppendField(JSONField("angularVelocity", GetVector3JSON(body->angularVelocity())));
-    } else if (const auto* script = dynamic_cast<const MonoBehaviour*>(component)) {
+    } else if (const auto* script = dynamic_cast<const ScriptBehaviour*>(component)) {
         const JSONPolicy policy = PolicyOf(type, _config.DefaultComponentPolicy);
         if (policy == JSONPolicy::NonSerialized) return nullptr;
         head();

@@ -5,7 +5,7 @@
 // when makeTrigger), and the outline is removed.
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 
@@ -14,8 +14,8 @@ namespace qm {
 class Mesh;
 struct PhysicsMesh;
 
-class ExtrudeSprite : public MonoBehaviour {
-    QM_OBJECT(ExtrudeSprite, MonoBehaviour)
+class ExtrudeSprite : public ScriptBehaviour {
+    QM_OBJECT(ExtrudeSprite, ScriptBehaviour)
 public:
     Color extrudeColor = Color::white;  // authored, read by nothing yet
     float frontDistance = 0.5f;

@@ -5,14 +5,14 @@
 // collider are skipped.
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace qm {
 
-class GroundTile : public MonoBehaviour {
-    QM_OBJECT(GroundTile, MonoBehaviour)
+class GroundTile : public ScriptBehaviour {
+    QM_OBJECT(GroundTile, ScriptBehaviour)
 public:
     void Regenerate();
     // The lift that puts a tiled sprite of unit width with its bottom edge on

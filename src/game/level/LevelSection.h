@@ -1,12 +1,12 @@
 #pragma once
 // A section of a level whose objects are sorted into one container per tag
 // by an authoring command ("Organize Hierarchy"); nothing runs it in play.
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 
 namespace qm {
 
-class LevelSection : public MonoBehaviour {
-    QM_OBJECT(LevelSection, MonoBehaviour)
+class LevelSection : public ScriptBehaviour {
+    QM_OBJECT(LevelSection, ScriptBehaviour)
 public:
     static constexpr const char* CONTAINER_TAG = "ObjectContainer";
 

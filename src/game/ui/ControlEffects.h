@@ -4,7 +4,7 @@
 //   ButtonSound              plays its sound when a button calls Play
 //   SliderIncrementAdjuster  moves its slider in fixed steps
 //   UIJitter                 makes an element tremble on scaled time
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 
@@ -14,8 +14,8 @@ class EffectSoundBank;
 class Slider;
 class Text;
 
-class MenuButtonEffects final : public MonoBehaviour {
-    QM_OBJECT(MenuButtonEffects, MonoBehaviour)
+class MenuButtonEffects final : public ScriptBehaviour {
+    QM_OBJECT(MenuButtonEffects, ScriptBehaviour)
 public:
     // No sound for selections made within this time of the scene loading.
     static constexpr float SOUND_DELAY_AFTER_LOAD = 0.2f;
@@ -33,8 +33,8 @@ private:
     Ref<Text> _labelToUnderline;
 };
 
-class ButtonSound final : public MonoBehaviour {
-    QM_OBJECT(ButtonSound, MonoBehaviour)
+class ButtonSound final : public ScriptBehaviour {
+    QM_OBJECT(ButtonSound, ScriptBehaviour)
 public:
     void Play();
 
@@ -42,8 +42,8 @@ private:
     Ref<EffectSoundBank> _sound;
 };
 
-class SliderIncrementAdjuster final : public MonoBehaviour {
-    QM_OBJECT(SliderIncrementAdjuster, MonoBehaviour)
+class SliderIncrementAdjuster final : public ScriptBehaviour {
+    QM_OBJECT(SliderIncrementAdjuster, ScriptBehaviour)
 public:
     float LastSliderValue() const { return _lastSliderValue; }
 
@@ -61,8 +61,8 @@ private:
     bool _adjusting = false;
 };
 
-class UIJitter final : public MonoBehaviour {
-    QM_OBJECT(UIJitter, MonoBehaviour)
+class UIJitter final : public ScriptBehaviour {
+    QM_OBJECT(UIJitter, ScriptBehaviour)
 
 protected:
     void Awake() override;

@@ -5,7 +5,7 @@
 //   PauseMenu      continue, restart, back to the main menu
 #include <string>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventHandlers.h"
 
@@ -16,8 +16,8 @@ class GameObject;
 class Text;
 class Toggle;
 
-class MainMenu final : public MonoBehaviour {
-    QM_OBJECT(MainMenu, MonoBehaviour)
+class MainMenu final : public ScriptBehaviour {
+    QM_OBJECT(MainMenu, ScriptBehaviour)
 public:
     static constexpr const char* STORE_PAGE_URL = "https://quennemarch.example/store";
     static constexpr const char* COMMUNITY_CHAT_URL = "https://quennemarch.example/community";
@@ -37,8 +37,8 @@ protected:
     void Start() override;
 };
 
-class LocalPlayMenu final : public MonoBehaviour {
-    QM_OBJECT(LocalPlayMenu, MonoBehaviour)
+class LocalPlayMenu final : public ScriptBehaviour {
+    QM_OBJECT(LocalPlayMenu, ScriptBehaviour)
 public:
     static constexpr float START_JOIN_COOLDOWN = 0.3f;
 
@@ -60,8 +60,8 @@ private:
     Ref<EffectSoundBank> _difficultySelectorButtonSound;
 };
 
-class PauseMenu final : public MonoBehaviour {
-    QM_OBJECT(PauseMenu, MonoBehaviour)
+class PauseMenu final : public ScriptBehaviour {
+    QM_OBJECT(PauseMenu, ScriptBehaviour)
 public:
     void OnContinueClicked();
     void OnRestartClicked();

@@ -4,7 +4,7 @@
 // on the phone the panel switches itself off.
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Screen.h"
 
@@ -15,8 +15,8 @@ class Dropdown;
 class Slider;
 class Toggle;
 
-class SettingsMenu final : public MonoBehaviour {
-    QM_OBJECT(SettingsMenu, MonoBehaviour)
+class SettingsMenu final : public ScriptBehaviour {
+    QM_OBJECT(SettingsMenu, ScriptBehaviour)
 public:
     static constexpr const char* MASTER_VOLUME_KEY = "MasterVolume";
     static constexpr const char* MUSIC_VOLUME_KEY = "MusicVolume";

@@ -3,12 +3,12 @@
 // the step that captures the LAN world on the host or renders it on the joiner.
 #include <functional>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 
 namespace qm {
 
-class LanFramePump : public MonoBehaviour {
-    QM_OBJECT(LanFramePump, MonoBehaviour)
+class LanFramePump : public ScriptBehaviour {
+    QM_OBJECT(LanFramePump, ScriptBehaviour)
 public:
     static constexpr int32_t ORDER = 10000;
     // The runtime's late-frame step while its instance exists; empty otherwise.

@@ -9,7 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Debug.h"
 #include "engine/base/Exceptions.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -256,7 +256,7 @@ void LanWorld::Freeze(GameObject* root) {
     if (root == nullptr) return;
     for (auto* e : root->GetComponentsInChildren<EventSystem>(true)) e->SetEnabled(false);
     for (auto* m : root->GetComponentsInChildren<BaseInputModule>(true)) m->SetEnabled(false);
-    for (auto* b : root->GetComponentsInChildren<MonoBehaviour>(true)) {
+    for (auto* b : root->GetComponentsInChildren<ScriptBehaviour>(true)) {
         if (dynamic_cast<EventSystem*>(b) || dynamic_cast<BaseInputModule*>(b) || PresentsOnly(&b->GetType())) continue;
         b->CancelInvoke();
         b->StopAllCoroutines();

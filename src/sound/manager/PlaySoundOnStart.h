@@ -1,15 +1,15 @@
 #pragma once
 // Plays a bank when its object starts: in 2D, at the object's position, or
 // following the object; optionally looping and fading in.
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "sound/manager/SoundBank.h"
 #include "sound/manager/SoundInstance.h"
 
 namespace qm {
 
-class PlaySoundOnStart final : public MonoBehaviour {
-    QM_OBJECT(PlaySoundOnStart, MonoBehaviour)
+class PlaySoundOnStart final : public ScriptBehaviour {
+    QM_OBJECT(PlaySoundOnStart, ScriptBehaviour)
 public:
     enum class SoundPosition { TwoDimensional = 0, TransformPosition = 1, FollowTransform = 2 };
     QM_DECLARE_NESTED_ENUM(SoundPosition)

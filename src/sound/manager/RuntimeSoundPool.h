@@ -14,7 +14,7 @@
 namespace qm {
 
 class RuntimeSoundPool final : public AutoSingletonBehaviour<RuntimeSoundPool>, public ISoundPool {
-    QM_OBJECT(RuntimeSoundPool, MonoBehaviour)
+    QM_OBJECT(RuntimeSoundPool, ScriptBehaviour)
 public:
     // Registration phase: the scene-unloaded handler, subscribed once.
     static void Register();

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/base/Exceptions.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
@@ -94,8 +94,8 @@ private:
     uint32_t _lending = 0;
 };
 
-class SoundInstance : public MonoBehaviour {
-    QM_OBJECT(SoundInstance, MonoBehaviour)
+class SoundInstance : public ScriptBehaviour {
+    QM_OBJECT(SoundInstance, ScriptBehaviour)
 public:
     enum class State { Pooled = 0, Fetched = 1, Playing = 2, Paused = 3 };
     enum class PositionMode { TwoDimensional = 0, FixedPosition = 1, FollowingTransform = 2 };

@@ -6,7 +6,7 @@
 #include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -183,8 +183,8 @@ TEST(AnimatorTest, AnAnyStateTransitionThatMayNotGoToItselfLeavesItsStateAndTrig
 TEST(AnimatorTest, EvaluatedBeforeLateUpdateAndFollowsSpeed) {
     EngineTestHost host;
     Rig r = MakeRig();
-    struct Reader : MonoBehaviour {
-        QM_LOCAL_OBJECT(Reader, MonoBehaviour, "AnimatorTestReader")
+    struct Reader : ScriptBehaviour {
+        QM_LOCAL_OBJECT(Reader, ScriptBehaviour, "AnimatorTestReader")
         Animator* animator = nullptr;
         float seenInLate = -1.0f;
         void LateUpdate() override { seenInLate = animator->GetCurrentAnimatorStateInfo(0).normalizedTime; }

@@ -14,7 +14,7 @@
 #include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/ObjectModel.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/ScriptableObject.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/math/AnimationCurve.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/ScriptableObject.h"
 #include "engine/reflect/Module.h"
 
@@ -31,16 +31,16 @@ class Crate;
 class Settings;
 
 // A lid sits on a crate; the two refer to each other.
-class Lid : public MonoBehaviour {
-    QM_OBJECT(Lid, MonoBehaviour)
+class Lid : public ScriptBehaviour {
+    QM_OBJECT(Lid, ScriptBehaviour)
 public:
     float mass = 0;
     Ref<Crate> owner;
 };
 QM_REGISTER(Lid) { t.Name("Lid").Namespace("Tests").Field<&Lid::mass>("mass").Field<&Lid::owner>("owner"); }
 
-class Crate : public MonoBehaviour {
-    QM_OBJECT(Crate, MonoBehaviour)
+class Crate : public ScriptBehaviour {
+    QM_OBJECT(Crate, ScriptBehaviour)
 public:
     float mass = 1;
     int32_t count = 0;
@@ -54,7 +54,7 @@ public:
     Ref<Lid> partner;
     Ref<GameObject> target;
     Ref<Transform> anchor;
-    std::vector<Ref<MonoBehaviour>> stack;
+    std::vector<Ref<ScriptBehaviour>> stack;
     Ref<Settings> settings;
     Ref<Crate> prefab;
 
@@ -104,8 +104,8 @@ QM_REGISTER(Settings) {
 }
 
 // A component with curve fields, alone and in a list.
-class Ramp : public MonoBehaviour {
-    QM_OBJECT(Ramp, MonoBehaviour)
+class Ramp : public ScriptBehaviour {
+    QM_OBJECT(Ramp, ScriptBehaviour)
 public:
     AnimationCurve lift;
     std::vector<AnimationCurve> stages;

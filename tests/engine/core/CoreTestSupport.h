@@ -10,7 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/base/Exceptions.h"
 #include "engine/core/Instantiate.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/ScriptableObject.h"
 #include "engine/core/Time.h"
@@ -39,8 +39,8 @@ struct Link {
     float weight = 0;
 };
 
-class Recorder : public MonoBehaviour {
-    QM_OBJECT(Recorder, MonoBehaviour)
+class Recorder : public ScriptBehaviour {
+    QM_OBJECT(Recorder, ScriptBehaviour)
     std::string label = "r";
     Ref<Recorder> peer;
     Ref<GameObject> target;
@@ -71,20 +71,20 @@ class Recorder : public MonoBehaviour {
 
 // Records only the frame callbacks, at a chosen execution order.
 template <int32_t ORDER>
-class Ordered : public MonoBehaviour {
+class Ordered : public ScriptBehaviour {
 public:
     std::string label;
     void Update() override { Journal().push_back(label + ":Update"); }
     void LateUpdate() override { Journal().push_back(label + ":LateUpdate"); }
     void FixedUpdate() override { Journal().push_back(label + ":FixedUpdate"); }
-    using QmBase = MonoBehaviour;
+    using QmBase = ScriptBehaviour;
     using QmSelf = Ordered;
     static const Type& StaticType();
     const Type& GetType() const override { return StaticType(); }
 };
 
-class Plain : public MonoBehaviour {
-    QM_OBJECT(Plain, MonoBehaviour)
+class Plain : public ScriptBehaviour {
+    QM_OBJECT(Plain, ScriptBehaviour)
 };
 
 // An interface implemented by a component.
@@ -94,8 +94,8 @@ class IMarker {
     virtual int Mark() const = 0;
 };
 
-class Marked : public MonoBehaviour, public IMarker {
-    QM_OBJECT(Marked, MonoBehaviour)
+class Marked : public ScriptBehaviour, public IMarker {
+    QM_OBJECT(Marked, ScriptBehaviour)
     int Mark() const override { return 7; }
 };
 

@@ -71,8 +71,8 @@ TEST_F(FrameOrderTest, ComponentsRunInExecutionOrderWithCreationTies) {
 
 // Destroys its victim at once from Start, then joins the frame loop itself:
 // the first behaviour to do so since the victim left it.
-class StartKiller : public MonoBehaviour {
-    QM_OBJECT(StartKiller, MonoBehaviour)
+class StartKiller : public ScriptBehaviour {
+    QM_OBJECT(StartKiller, ScriptBehaviour)
 public:
     Ref<GameObject> victim;
     void Start() override {
@@ -160,8 +160,8 @@ TEST_F(FrameLoopTest, StartRunsBeforeTheFirstFixedStepAndUpdateAndOnlyOnce) {
                                                    "r:Update", "r:LateUpdate"}));
 
     // Made during Update: its Start waits for the next frame, before its first Update.
-    class Spawner : public MonoBehaviour {
-        QM_LOCAL_OBJECT(Spawner, MonoBehaviour, "FrameLoopSpawner")
+    class Spawner : public ScriptBehaviour {
+        QM_LOCAL_OBJECT(Spawner, ScriptBehaviour, "FrameLoopSpawner")
         void Update() override {
             if (done) return;
             done = true;
@@ -276,8 +276,8 @@ TEST(EngineRun, LoadPhasesFirstSceneFramesAndQuit) {
     SceneManager::SetContentLoader({[] { return std::vector<std::string>{"Boot", "Level"}; },
                                     [](const std::string& name, Scene) {
                                         Journal().push_back("build:" + name);
-                                        class Quitter : public MonoBehaviour {
-                                            QM_LOCAL_OBJECT(Quitter, MonoBehaviour, "FrameLoopQuitter")
+                                        class Quitter : public ScriptBehaviour {
+                                            QM_LOCAL_OBJECT(Quitter, ScriptBehaviour, "FrameLoopQuitter")
                                             void Update() override {
                                                 if (Time::frameCount() == 3) Application::Quit(4);
                                             }
@@ -381,8 +381,8 @@ TEST(EngineEvent, PlacesOrderTheHandlersAndEnsureSubscribedJoinsOnce) {
 
 namespace qm::core_test {
 
-class Listener : public MonoBehaviour {
-    QM_OBJECT(Listener, MonoBehaviour)
+class Listener : public ScriptBehaviour {
+    QM_OBJECT(Listener, ScriptBehaviour)
     void OnApplicationFocus(bool f) override { Journal().push_back(std::string("focus:") + (f ? "1" : "0")); }
     void OnApplicationPause(bool p) override { Journal().push_back(std::string("pause:") + (p ? "1" : "0")); }
     void OnGUI() override { Journal().push_back("gui"); }

@@ -287,8 +287,8 @@ TEST_F(SceneTest, UnloadAtEndOfFrameDestroysTheScenesObjectsThenReports) {
 // ---- asynchronous loads ----
 
 // Starts one asynchronous load from its first Update and keeps the operation.
-class AsyncStarter : public MonoBehaviour {
-    QM_LOCAL_OBJECT(AsyncStarter, MonoBehaviour, "CoreTests.AsyncStarter")
+class AsyncStarter : public ScriptBehaviour {
+    QM_LOCAL_OBJECT(AsyncStarter, ScriptBehaviour, "CoreTests.AsyncStarter")
 
 public:
     std::string scene = "Level";

@@ -61,7 +61,7 @@ TEST_F(ObjectModelTest, ComponentOrderAndTypedLookups) {
     EXPECT_EQ(root->GetComponents<Recorder>(), (std::vector<Recorder*>{first, second}));
     EXPECT_EQ(root->GetComponent<IMarker>()->Mark(), 7);
     EXPECT_EQ(root->GetComponent(TypeOf<IMarker>()), marked);
-    EXPECT_EQ(root->GetComponents(TypeOf<MonoBehaviour>()).size(), 3u);
+    EXPECT_EQ(root->GetComponents(TypeOf<ScriptBehaviour>()).size(), 3u);
 
     // Root > A (inactive) > A1 ; Root > B
     GameObject* a = GameObject::Create("A");
@@ -238,8 +238,8 @@ TEST_F(ObjectModelTest, ComponentsThatNeverWokeGetNoOnDestroy) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"p:OnDisable", "p:OnDestroy"}));
 }
 
-class BadAwake : public MonoBehaviour {
-    QM_OBJECT(BadAwake, MonoBehaviour)
+class BadAwake : public ScriptBehaviour {
+    QM_OBJECT(BadAwake, ScriptBehaviour)
     void Awake() override { throw InvalidOperationException("bad awake"); }
 };
 QM_REGISTER(BadAwake) { t.Name("BadAwake").Namespace("Tests"); }

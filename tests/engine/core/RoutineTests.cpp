@@ -53,8 +53,8 @@ TEST_F(RoutineTest, EachYieldKindResumesAtItsPoint) {
 
 // Started from inside Update, when the frame's routine pass is still to come.
 TEST_F(RoutineTest, ANullYieldFromUpdateResumesInTheNextFrame) {
-    class Starter : public MonoBehaviour {
-        QM_LOCAL_OBJECT(Starter, MonoBehaviour, "RoutineNullStarter")
+    class Starter : public ScriptBehaviour {
+        QM_LOCAL_OBJECT(Starter, ScriptBehaviour, "RoutineNullStarter")
         void Update() override {
             if (Time::frameCount() == 2) StartCoroutine(Steps("null", [] { return YieldValue{}; }, 2));
         }
@@ -234,8 +234,8 @@ struct FrameGuard {
     ~FrameGuard() { Journal().push_back("frame-gone:" + std::to_string(*ownerSteps)); }
 };
 
-class Looper : public MonoBehaviour {
-    QM_OBJECT(Looper, MonoBehaviour)
+class Looper : public ScriptBehaviour {
+    QM_OBJECT(Looper, ScriptBehaviour)
     Coroutine self;
     int steps = 0;
     int actAt = 2;  // the step that acts; 1 runs inside the start call
@@ -350,8 +350,8 @@ TEST_F(RoutineTest, DelayedCallsByNameAndCallable) {
 // Asked for from inside Update: a call due now runs before LateUpdate of the
 // same frame, also with the game paused.
 TEST_F(RoutineTest, ADelayedCallDueNowRunsInTheFrameItWasAskedFor) {
-    class Asker : public MonoBehaviour {
-        QM_LOCAL_OBJECT(Asker, MonoBehaviour, "RoutineInvokeAsker")
+    class Asker : public ScriptBehaviour {
+        QM_LOCAL_OBJECT(Asker, ScriptBehaviour, "RoutineInvokeAsker")
         void Update() override {
             if (Time::frameCount() != 2) return;
             Journal().push_back("ask@2");
@@ -369,8 +369,8 @@ TEST_F(RoutineTest, ADelayedCallDueNowRunsInTheFrameItWasAskedFor) {
 }
 
 // Invokes itself while it is being destroyed: a call that must never run.
-class InvokesWhenDestroyed : public MonoBehaviour {
-    QM_OBJECT(InvokesWhenDestroyed, MonoBehaviour)
+class InvokesWhenDestroyed : public ScriptBehaviour {
+    QM_OBJECT(InvokesWhenDestroyed, ScriptBehaviour)
     int* calls = nullptr;
     void OnDestroy() override {
         Invoke([this] { ++*calls; }, 0.0f);
@@ -427,8 +427,8 @@ TEST_F(RoutineTest, DelayedCallsFollowTheRoutineRule) {
 }
 
 // Notes what it is invoking (all, "Tick", "Tock") from its calls and callbacks.
-class Caller : public MonoBehaviour {
-    QM_OBJECT(Caller, MonoBehaviour)
+class Caller : public ScriptBehaviour {
+    QM_OBJECT(Caller, ScriptBehaviour)
 public:
     void (*onTick)(Caller*) = nullptr;
     void Tick() {

@@ -5,7 +5,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/core/Engine.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
 #include "engine/input/InputInjection.h"
@@ -271,8 +271,8 @@ TEST_F(InputTest, QuitRequestAndFocusLossReleaseKeys) {
 
 TEST_F(InputTest, PumpRunsAtFrameStartBeforeUpdate) {
     InputSystem::Install();
-    struct Reader : MonoBehaviour {
-        QM_LOCAL_OBJECT(Reader, MonoBehaviour, "InputTestReader")
+    struct Reader : ScriptBehaviour {
+        QM_LOCAL_OBJECT(Reader, ScriptBehaviour, "InputTestReader")
         int downs = 0;
         void Update() override {
             if (InputSystem::keyboard().GetKeyDown(KeyCode::Return)) ++downs;

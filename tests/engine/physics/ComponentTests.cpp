@@ -8,7 +8,7 @@
 #include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/ScriptableObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -31,8 +31,8 @@ EngineOptions Headless() {
 }
 
 // Records the messages its object receives, one token each.
-class Recorder : public MonoBehaviour, public PhysicsMessages {
-    QM_OBJECT(Recorder, MonoBehaviour)
+class Recorder : public ScriptBehaviour, public PhysicsMessages {
+    QM_OBJECT(Recorder, ScriptBehaviour)
 public:
     std::string log;
     Vector3 enterRelativeVelocity;
@@ -66,8 +66,8 @@ public:
 };
 
 // On its first stay, gives another object a recorder.
-class Adder : public MonoBehaviour, public PhysicsMessages {
-    QM_OBJECT(Adder, MonoBehaviour)
+class Adder : public ScriptBehaviour, public PhysicsMessages {
+    QM_OBJECT(Adder, ScriptBehaviour)
 public:
     GameObject* target = nullptr;
     Recorder* added = nullptr;

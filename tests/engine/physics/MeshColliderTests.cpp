@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -23,8 +23,8 @@ using namespace qm;
 namespace {
 
 // Counts the trigger messages its object receives.
-class TriggerCounter : public MonoBehaviour, public PhysicsMessages {
-    QM_OBJECT(TriggerCounter, MonoBehaviour)
+class TriggerCounter : public ScriptBehaviour, public PhysicsMessages {
+    QM_OBJECT(TriggerCounter, ScriptBehaviour)
 public:
     int enters = 0;
     int exits = 0;

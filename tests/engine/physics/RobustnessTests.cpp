@@ -7,7 +7,7 @@
 #include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -25,8 +25,8 @@ enum class Msg { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, Tri
 enum class Target { OtherBody, OtherCollider, OtherObject, OwnObject, OwnJoint };
 
 // Destroys one thing the first time its message arrives.
-class Destroyer : public MonoBehaviour, public PhysicsMessages {
-    QM_OBJECT(Destroyer, MonoBehaviour)
+class Destroyer : public ScriptBehaviour, public PhysicsMessages {
+    QM_OBJECT(Destroyer, ScriptBehaviour)
 public:
     Msg on = Msg::CollisionEnter;
     Target target = Target::OtherObject;
@@ -58,8 +58,8 @@ private:
 };
 
 // Counts every message, to see delivery goes on after a destruction.
-class Counter : public MonoBehaviour, public PhysicsMessages {
-    QM_OBJECT(Counter, MonoBehaviour)
+class Counter : public ScriptBehaviour, public PhysicsMessages {
+    QM_OBJECT(Counter, ScriptBehaviour)
 public:
     int count = 0;
     void OnCollisionEnter(const Collision&) override { ++count; }

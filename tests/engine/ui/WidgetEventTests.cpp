@@ -134,8 +134,8 @@ TEST_F(SliderTest, GrabbingTheHandleOffCentreMovesTheValueByTheDragOnly) {
     Frame();
 }
 
-struct ClickCounter : MonoBehaviour, IPointerClickHandler, IPointerDownHandler {
-    QM_LOCAL_OBJECT(ClickCounter, MonoBehaviour, "UiTestClickCounter")
+struct ClickCounter : ScriptBehaviour, IPointerClickHandler, IPointerDownHandler {
+    QM_LOCAL_OBJECT(ClickCounter, ScriptBehaviour, "UiTestClickCounter")
     int clicks = 0;
     int downs = 0;
     void OnPointerClick(PointerEventData&) override { ++clicks; }
@@ -197,8 +197,8 @@ TEST_F(RaycastTest, APointOutsideTheInnerOfTwoNestedMasksMissesTheGraphic) {
 }
 
 // A stick as the touch controls use it: captures one pointer.
-struct Stick : MonoBehaviour, IPointerDownHandler, IDragHandler, IPointerUpHandler, IEndDragHandler {
-    QM_LOCAL_OBJECT(Stick, MonoBehaviour, "UiTestStick")
+struct Stick : ScriptBehaviour, IPointerDownHandler, IDragHandler, IPointerUpHandler, IEndDragHandler {
+    QM_LOCAL_OBJECT(Stick, ScriptBehaviour, "UiTestStick")
     int pointer = INT_MIN;
     Vector2 last;
     int ups = 0;
@@ -276,8 +276,8 @@ TEST_F(PointerTest, ClickNeedsDownAndUpOnTheSameObject) {
     EXPECT_EQ(ca->downs, 2);
 }
 
-struct DragCatcher : MonoBehaviour, IBeginDragHandler, IDragHandler, IEndDragHandler {
-    QM_LOCAL_OBJECT(DragCatcher, MonoBehaviour, "UiTestDragCatcher")
+struct DragCatcher : ScriptBehaviour, IBeginDragHandler, IDragHandler, IEndDragHandler {
+    QM_LOCAL_OBJECT(DragCatcher, ScriptBehaviour, "UiTestDragCatcher")
     int drags = 0;
     void OnBeginDrag(PointerEventData&) override {}
     void OnDrag(PointerEventData&) override { ++drags; }
@@ -442,8 +442,8 @@ TEST_F(NavigationTest, NonInteractableGroupDisablesAndSkips) {
     EXPECT_EQ(b->targetGraphic()->rendererColor(), cb.disabledColor);
 }
 
-struct MenuHandler : MonoBehaviour {
-    QM_OBJECT(MenuHandler, MonoBehaviour)
+struct MenuHandler : ScriptBehaviour {
+    QM_OBJECT(MenuHandler, ScriptBehaviour)
 public:
     int starts = 0;
     int lastLevel = -1;

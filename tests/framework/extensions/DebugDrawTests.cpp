@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "framework/extensions/DebugUtils.h"
 #include "framework/extensions/RecordedFrameTest.h"
 
@@ -58,8 +58,8 @@ TEST_F(DebugDrawTest, GizmoActionsRunAndTextDrawsNothing) {
 // Drawing code in Update, as gizmo code runs: a shape drawn inside the scope
 // goes through its matrix, one drawn after Dispose does not, and nested
 // scopes put back the matrix each found.
-class GizmoDrawer : public MonoBehaviour {
-    QM_LOCAL_OBJECT(GizmoDrawer, MonoBehaviour, "ExtensionsTests.GizmoDrawer")
+class GizmoDrawer : public ScriptBehaviour {
+    QM_LOCAL_OBJECT(GizmoDrawer, ScriptBehaviour, "ExtensionsTests.GizmoDrawer")
 
 public:
     bool scoped = true;

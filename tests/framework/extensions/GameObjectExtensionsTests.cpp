@@ -6,7 +6,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/base/Exceptions.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/LayerMask.h"
 #include "framework/extensions/ExtensionsTestScene.h"
@@ -92,8 +92,8 @@ TEST_F(Hierarchy, ActivationHelpers) {
     EXPECT_TRUE(root->activeSelf());  // after it: not reached
 }
 
-class Marker : public MonoBehaviour {
-    QM_LOCAL_OBJECT(Marker, MonoBehaviour, "GoeMarker")
+class Marker : public ScriptBehaviour {
+    QM_LOCAL_OBJECT(Marker, ScriptBehaviour, "GoeMarker")
 public:
     int id = 0;
 };

@@ -6,7 +6,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/base/Exceptions.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Physics.h"
 #include "framework/extensions/ChildPool.h"
@@ -23,8 +23,8 @@ using test::MakeObject;
 
 // ---- child pool -------------------------------------------------------------------
 
-class Item : public MonoBehaviour {
-    QM_LOCAL_OBJECT(Item, MonoBehaviour, "PoolItem")
+class Item : public ScriptBehaviour {
+    QM_LOCAL_OBJECT(Item, ScriptBehaviour, "PoolItem")
 };
 
 struct ChildPoolTest : ::testing::Test {

@@ -7,7 +7,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/base/Exceptions.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/extensions/DebugUtils.h"
 #include "framework/extensions/EditorAnnotations.h"
@@ -17,8 +17,8 @@
 namespace qm {
 
 // Registered test types: a component pair and a plain value type with annotations.
-class AnnotatedBase : public MonoBehaviour {
-    QM_OBJECT(AnnotatedBase, MonoBehaviour)
+class AnnotatedBase : public ScriptBehaviour {
+    QM_OBJECT(AnnotatedBase, ScriptBehaviour)
 public:
     bool showDetails = true;
     int mode = 2;
@@ -86,7 +86,7 @@ TEST_F(Diagnostics, FieldWalksOverBaseTypes) {
     EXPECT_GE(withObject.size(), 8u);
     EXPECT_EQ(Names(MiscExtensions::GetFieldsWithAttribute<ExposeIfAttribute>(t, INSTANCE_ALL, false)),
               (std::vector<std::string>{"title", "body", "_volume"}));
-    EXPECT_TRUE(MiscExtensions::IsTypeOf<MonoBehaviour>(t));
+    EXPECT_TRUE(MiscExtensions::IsTypeOf<ScriptBehaviour>(t));
     EXPECT_TRUE(MiscExtensions::IsTypeOf<AnnotatedBase>(*obj));
     EXPECT_FALSE(MiscExtensions::IsTypeOf(&TypeOf<AnnotatedBase>(), t));
     EXPECT_FALSE(MiscExtensions::IsDelegate(t));

@@ -6,8 +6,8 @@
 namespace qm::runtime_test {
 
 // Stands in for the animation component: playing until told otherwise.
-class FakeAnimation : public MonoBehaviour {
-    QM_LOCAL_OBJECT(FakeAnimation, MonoBehaviour, "FakeAnimation")
+class FakeAnimation : public ScriptBehaviour {
+    QM_LOCAL_OBJECT(FakeAnimation, ScriptBehaviour, "FakeAnimation")
     bool playing = true;
     bool isPlaying() const { return playing; }
 };

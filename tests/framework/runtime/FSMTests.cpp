@@ -8,8 +8,8 @@ QM_DECLARE_ENUM(Gait)
 QM_REGISTER_ENUM(Gait) { e.Name("Gait").Namespace("RuntimeTests").Value("Idle", Gait::Idle).Value("Walk", Gait::Walk).Value("Run", Gait::Run); }
 
 // States found by their method names.
-class Walker : public MonoBehaviour {
-    QM_OBJECT(Walker, MonoBehaviour)
+class Walker : public ScriptBehaviour {
+    QM_OBJECT(Walker, ScriptBehaviour)
 public:
     void IdleEnter() { Note("Idle enter"); }
     void Idle_Update() { Note("Idle update"); }

@@ -9,7 +9,7 @@
 #include "engine/base/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Time.h"
 
 namespace qm::runtime_test {
@@ -22,8 +22,8 @@ inline std::vector<std::string>& Journal() {
 inline void Note(const std::string& entry) { Journal().push_back(entry); }
 
 // A component with nothing of its own: a host for routines.
-class Host : public MonoBehaviour {
-    QM_OBJECT(Host, MonoBehaviour)
+class Host : public ScriptBehaviour {
+    QM_OBJECT(Host, ScriptBehaviour)
 };
 
 class WorldTest : public ::testing::Test {

@@ -12,9 +12,9 @@ namespace qm::runtime_test {
 
 // Components that note their Update and LateUpdate, at a given order.
 template <int32_t ORDER>
-class OrderedNote : public MonoBehaviour {
+class OrderedNote : public ScriptBehaviour {
 public:
-    using QmBase = MonoBehaviour;
+    using QmBase = ScriptBehaviour;
     using QmSelf = OrderedNote;
     static const Type& StaticType() {
         static const Type& t = TypeBuilder<OrderedNote>::Build(+[](TypeBuilder<OrderedNote>& b) {

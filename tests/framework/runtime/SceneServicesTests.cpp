@@ -15,8 +15,8 @@ public:
     virtual ~IMarked() = default;
 };
 
-class Marker : public MonoBehaviour, public IMarked {
-    QM_OBJECT(Marker, MonoBehaviour)
+class Marker : public ScriptBehaviour, public IMarked {
+    QM_OBJECT(Marker, ScriptBehaviour)
 };
 
 QM_REGISTER(IMarked) { t.Name("IMarked").Namespace("RuntimeTests").Interface(); }
@@ -96,8 +96,8 @@ TEST_F(SceneUtilsTest, SceneReferencesByName) {
 
 // A menu that loads its level through a reference from Update, in a paused
 // game, and a loading bar that reads the progress every frame.
-class LevelLoader : public MonoBehaviour {
-    QM_LOCAL_OBJECT(LevelLoader, MonoBehaviour, "RuntimeTests.LevelLoader")
+class LevelLoader : public ScriptBehaviour {
+    QM_LOCAL_OBJECT(LevelLoader, ScriptBehaviour, "RuntimeTests.LevelLoader")
 
 public:
     SceneReference level{"Level"};

@@ -53,8 +53,8 @@ public:
 };
 
 // Looks for the hand-placed instance when it wakes.
-class Seeker : public MonoBehaviour {
-    QM_OBJECT(Seeker, MonoBehaviour)
+class Seeker : public ScriptBehaviour {
+    QM_OBJECT(Seeker, ScriptBehaviour)
 public:
     static inline HandPlaced* found = nullptr;
 
@@ -63,8 +63,8 @@ protected:
 };
 
 // Reaches for the auto singleton while the world is being torn down.
-class LateCaller : public MonoBehaviour {
-    QM_OBJECT(LateCaller, MonoBehaviour)
+class LateCaller : public ScriptBehaviour {
+    QM_OBJECT(LateCaller, ScriptBehaviour)
 protected:
     void OnDestroy() override { AutoManager::Instance(); }
 };

@@ -7,7 +7,7 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/EngineValues.h"
@@ -111,8 +111,8 @@ public:
     std::vector<std::shared_ptr<Shape>> all;
 };
 
-class Keeper : public MonoBehaviour {
-    QM_OBJECT(Keeper, MonoBehaviour)
+class Keeper : public ScriptBehaviour {
+    QM_OBJECT(Keeper, ScriptBehaviour)
 public:
     float speed = 1;
     Ref<GameObject> target;
@@ -131,8 +131,8 @@ private:
     int32_t _level = 0;
 };
 
-class Extra : public MonoBehaviour {
-    QM_OBJECT(Extra, MonoBehaviour)
+class Extra : public ScriptBehaviour {
+    QM_OBJECT(Extra, ScriptBehaviour)
 public:
     int32_t value = 0;
 };

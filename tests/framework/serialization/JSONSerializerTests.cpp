@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/EngineValues.h"
@@ -134,8 +134,8 @@ public:
     int32_t value = 1;
 };
 
-class Mover : public MonoBehaviour {
-    QM_OBJECT(Mover, MonoBehaviour)
+class Mover : public ScriptBehaviour {
+    QM_OBJECT(Mover, ScriptBehaviour)
 public:
     float speed = 2;
     Ref<GameObject> target;
@@ -143,8 +143,8 @@ public:
 };
 
 // A component that writes itself, through a base class that implements the interface.
-class SelfWritingBase : public MonoBehaviour, public ICustomJSONSerializable {
-    QM_OBJECT(SelfWritingBase, MonoBehaviour)
+class SelfWritingBase : public ScriptBehaviour, public ICustomJSONSerializable {
+    QM_OBJECT(SelfWritingBase, ScriptBehaviour)
 public:
     JSONValuePtr Serialize(JSONSerializer&) const override { return std::make_shared<JSONStringValue>("component"); }
     void Deserialize(JSONDeserializer&, const JSONValuePtr&) override {}
@@ -163,8 +163,8 @@ public:
     int32_t single = 4;
 };
 
-class Silent : public MonoBehaviour {
-    QM_OBJECT(Silent, MonoBehaviour)
+class Silent : public ScriptBehaviour {
+    QM_OBJECT(Silent, ScriptBehaviour)
 public:
     float speed = 2;
 };

@@ -151,8 +151,8 @@ TEST_F(ExtrudeSpriteTest, AtStartTheOutlineIsReplacedByAMeshColliderThatIsGround
 }
 
 // Counts the trigger messages its object receives.
-struct TriggerCount : MonoBehaviour, PhysicsMessages {
-    QM_OBJECT(TriggerCount, MonoBehaviour)
+struct TriggerCount : ScriptBehaviour, PhysicsMessages {
+    QM_OBJECT(TriggerCount, ScriptBehaviour)
 public:
     int enters = 0;
     void OnTriggerEnter(Collider*) override { ++enters; }

@@ -7,7 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/Module.h"
 #include "game/mobile/MobileInput.h"
@@ -19,15 +19,15 @@ constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float Inf = std::numeric_limits<float>::infinity();
 
 // Stands in for the phone runtime's per-frame step, which runs before every game component.
-struct FrameStarter : MonoBehaviour {
-    QM_OBJECT(FrameStarter, MonoBehaviour)
+struct FrameStarter : ScriptBehaviour {
+    QM_OBJECT(FrameStarter, ScriptBehaviour)
 public:
     void Update() override { MobileInput::BeginFrame(); }
 };
 
 // A game component reading slot 0 each frame and each fixed step.
-struct JumpReader : MonoBehaviour {
-    QM_OBJECT(JumpReader, MonoBehaviour)
+struct JumpReader : ScriptBehaviour {
+    QM_OBJECT(JumpReader, ScriptBehaviour)
 public:
     struct Sample {
         int frame;

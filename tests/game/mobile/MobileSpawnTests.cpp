@@ -7,7 +7,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/ScriptableObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Module.h"
@@ -31,8 +31,8 @@ struct RecordingObserver : SpawnObserver {
 };
 
 // On templates: remembers Awake, and can spawn a companion from it.
-struct SpawnProbe : MonoBehaviour {
-    QM_OBJECT(SpawnProbe, MonoBehaviour)
+struct SpawnProbe : ScriptBehaviour {
+    QM_OBJECT(SpawnProbe, ScriptBehaviour)
 public:
     bool awakened = false;
     Ref<GameObject> companion;  // spawned from Awake when set

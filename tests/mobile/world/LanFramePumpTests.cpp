@@ -18,8 +18,8 @@ std::vector<std::string>& Steps() {
 }  // namespace
 
 // A game component at the default order, added after the pump.
-class LateGame : public MonoBehaviour {
-    QM_OBJECT(LateGame, MonoBehaviour)
+class LateGame : public ScriptBehaviour {
+    QM_OBJECT(LateGame, ScriptBehaviour)
 public:
     void LateUpdate() override { Steps().push_back("game"); }
 };

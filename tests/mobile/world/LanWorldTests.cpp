@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/core/Instantiate.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -33,8 +33,8 @@
 namespace qm {
 
 // Game logic that must not survive a freeze.
-class Wanderer : public MonoBehaviour {
-    QM_OBJECT(Wanderer, MonoBehaviour)
+class Wanderer : public ScriptBehaviour {
+    QM_OBJECT(Wanderer, ScriptBehaviour)
 public:
     void Update() override { transform()->Translate({1, 0, 0}); }
 };

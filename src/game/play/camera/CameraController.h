@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "framework/math/FloatRange.h"
@@ -21,8 +21,8 @@ class Transform;
 
 // Hides chosen renderers from one camera only; listed renderers tagged
 // "Ghost" are shown to that camera only.
-class CameraRendererFilter final : public MonoBehaviour {
-    QM_OBJECT(CameraRendererFilter, MonoBehaviour)
+class CameraRendererFilter final : public ScriptBehaviour {
+    QM_OBJECT(CameraRendererFilter, ScriptBehaviour)
 public:
     static constexpr const char* GHOST_TAG = "Ghost";
 
@@ -46,8 +46,8 @@ private:
     uint64_t _endSubscription = 0;
 };
 
-class CameraController : public MonoBehaviour {
-    QM_OBJECT(CameraController, MonoBehaviour)
+class CameraController : public ScriptBehaviour {
+    QM_OBJECT(CameraController, ScriptBehaviour)
 public:
     static constexpr float BASELINE_ASPECT_RATIO = 1.7777778f;
     static constexpr float SHAKE_SEED = 64359.55f;

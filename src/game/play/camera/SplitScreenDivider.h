@@ -1,7 +1,7 @@
 #pragma once
 // The strip between the two halves of a team-mode screen: a minimap of the
 // level's length with a coffin marker per team.
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "framework/math/FloatRange.h"
 
@@ -9,8 +9,8 @@ namespace qm {
 
 class RectTransform;
 
-class SplitScreenDivider final : public MonoBehaviour {
-    QM_OBJECT(SplitScreenDivider, MonoBehaviour)
+class SplitScreenDivider final : public ScriptBehaviour {
+    QM_OBJECT(SplitScreenDivider, ScriptBehaviour)
 public:
     // A coffin's marker x on a minimap w wide: the coffin's place between the
     // level's bounds mapped onto -w/2 (start) .. 0 (end).

@@ -5,7 +5,7 @@
 // and eases to a reset pose while the hands reconnect.
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -24,8 +24,8 @@ class SpriteRenderer;
 class Team;
 class Transform;
 
-class Coffin : public MonoBehaviour, public PhysicsMessages {
-    QM_OBJECT(Coffin, MonoBehaviour)
+class Coffin : public ScriptBehaviour, public PhysicsMessages {
+    QM_OBJECT(Coffin, ScriptBehaviour)
 public:
     static constexpr float MAX_HEALTH = 100.0f;
     static constexpr float HEAL_DELAY = 5.0f;

@@ -5,7 +5,7 @@
 // registered ground contact is reported to LevelManager::OnCorpseCollidedWithGround.
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector2.h"
@@ -32,8 +32,8 @@ class Team;
 class Transform;
 class WaterVolume;
 
-class Corpse : public MonoBehaviour {
-    QM_OBJECT(Corpse, MonoBehaviour)
+class Corpse : public ScriptBehaviour {
+    QM_OBJECT(Corpse, ScriptBehaviour)
 public:
     // Contacts in the scene's first second are ignored.
     static constexpr float CONTACT_GRACE_TIME = 1.0f;
@@ -143,8 +143,8 @@ private:
 };
 
 // One limb: forwards every collision to its corpse.
-class CorpseAppendage final : public MonoBehaviour, public PhysicsMessages {
-    QM_OBJECT(CorpseAppendage, MonoBehaviour)
+class CorpseAppendage final : public ScriptBehaviour, public PhysicsMessages {
+    QM_OBJECT(CorpseAppendage, ScriptBehaviour)
 public:
     bool CollisionCountsAsFall() const { return _collisionCountsAsFall; }
     // The limb it hangs from; null: not checked for being caught in the coffin.
@@ -162,8 +162,8 @@ private:
 };
 
 // The head: its neck is its own configurable joint, which DetachHead removes.
-class CorpseHead final : public MonoBehaviour {
-    QM_OBJECT(CorpseHead, MonoBehaviour)
+class CorpseHead final : public ScriptBehaviour {
+    QM_OBJECT(CorpseHead, ScriptBehaviour)
 public:
     // The sorting layer a detached head is drawn on, in front of the level.
     static constexpr int32_t DETACHED_SORTING_LAYER = static_cast<int32_t>(0xA4D155A7u);
@@ -192,8 +192,8 @@ struct CorpseToEject {
 };
 
 // Pins each corpse that enters to its coffin, once per trigger.
-class LockCorpseTrigger final : public MonoBehaviour, public PhysicsMessages {
-    QM_OBJECT(LockCorpseTrigger, MonoBehaviour)
+class LockCorpseTrigger final : public ScriptBehaviour, public PhysicsMessages {
+    QM_OBJECT(LockCorpseTrigger, ScriptBehaviour)
 public:
     void OnTriggerEnter(Collider* other) override;
 

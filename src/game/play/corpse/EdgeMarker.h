@@ -4,7 +4,7 @@
 // and destroys it with itself.
 #include <functional>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
@@ -18,8 +18,8 @@ class RectTransform;
 class Sprite;
 class Transform;
 
-class EdgeMarker final : public MonoBehaviour {
-    QM_OBJECT(EdgeMarker, MonoBehaviour)
+class EdgeMarker final : public ScriptBehaviour {
+    QM_OBJECT(EdgeMarker, ScriptBehaviour)
 public:
     static constexpr float FADE_RATE = 20.0f;
 

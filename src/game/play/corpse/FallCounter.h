@@ -1,6 +1,6 @@
 #pragma once
 // The fall display on Easy: an animator showing as many ticks as falls used.
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 
 namespace qm {
@@ -8,8 +8,8 @@ namespace qm {
 class Animator;
 class Corpse;
 
-class FallCounter final : public MonoBehaviour {
-    QM_OBJECT(FallCounter, MonoBehaviour)
+class FallCounter final : public ScriptBehaviour {
+    QM_OBJECT(FallCounter, ScriptBehaviour)
 public:
     static constexpr int MAX_TICKS = 3;
 

@@ -3,7 +3,7 @@
 // on a persistent object, so its seats come back after a scene reload: the
 // "had" flags stay set when the pallbearers go with their scene, and the next
 // team build hands it the new ones.
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 
 namespace qm {
@@ -13,8 +13,8 @@ class InputDevice;
 class Pallbearer;
 class PlayerInput;
 
-class SharedPlayerDevice final : public MonoBehaviour {
-    QM_OBJECT(SharedPlayerDevice, MonoBehaviour)
+class SharedPlayerDevice final : public ScriptBehaviour {
+    QM_OBJECT(SharedPlayerDevice, ScriptBehaviour)
 public:
     // Map sides handed to a pallbearer: the whole "Player" map, or one half.
     static constexpr int WHOLE_DEVICE = 0;

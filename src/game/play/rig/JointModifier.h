@@ -2,15 +2,15 @@
 // Remembers a configurable joint's default motions and drives and scales or
 // locks them. Temporary multipliers always start from the defaults; permanent
 // ones scale the defaults themselves, so they compound.
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/ConfigurableJoint.h"
 
 namespace qm {
 
-class JointModifier final : public MonoBehaviour {
-    QM_OBJECT(JointModifier, MonoBehaviour)
+class JointModifier final : public ScriptBehaviour {
+    QM_OBJECT(JointModifier, ScriptBehaviour)
 public:
     ConfigurableJoint* Joint() const { return _joint.Get(); }
     void SetJoint(ConfigurableJoint* joint);

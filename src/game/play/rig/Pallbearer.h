@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/input/KeyCode.h"
@@ -65,8 +65,8 @@ struct PallbearerFaceData {
     std::vector<Ref<Sprite>> ChewingFrames;
 };
 
-class Pallbearer : public MonoBehaviour {
-    QM_OBJECT(Pallbearer, MonoBehaviour)
+class Pallbearer : public ScriptBehaviour {
+    QM_OBJECT(Pallbearer, ScriptBehaviour)
 public:
     static constexpr int GroundLayer = 6;
     static constexpr int MovingPlatformLayer = 13;

@@ -2,7 +2,7 @@
 // The smaller parts of a pallbearer's body: the arms that bend towards the
 // coffin's grab point, the hat that falls off when its joint breaks, and the
 // scene placeholder that spawns a pallbearer.
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
@@ -14,8 +14,8 @@ namespace qm {
 class Animator;
 class Transform;
 
-class PallbearerArm final : public MonoBehaviour {
-    QM_OBJECT(PallbearerArm, MonoBehaviour)
+class PallbearerArm final : public ScriptBehaviour {
+    QM_OBJECT(PallbearerArm, ScriptBehaviour)
 protected:
     void Awake() override;
     void Start() override;
@@ -34,14 +34,14 @@ private:
     Vector3 _upperArmIKRotation, _lowerArmIKRotation;
 };
 
-class PallbearerHat final : public MonoBehaviour, public PhysicsMessages {
-    QM_OBJECT(PallbearerHat, MonoBehaviour)
+class PallbearerHat final : public ScriptBehaviour, public PhysicsMessages {
+    QM_OBJECT(PallbearerHat, ScriptBehaviour)
 public:
     void OnJointBreak(float breakForce) override;
 };
 
-class PallbearerRoot final : public MonoBehaviour {
-    QM_OBJECT(PallbearerRoot, MonoBehaviour)
+class PallbearerRoot final : public ScriptBehaviour {
+    QM_OBJECT(PallbearerRoot, ScriptBehaviour)
 public:
     void SetPlayerIndex(int index) { _playerIndex = index; }
     void SetCustomInputMappingData(const CustomInputMappingData& mapping) {

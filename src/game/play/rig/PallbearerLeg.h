@@ -1,7 +1,7 @@
 #pragma once
 // A procedural leg: plants its foot on the ground, steps once the body has
 // walked a step past it, and bends its knee with a two-bone solution.
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "sound/manager/SoundBank.h"
@@ -11,8 +11,8 @@ namespace qm {
 class Pallbearer;
 class Transform;
 
-class PallbearerLeg final : public MonoBehaviour {
-    QM_OBJECT(PallbearerLeg, MonoBehaviour)
+class PallbearerLeg final : public ScriptBehaviour {
+    QM_OBJECT(PallbearerLeg, ScriptBehaviour)
 public:
     void FindNextFootPosition(bool takeStep, bool moveImmediately);
     void ResetFootPosition();

@@ -1,7 +1,7 @@
 #pragma once
 // A checkpoint bell. The first pallbearer to enter its trigger claims it for
 // its team (the trigger then switches off) and rings the bell.
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
@@ -12,8 +12,8 @@
 namespace qm {
 
 
-class Checkpoint final : public MonoBehaviour, public PhysicsMessages {
-    QM_OBJECT(Checkpoint, MonoBehaviour)
+class Checkpoint final : public ScriptBehaviour, public PhysicsMessages {
+    QM_OBJECT(Checkpoint, ScriptBehaviour)
 public:
     // Where a team restarting here places its coffin (above it).
     Vector3 SpawnPosition() const;

@@ -1,11 +1,11 @@
 #pragma once
 // Shows its object only in the build kind it is meant for (demo or full).
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 
 namespace qm {
 
-class DemoBuildVisibility final : public MonoBehaviour {
-    QM_OBJECT(DemoBuildVisibility, MonoBehaviour)
+class DemoBuildVisibility final : public ScriptBehaviour {
+    QM_OBJECT(DemoBuildVisibility, ScriptBehaviour)
 protected:
     void Start() override;
 

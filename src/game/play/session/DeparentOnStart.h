@@ -1,11 +1,11 @@
 #pragma once
 // Detaches its object from its parent when it starts, keeping its world placement.
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 
 namespace qm {
 
-class DeparentOnStart final : public MonoBehaviour {
-    QM_OBJECT(DeparentOnStart, MonoBehaviour)
+class DeparentOnStart final : public ScriptBehaviour {
+    QM_OBJECT(DeparentOnStart, ScriptBehaviour)
 protected:
     void Start() override;
 };

@@ -1,11 +1,11 @@
 #pragma once
 // Destroys its own object when it starts.
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 
 namespace qm {
 
-class DestroyOnStart final : public MonoBehaviour {
-    QM_OBJECT(DestroyOnStart, MonoBehaviour)
+class DestroyOnStart final : public ScriptBehaviour {
+    QM_OBJECT(DestroyOnStart, ScriptBehaviour)
 protected:
     void Start() override;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The grave's trigger volume: a corpse that enters counts as in the grave
 // from then on, so its next ground contact is the victory.
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsMessages.h"
 
@@ -10,8 +10,8 @@ namespace qm {
 class Collider;
 class GameObject;
 
-class GraveTrigger final : public MonoBehaviour, public PhysicsMessages {
-    QM_OBJECT(GraveTrigger, MonoBehaviour)
+class GraveTrigger final : public ScriptBehaviour, public PhysicsMessages {
+    QM_OBJECT(GraveTrigger, ScriptBehaviour)
 public:
     bool IsFinalGrave() const { return _isFinalGrave; }
     // Shows the grave-fill object.

@@ -4,7 +4,7 @@
 // Reads of a member that is gone give null, never a stale object.
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "game/play/teams/TutorialPrompt.h"
 
@@ -15,8 +15,8 @@ class Coffin;
 class Corpse;
 class Pallbearer;
 
-class Team final : public MonoBehaviour {
-    QM_OBJECT(Team, MonoBehaviour)
+class Team final : public ScriptBehaviour {
+    QM_OBJECT(Team, ScriptBehaviour)
 public:
     void Setup(int teamIndex, CameraController* cameraController, Coffin* coffin, bool hasStartedAtCheckpoint);
     void AddPallbearer(Pallbearer* pallbearer);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 
 namespace qm {
@@ -12,8 +12,8 @@ namespace qm {
 class IDuplicatedObject;
 class LevelManager;
 
-class TeamDuplicateObject final : public MonoBehaviour {
-    QM_OBJECT(TeamDuplicateObject, MonoBehaviour)
+class TeamDuplicateObject final : public ScriptBehaviour {
+    QM_OBJECT(TeamDuplicateObject, ScriptBehaviour)
 protected:
     void Awake() override;
     void OnEnable() override;

@@ -1,7 +1,7 @@
 #pragma once
 // One tutorial prompt sprite under a coffin or a pallbearer; hidden when it
 // starts, optionally shown only once, optionally kept upright.
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/reflect/TypeMacros.h"
 
 namespace qm {
@@ -9,8 +9,8 @@ namespace qm {
 enum class TutorialPromptType { Raven = 0, WalkingBackwards = 1, PickingUpCorpse = 2, MashingButtons = 3 };
 QM_DECLARE_ENUM(TutorialPromptType)
 
-class TutorialPrompt final : public MonoBehaviour {
-    QM_OBJECT(TutorialPrompt, MonoBehaviour)
+class TutorialPrompt final : public ScriptBehaviour {
+    QM_OBJECT(TutorialPrompt, ScriptBehaviour)
 public:
     void Show();
     void Hide();

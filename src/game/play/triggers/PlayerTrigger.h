@@ -8,7 +8,7 @@
 // index 1 only.
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsMessages.h"
 #include "engine/reflect/TypeMacros.h"
@@ -23,8 +23,8 @@ class Team;
 enum class TriggerEnterFilterType { OncePerTeam = 0, OncePerPlayer = 1 };
 QM_DECLARE_ENUM(TriggerEnterFilterType)
 
-class PlayerTrigger : public MonoBehaviour, public PhysicsMessages, public IDuplicatedObject {
-    QM_OBJECT(PlayerTrigger, MonoBehaviour)
+class PlayerTrigger : public ScriptBehaviour, public PhysicsMessages, public IDuplicatedObject {
+    QM_OBJECT(PlayerTrigger, ScriptBehaviour)
 public:
     void OnDuplicate() override { _teamIndexFilter = 1; }
     void SetTeamIndexFilter(int teamIndex) { _teamIndexFilter = teamIndex; }

@@ -1,14 +1,14 @@
 #pragma once
 // A sprite to switch to from a level event; each switch also adds the
 // sorting offset again.
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 
 namespace qm {
 
-class SpriteVariant final : public MonoBehaviour {
-    QM_OBJECT(SpriteVariant, MonoBehaviour)
+class SpriteVariant final : public ScriptBehaviour {
+    QM_OBJECT(SpriteVariant, ScriptBehaviour)
 public:
     void Switch();
 

@@ -1,12 +1,12 @@
 #pragma once
 // A water body of the level; the level keeps the ones it finds at start. The
 // water issue implements it.
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ScriptBehaviour.h"
 
 namespace qm {
 
-class WaterVolume : public MonoBehaviour {
-    QM_OBJECT(WaterVolume, MonoBehaviour)
+class WaterVolume : public ScriptBehaviour {
+    QM_OBJECT(WaterVolume, ScriptBehaviour)
 protected:
     WaterVolume() = default;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// MonoBehaviour: the base of script components. Besides the component
+// ScriptBehaviour: the base of script components. Besides the component
 // lifecycle it receives the frame callbacks, in execution order (the type's
 // registered order, ties by creation order):
 //   Start        once, before its first Update and its first fixed step
@@ -22,8 +22,8 @@
 
 namespace qm {
 
-class MonoBehaviour : public Behaviour {
-    QM_OBJECT(MonoBehaviour, Behaviour)
+class ScriptBehaviour : public Behaviour {
+    QM_OBJECT(ScriptBehaviour, Behaviour)
 public:
     // Runs the first step inside the call. Fails (logged, empty handle) when
     // the object is not active in the hierarchy or the behaviour is destroyed.
@@ -56,7 +56,7 @@ public:
     virtual void OnPostRender() {}
 
 protected:
-    MonoBehaviour() { _script = true; }
+    ScriptBehaviour() { _script = true; }
 
 private:
     friend class FrameLoop;
