@@ -199,7 +199,7 @@ set(QM_PCH_STD <algorithm> <any> <array> <atomic> <chrono> <cmath> <cstdint> <cs
   <map> <memory> <mutex> <optional> <span> <string> <string_view> <tuple> <type_traits> <unordered_map>
   <unordered_set> <utility> <vector>)
 set(QM_PCH_CORE <engine/base/Exceptions.h> <engine/base/Debug.h> <engine/reflect/Type.h> <engine/core/Engine.h>
-  <engine/core/GameObject.h> <engine/core/Transform.h> <engine/core/MonoBehaviour.h> <engine/core/SceneManager.h>)
+  <engine/core/GameObject.h> <engine/core/Transform.h> <engine/core/ScriptBehaviour.h> <engine/core/SceneManager.h>)
 
 # qm_use_pch(<target> module|std|test <the modules it builds on>): module for
 # the modules' object libraries (position-independent where QM_SHARED_TESTS
