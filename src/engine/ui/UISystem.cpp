@@ -241,9 +241,11 @@ void Visit(Walk& w, Transform* t, float alpha, bool clipped, Rect clip) {
         if (!(role & (RECT_MASK | MASK))) continue;
         Component* c = comps[i];
         Rect r;
-        if (auto* m2 = static_cast<RectMask2D*>(c); (role & RECT_MASK) && m2->isActiveAndEnabled()) {
-            r = m2->canvasRect();
-        } else if (auto* mk = static_cast<Mask*>(c); (role & MASK) && mk->MaskEnabled()) {
+        // Cast only to the kind the role names.
+        if ((role & RECT_MASK) && static_cast<RectMask2D*>(c)->isActiveAndEnabled()) {
+            r = static_cast<RectMask2D*>(c)->canvasRect();
+        } else if ((role & MASK) && static_cast<Mask*>(c)->MaskEnabled()) {
+            auto* mk = static_cast<Mask*>(c);
             r = WorldRect(mk->rectTransform(), {});
             hideOwn = hideOwn || !mk->showMaskGraphic();
         } else {

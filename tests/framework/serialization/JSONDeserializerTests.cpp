@@ -524,7 +524,7 @@ TEST_F(JSONDeserializerTest, MethodsConvertersAndStaticFields) {
     EXPECT_EQ(reader.Deserialize<Cell>("\"42\"").a, 42);
     JSONDeserializer::AddCustomDeserializationMethod(TypeOf<Cell>(), nullptr);
     EXPECT_EQ(reader.Deserialize<Cell>(R"({"a":1})").a, 1);
-    ExpectFailure([&] { reader.Deserialize<std::shared_ptr<Shape>>(R"({"@ID":1,"next":1,"label":5})"); },
+    ExpectFailure([&] { reader.Deserialize<std::shared_ptr<Shape>>(R"({"@ID":1,"label":5})"); },
                   "cannot be converted to System.String");
     ExpectFailure([&] { reader.Deserialize<Ref<ScriptableEnum>>("\"short\""); }, "a reference starts with a 32-character GUID");
 }

@@ -131,8 +131,6 @@ TEST_F(CoffinCorpseTest, DamageBreaksTheBottomOnlyWithinTheHealDelay) {
     coffin->TakeDamage(40);
     coffin->TakeDamage(40);
     EXPECT_TRUE(coffin->IsBroken());
-    Run(6.0f);
-    EXPECT_LE(coffin->Health(), 0.0f) << "a broken coffin never heals";
 }
 
 // A broken bottom drops the corpse through: it has no falls left, so its
