@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/math/Color.h"
 
@@ -51,6 +55,34 @@ inline std::vector<Color32> CellsFromText(const std::string& text) {
         cells.push_back(Color32(static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255));
     }
     return cells;
+}
+
+// The cells that differ from the reference file by more than the tolerance (sum
+// of the channel differences). With QM_UPDATE_REFERENCE=1 it rewrites the file,
+// saves the picture through savePicture and returns -1: the caller skips.
+// A missing or differently sized reference fails and counts every cell.
+inline int CellsOffReference(const std::vector<Color32>& cells, int columns, const std::string& reference,
+                             int tolerance, const std::function<void()>& savePicture) {
+    const char* update = std::getenv("QM_UPDATE_REFERENCE");
+    if (update && std::string(update) == "1") {
+        std::ofstream(reference) << CellsToText(cells, columns);
+        savePicture();
+        return -1;
+    }
+    std::ifstream in(reference);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::vector<Color32> ref = CellsFromText(text.str());
+    if (!in || ref.size() != cells.size()) {
+        ADD_FAILURE() << reference << ": no reference of " << cells.size() << " cells";
+        return static_cast<int>(cells.size());
+    }
+    int bad = 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const int d = std::abs(cells[i].r - ref[i].r) + std::abs(cells[i].g - ref[i].g) + std::abs(cells[i].b - ref[i].b);
+        if (d > tolerance) ++bad;
+    }
+    return bad;
 }
 
 }  // namespace qm::test

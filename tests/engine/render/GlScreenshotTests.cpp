@@ -79,23 +79,10 @@ TEST_F(GlScreenshotTest, SmallSceneMatchesTheReference) {
     host.Step();
     const std::vector<Color32> cells = Cells();
     ASSERT_EQ(cells.size(), static_cast<size_t>(CW * CH));
-    const char* update = std::getenv("QM_UPDATE_REFERENCE");
-    if (update && std::string(update) == "1") {
-        std::ofstream(REFERENCE) << test::CellsToText(cells, CW);
+    const int bad = test::CellsOffReference(cells, CW, REFERENCE, 24, [&] {
         window.SaveScreenshot(QM_BINARY_DIR "/small-scene.png");  // to look at
-        GTEST_SKIP() << "reference rewritten; picture in " QM_BINARY_DIR "/small-scene.png";
-    }
-    std::ifstream in(REFERENCE);
-    ASSERT_TRUE(in) << REFERENCE;
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::vector<Color32> ref = test::CellsFromText(text.str());
-    ASSERT_EQ(ref.size(), cells.size());
-    int bad = 0;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const int d = std::abs(cells[i].r - ref[i].r) + std::abs(cells[i].g - ref[i].g) + std::abs(cells[i].b - ref[i].b);
-        if (d > 24) ++bad;
-    }
+    });
+    if (bad < 0) GTEST_SKIP() << "reference rewritten; picture in " QM_BINARY_DIR "/small-scene.png";
     // A few cells may differ on another rasteriser's edges.
     EXPECT_LE(bad, 8) << test::CellsToText(cells, CW);
     EXPECT_EQ(RenderPipeline::lastFrameStats().drawCalls, 5);  // coffin, grave, ground: three atlases; line; overlay

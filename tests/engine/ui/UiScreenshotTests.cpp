@@ -101,23 +101,9 @@ TEST_F(UiScreenshotTest, ChineseMenuMatchesTheReference) {
     Frame(2);
     const std::vector<Color32> cells = Cells();
     ASSERT_EQ(cells.size(), static_cast<size_t>((W / CELL) * (H / CELL)));
-    const char* update = std::getenv("QM_UPDATE_REFERENCE");
-    if (update && std::string(update) == "1") {
-        std::ofstream(REFERENCE) << test::CellsToText(cells, W / CELL);
-        window.SaveScreenshot(QM_BINARY_DIR "/chinese-menu.png");
-        GTEST_SKIP() << "reference rewritten; picture in " QM_BINARY_DIR "/chinese-menu.png";
-    }
-    std::ifstream in(REFERENCE);
-    ASSERT_TRUE(in) << REFERENCE;
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::vector<Color32> ref = test::CellsFromText(text.str());
-    ASSERT_EQ(ref.size(), cells.size());
-    int bad = 0;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const int d = std::abs(cells[i].r - ref[i].r) + std::abs(cells[i].g - ref[i].g) + std::abs(cells[i].b - ref[i].b);
-        if (d > 36) ++bad;
-    }
+    const int bad = test::CellsOffReference(cells, W / CELL, REFERENCE, 36,
+                                            [&] { window.SaveScreenshot(QM_BINARY_DIR "/chinese-menu.png"); });
+    if (bad < 0) GTEST_SKIP() << "reference rewritten; picture in " QM_BINARY_DIR "/chinese-menu.png";
     // Glyph edges may fall a little differently on another rasteriser.
     EXPECT_LE(bad, static_cast<int>(cells.size() / 50)) << "cells off: " << bad;
     // Text strokes darken the card where the title is: the title's cells are

@@ -64,23 +64,9 @@ TEST_F(RigScreenshotTest, TwoPallbearersStandUnderTheirCoffin) {
     const std::vector<uint8_t> px = window.ReadPixels(w, h);
     const std::vector<Color32> cells = test::AverageCells(px, w, CW, CH, w / CW, h / CH);
     ASSERT_EQ(cells.size(), static_cast<size_t>(CW * CH));
-    const char* update = std::getenv("QM_UPDATE_REFERENCE");
-    if (update && std::string(update) == "1") {
-        std::ofstream(REFERENCE) << test::CellsToText(cells, CW);
-        window.SaveScreenshot(QM_BINARY_DIR "/two-pallbearers.png");
-        GTEST_SKIP() << "reference rewritten; picture in " QM_BINARY_DIR "/two-pallbearers.png";
-    }
-    std::ifstream in(REFERENCE);
-    ASSERT_TRUE(in) << REFERENCE;
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::vector<Color32> ref = test::CellsFromText(text.str());
-    ASSERT_EQ(ref.size(), cells.size());
-    int bad = 0;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const int d = std::abs(cells[i].r - ref[i].r) + std::abs(cells[i].g - ref[i].g) + std::abs(cells[i].b - ref[i].b);
-        if (d > 24) ++bad;
-    }
+    const int bad = test::CellsOffReference(cells, CW, REFERENCE, 24,
+                                            [&] { window.SaveScreenshot(QM_BINARY_DIR "/two-pallbearers.png"); });
+    if (bad < 0) GTEST_SKIP() << "reference rewritten; picture in " QM_BINARY_DIR "/two-pallbearers.png";
     EXPECT_LE(bad, 12) << test::CellsToText(cells, CW);
 }
 

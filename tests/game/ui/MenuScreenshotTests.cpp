@@ -44,23 +44,10 @@ protected:
         const std::vector<uint8_t> px = window.ReadPixels(w, h);
         const std::vector<Color32> cells = test::AverageCells(px, w, CW, CH, w / CW, h / CH);
         const std::string reference = std::string(QM_SOURCE_DIR "/tests/game/ui/data/") + name + ".txt";
-        const char* update = std::getenv("QM_UPDATE_REFERENCE");
-        if (update && std::string(update) == "1") {
-            std::ofstream(reference) << test::CellsToText(cells, CW);
+        const int bad = test::CellsOffReference(cells, CW, reference, 24, [&] {
             window.SaveScreenshot(std::string(QM_BINARY_DIR "/") + name + ".png");
-            GTEST_SKIP() << "reference rewritten";
-        }
-        std::ifstream in(reference);
-        ASSERT_TRUE(in) << reference;
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::vector<Color32> ref = test::CellsFromText(text.str());
-        ASSERT_EQ(ref.size(), cells.size());
-        int bad = 0;
-        for (size_t i = 0; i < cells.size(); ++i) {
-            const int d = std::abs(cells[i].r - ref[i].r) + std::abs(cells[i].g - ref[i].g) + std::abs(cells[i].b - ref[i].b);
-            if (d > 24) ++bad;
-        }
+        });
+        if (bad < 0) GTEST_SKIP() << "reference rewritten";
         EXPECT_LE(bad, 12) << test::CellsToText(cells, CW);
     }
     GlWindow window;
