@@ -21,6 +21,15 @@ bool IsPlainEngineTransport(const EngineTransport* t) { return t && typeid(*t) =
 
 void LogError(const std::exception& e) { Debug::LogException(e); }
 
+// Logs a failure caught in a task, where a catch block cannot wait on the clean-up.
+void LogFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        LogError(e);
+    }
+}
+
 }  // namespace
 
 const char* LeftSessionReasonName(LeftSessionReason reason) {
@@ -179,11 +188,7 @@ Task<void> SessionManager::Abandon(std::shared_ptr<ISession> createdHere) {
             failure = std::current_exception();
         }
         if (failure) {
-            try {
-                std::rethrow_exception(failure);
-            } catch (const std::exception& e) {
-                LogError(e);
-            }
+            LogFailure(failure);
         }
     }
     if (NetworkManager* nm = NetworkManager::Singleton()) nm->Shutdown();
@@ -227,11 +232,7 @@ Task<bool> SessionManager::HostSession(std::string name, int32_t maxPlayers, boo
     } catch (...) {
         failure = std::current_exception();
     }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        LogError(e);
-    }
+    LogFailure(failure);
     co_await Abandon(created);
     co_return false;
 }
@@ -277,11 +278,7 @@ Task<bool> SessionManager::JoinSession(const SessionInfo* sessionInfo, std::stri
     }
     // A relay join refused (15009 included: the allocation is full) is a failed
     // join, never a session without a connection.
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        LogError(e);
-    }
+    LogFailure(failure);
     co_await Abandon(joined);
     co_return false;
 }
@@ -306,11 +303,7 @@ Task<bool> SessionManager::QuickJoinSession(std::string name, int32_t maxPlayers
     } catch (...) {
         failure = std::current_exception();
     }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        LogError(e);
-    }
+    LogFailure(failure);
     co_await Abandon(nullptr);
     co_return false;
 }
@@ -339,11 +332,7 @@ Task<bool> SessionManager::LeaveSession() {
     } catch (...) {
         failure = std::current_exception();
     }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        LogError(e);
-    }
+    LogFailure(failure);
     co_await Abandon(nullptr);
     co_return false;
 }
@@ -360,11 +349,7 @@ Task<bool> SessionManager::CloseSession() {
     } catch (...) {
         failure = std::current_exception();
     }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        LogError(e);
-    }
+    LogFailure(failure);
     co_await Abandon(nullptr);
     co_return false;
 }
